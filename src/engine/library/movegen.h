@@ -1,0 +1,20 @@
+// Legal-move generation and perft.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/library/position.h"
+
+namespace chess {
+
+// Fills `list` with every legal move of the side to move. A king is never captured: a move that
+// would take one is left out (it only arises in positions set up by hand).
+void generateLegal(const Position& pos, MoveList& list);
+
+// Would the mover's kings be safe after this pseudo-legal move?
+bool leavesKingSafe(const Position& pos, Move m);
+
+// Counts the leaf nodes of the legal move tree to `depth`.
+uint64_t perft(Position& pos, int depth);
+
+}  // namespace chess

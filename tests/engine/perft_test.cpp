@@ -1,0 +1,67 @@
+// The move generator against published perft counts, and make / take-back round trips.
+#include <gtest/gtest.h>
+
+#include "engine/library/movegen.h"
+#include "engine/library/position.h"
+
+namespace chess {
+namespace {
+
+struct PerftCase {
+  const char* name;
+  const char* fen;
+  bool chess960;
+  int depth;
+  uint64_t nodes;
+};
+
+const PerftCase perftCases[] = {
+    {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false, 4, 197281},
+    {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", false, 4, 4085603},
+    {"position3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", false, 5, 674624},
+    {"position4", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", false, 4, 422333},
+    {"position4Mirrored", "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1", false, 4, 422333},
+    {"position5", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", false, 3, 62379},
+    {"position6", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", false, 3, 89890},
+    // En passant that would expose the king, along a rank and a diagonal.
+    {"epPinnedOnRank", "3k4/3p4/8/K1P4r/8/8/8/8 b - - 0 1", false, 5, 185429},
+    {"epPinnedOnDiagonal", "8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", false, 4, 13931},
+    {"quietBishopPin", "8/8/4k3/8/2p5/8/B2P2K1/8 w - - 0 1", false, 4, 10276},
+    // Castling: only king side, only queen side, through and out of check on both sides.
+    {"castleKingSide", "5k2/8/8/8/8/8/8/4K2R w K - 0 1", false, 4, 6399},
+    {"castleQueenSide", "3k4/8/8/8/8/8/8/R3K3 w Q - 0 1", false, 4, 7418},
+    {"castleThroughCheck", "r3k2r/1b4bq/8/8/8/8/7B/R3K2R w KQkq - 0 1", false, 4, 1274206},
+    {"castleOutOfCheck", "r3k2r/8/3Q4/8/8/5q2/8/R3K2R b KQkq - 0 1", false, 4, 1720476},
+    // Promotions, with and without capture, and giving check.
+    {"promoteWithCheck", "2K2r2/4P3/8/8/8/8/8/3k4 w - - 0 1", false, 4, 19174},
+    {"promoteToCheck", "4k3/1P6/8/8/8/8/K7/8 w - - 0 1", false, 4, 2661},
+    {"underPromote", "8/P1k5/K7/8/8/8/8/8 w - - 0 1", false, 4, 1329},
+    {"promoteCornered", "8/k1P5/8/1K6/8/8/8/8 w - - 0 1", false, 4, 926},
+    {"doubleCheckEvasion", "8/8/2k5/5q2/5n2/8/5K2/8 b - - 0 1", false, 4, 23527},
+    // Chess960 start positions (X-FEN and Shredder-FEN castling fields) and middle games.
+    {"c960StartBBQNNRKR", "bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w KQkq - 0 1", true, 4, 201143},
+    {"c960StartRKRNNQBB", "rkrnnqbb/pppppppp/8/8/8/8/PPPPPPPP/RKRNNQBB w CAca - 0 1", true, 4, 201143},
+    {"c960Middle1", "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9", true, 4, 326672},
+    {"c960Middle2", "2nnrbkr/p1qppppp/8/1ppb4/6PP/3PP3/PPP2P2/BQNNRBKR w HEhe - 1 9", true, 4, 667366},
+    {"c960Middle3", "b1q1rrkb/pppppppp/3nn3/8/P7/1PPP4/4PPPP/BQNNRKRB w GE - 1 9", true, 4, 273318},
+    {"c960Middle4", "qbbnnrkr/2pp2pp/p7/1p2pp2/8/P3PP2/1PPP1KPP/QBBNNR1R w hf - 0 9", true, 4, 382958},
+    {"c960Middle5", "1nbbnrkr/p1p1ppp1/3p4/1p3P1p/3Pq2P/8/PPP1P1P1/QNBBNRKR w HFhf - 0 9", true, 4, 1171749},
+};
+
+class Perft : public testing::TestWithParam<PerftCase> {};
+
+TEST_P(Perft, MatchesPublishedCountAndRestoresThePosition) {
+  const PerftCase& c = GetParam();
+  std::string error;
+  auto pos = Position::fromFen(c.fen, c.chess960, &error);
+  ASSERT_TRUE(pos) << error;
+  const std::string before = pos->fen();
+  EXPECT_EQ(perft(*pos, c.depth), c.nodes);
+  EXPECT_EQ(pos->fen(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, Perft, testing::ValuesIn(perftCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace chess
