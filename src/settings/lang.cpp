@@ -90,8 +90,8 @@ void chooseLanguage() {
     code = prefkey::readInt(prefkey::langChosen);
   }
   const auto found = std::ranges::find(Lang::acceptedLang, code);
-  s.myLangIndex = found != Lang::acceptedLang.end() ? static_cast<int>(found - Lang::acceptedLang.begin())
-                                                    : englishIndex;
+  s.myLangIndex =
+      found != Lang::acceptedLang.end() ? static_cast<int>(found - Lang::acceptedLang.begin()) : englishIndex;
   s.language = Lang::langs[static_cast<size_t>(s.myLangIndex)];
 }
 

@@ -12,18 +12,18 @@ using L = SystemLanguage;
 
 // ISO 639-1 codes (and the older codes some systems still use) of the languages the host names.
 constexpr std::array<std::pair<std::string_view, SystemLanguage>, 47> isoCodes{{
-    {"af", L::Afrikaans},  {"ar", L::Arabic},     {"eu", L::Basque},      {"be", L::Belarusian},
-    {"bg", L::Bulgarian},  {"ca", L::Catalan},    {"zh", L::Chinese},     {"cs", L::Czech},
-    {"da", L::Danish},     {"nl", L::Dutch},      {"en", L::English},     {"et", L::Estonian},
-    {"fo", L::Faroese},    {"fi", L::Finnish},    {"fr", L::French},      {"de", L::German},
-    {"el", L::Greek},      {"he", L::Hebrew},     {"iw", L::Hebrew},      {"hu", L::Hungarian},
-    {"is", L::Icelandic},  {"id", L::Indonesian}, {"in", L::Indonesian},  {"it", L::Italian},
-    {"ja", L::Japanese},   {"ko", L::Korean},     {"lv", L::Latvian},     {"lt", L::Lithuanian},
-    {"no", L::Norwegian},  {"nb", L::Norwegian},  {"nn", L::Norwegian},   {"pl", L::Polish},
-    {"pt", L::Portuguese}, {"ro", L::Romanian},   {"ru", L::Russian},     {"sh", L::SerboCroatian},
+    {"af", L::Afrikaans},     {"ar", L::Arabic},        {"eu", L::Basque},        {"be", L::Belarusian},
+    {"bg", L::Bulgarian},     {"ca", L::Catalan},       {"zh", L::Chinese},       {"cs", L::Czech},
+    {"da", L::Danish},        {"nl", L::Dutch},         {"en", L::English},       {"et", L::Estonian},
+    {"fo", L::Faroese},       {"fi", L::Finnish},       {"fr", L::French},        {"de", L::German},
+    {"el", L::Greek},         {"he", L::Hebrew},        {"iw", L::Hebrew},        {"hu", L::Hungarian},
+    {"is", L::Icelandic},     {"id", L::Indonesian},    {"in", L::Indonesian},    {"it", L::Italian},
+    {"ja", L::Japanese},      {"ko", L::Korean},        {"lv", L::Latvian},       {"lt", L::Lithuanian},
+    {"no", L::Norwegian},     {"nb", L::Norwegian},     {"nn", L::Norwegian},     {"pl", L::Polish},
+    {"pt", L::Portuguese},    {"ro", L::Romanian},      {"ru", L::Russian},       {"sh", L::SerboCroatian},
     {"sr", L::SerboCroatian}, {"hr", L::SerboCroatian}, {"bs", L::SerboCroatian}, {"sk", L::Slovak},
-    {"sl", L::Slovenian},  {"es", L::Spanish},    {"sv", L::Swedish},     {"th", L::Thai},
-    {"tr", L::Turkish},    {"uk", L::Ukrainian},  {"vi", L::Vietnamese},
+    {"sl", L::Slovenian},     {"es", L::Spanish},       {"sv", L::Swedish},       {"th", L::Thai},
+    {"tr", L::Turkish},       {"uk", L::Ukrainian},     {"vi", L::Vietnamese},
 }};
 
 std::string lowered(std::string_view text) {

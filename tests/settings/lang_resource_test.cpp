@@ -21,10 +21,9 @@ namespace {
 // the parity of the blocks). A screen that looks up a new key in code adds it here.
 const std::vector<std::string> programKeys{
     // game messages
-    "loadingStr", "compliments1Str", "compliments2Str", "biancoScaccoStr", "neroScaccoStr",
-    "biancoStalloStr", "neroStalloStr", "stalloStr", "biancoVintoStr", "neroVintoStr", "haiVintoStr",
-    "haiPersoStr", "pattaStr", "repetitionStr", "noMaterialStr", "fiftyRuleStr", "biancoTempoStr",
-    "neroTempoStr",
+    "loadingStr", "compliments1Str", "compliments2Str", "biancoScaccoStr", "neroScaccoStr", "biancoStalloStr",
+    "neroStalloStr", "stalloStr", "biancoVintoStr", "neroVintoStr", "haiVintoStr", "haiPersoStr", "pattaStr",
+    "repetitionStr", "noMaterialStr", "fiftyRuleStr", "biancoTempoStr", "neroTempoStr",
     // game-screen controls
     "whiteViewStr", "blackViewStr", "confermaQuitStr", "confermaNewGameStr", "confermaEndQuitStr",
     "confermaEditCloseStr", "eyeOnStr", "eyeOffStr",
@@ -33,8 +32,8 @@ const std::vector<std::string> programKeys{
     // history
     "levelStr", "wonStr", "lostStr", "stalemateStr", "noDataStr", "destroyStr",
     // menus and consent form
-    "personalData1Tx", "personalData2Tx", "inciteStr", "advancedStr", "basicStr", "loadStr",
-    "noDataSavedStr", "urlPrivacy", "urlTerms"};
+    "personalData1Tx", "personalData2Tx", "inciteStr", "advancedStr", "basicStr", "loadStr", "noDataSavedStr",
+    "urlPrivacy", "urlTerms"};
 
 // Texts that the code follows directly with a number or a name.
 const std::vector<std::string> followedByText{"levelStr", "inciteStr", "tryingConnectStr"};
@@ -52,9 +51,8 @@ std::map<std::string, std::vector<Entry>> readShippedBlocks() {
     return {};
   }
   pugi::xml_document document;
-  const pugi::xml_parse_result parsed =
-      document.load_buffer(text->data(), text->size(), pugi::parse_default | pugi::parse_ws_pcdata,
-                           pugi::encoding_utf8);
+  const pugi::xml_parse_result parsed = document.load_buffer(
+      text->data(), text->size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
   if (!parsed) {
     ADD_FAILURE() << "assets/lang.xml: " << parsed.description() << " at offset " << parsed.offset;
     return {};
@@ -78,7 +76,11 @@ bool isValidUtf8(const std::string& text) {
   size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
     if (length == 0 || i + length > text.size()) return false;
     for (size_t k = 1; k < length; ++k)
       if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;

@@ -166,8 +166,8 @@ TEST_F(LangTest, MissingBlockLeavesAnEmptyTable) {
 }
 
 TEST_F(LangTest, MalformedResourceIsLoggedAndGivesAnEmptyTable) {
-  for (const char* document : {"<lang><english><s name=\"k\">open", "<lang><english></deutsch></lang>",
-                               "", "not xml at all", "<lang><english><s name=\"k\">a < b</s></english></lang>"}) {
+  for (const char* document : {"<lang><english><s name=\"k\">open", "<lang><english></deutsch></lang>", "",
+                               "not xml at all", "<lang><english><s name=\"k\">a < b</s></english></lang>"}) {
     platform::log::clearRecent();
     serve(document);
     EXPECT_EQ(Lang::getString("k"), "") << document;
