@@ -1,0 +1,38 @@
+// What a backend supplies to the runtime: the frame's input and length, drawing, pacing,
+// screenshots and the sound pool. Backends: headless/ (no window) and sdl/ (window).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class Scene;
+class GameObject;
+class SoundPool;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Polls the system's events into the input queue; may report focus changes and quit.
+  virtual void beginFrame() = 0;
+  // Real seconds the coming frame stands for.
+  virtual double frameSeconds() = 0;
+  // Draws the open scene and the kept objects.
+  virtual void render(Scene& scene, GameObject& kept) = 0;
+  // Waits for the next frame as the backend paces them.
+  virtual void endFrame() = 0;
+  virtual bool quitRequested() const = 0;
+  // Focus changes since the last call: +1 gained, -1 lost, 0 none.
+  virtual int takeFocusChange() { return 0; }
+  // Writes a PNG of the current frame. False with a reason when it cannot.
+  virtual bool screenshot(const std::filesystem::path& file, std::string& error) = 0;
+  // The device's sound pool, or nullptr when there is no audio.
+  virtual std::shared_ptr<SoundPool> soundPool() { return nullptr; }
+  // The script runner waits for other threads between frames; a backend can sleep instead.
+  virtual void idleWhileWaiting() {}
+  virtual bool headless() const = 0;
+};
+
+}  // namespace platform

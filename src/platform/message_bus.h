@@ -1,0 +1,23 @@
+// The message bus: any thread posts (object name, operation, text); the runtime delivers each
+// message on the main thread between frames to every component of the object of that name in the
+// open scene, in the order posted. This is how plug-ins and service callbacks answer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform::messages {
+
+struct Message {
+  std::string objectName;
+  std::string operation;
+  std::string text;
+};
+
+// Thread-safe.
+void post(std::string objectName, std::string operation, std::string text = {});
+// Runtime only: takes every message posted so far.
+std::vector<Message> takeAll();
+void clear();
+
+}  // namespace platform::messages

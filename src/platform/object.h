@@ -1,0 +1,253 @@
+// The object tree: named objects with a tag, an active flag, ordered children (child order is
+// drawing order, later on top) and components. A destroyed object tests as gone through every
+// Ref still pointing at it; it leaves the tree at the end of the frame. Main thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/node3d.h"
+#include "platform/rect_transform.h"
+#include "platform/task.h"
+
+namespace platform {
+
+class GameObject;
+class Scene;
+
+using DumpLines = std::vector<std::pair<std::string, std::string>>;
+
+// A weak reference to an object or component that reads as false once its object is destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(std::shared_ptr<T> p) : ptr_(p) {}
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& o) : ptr_(o.weak()) {}
+
+  T* get() const;
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  const std::weak_ptr<T>& weak() const { return ptr_; }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+
+ private:
+  std::weak_ptr<T> ptr_;
+};
+
+class Component {
+ public:
+  virtual ~Component();
+  Component() = default;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+  RectTransform& rect() const;
+  Node3D& node() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  // Enabled and on an object that is active in its hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Lifecycle, called by the runtime on the main thread.
+  virtual void awake() {}       // once, when the object first becomes active in the open scene
+  virtual void start() {}       // once, before the first update
+  virtual void update() {}      // every frame
+  virtual void afterRender() {} // after each rendered frame
+  virtual void onDestroy() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void onFocus(bool /*focused*/) {}
+  virtual void onQuit() {}
+  // A message from the bus addressed to this component's object.
+  virtual void onMessage(const std::string& /*operation*/, const std::string& /*text*/) {}
+  // Adds `key: value` lines for the script runner's dump.
+  virtual void dump(DumpLines& /*out*/) const {}
+  // A copy for instantiate(); components that cannot be copied return nothing.
+  virtual std::shared_ptr<Component> clone() const { return nullptr; }
+
+  // Tasks owned by this component. They stop when it is destroyed.
+  int startTask(Task task);
+  void stopTask(int id);
+  void stopAllTasks();
+  size_t runningTaskCount() const { return tasks_.size(); }
+
+  // Named delayed calls in scaled seconds.
+  void invoke(const std::string& name, double delaySeconds, std::function<void()> call);
+  void cancelInvoke(const std::string& name);
+  void cancelAllInvokes();
+  bool isInvoking(const std::string& name) const;
+
+  // Runtime only.
+  bool awoken() const { return awoken_; }
+  bool started() const { return started_; }
+  void runAwake();
+  void runStart();
+  void stepTasksAndInvokes();
+  void attach(GameObject* owner) { owner_ = owner; }
+  bool hasTasksOrInvokes() const { return !tasks_.empty() || !invokes_.empty(); }
+
+ protected:
+  // For clone(): a copy keeps the enabled flag only; tasks, calls and lifecycle start afresh.
+  Component(const Component& other) : enabled_(other.enabled_) {}
+
+ private:
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  TaskList tasks_;
+  struct Invoke {
+    std::string name;
+    double due;
+    std::function<void()> call;
+  };
+  std::vector<Invoke> invokes_;
+};
+
+// Implements clone() for a component whose members copy as they are.
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
+ public:
+  using Base::Base;
+  std::shared_ptr<Component> clone() const override {
+    return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+ public:
+  // A new object outside any tree. Attach it with setParent or Scene::addRoot.
+  static std::shared_ptr<GameObject> create(std::string name = "GameObject");
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void setActive(bool active);
+  bool destroyed() const { return destroyed_; }
+
+  GameObject* parent() const { return parent_; }
+  // Moves the object under `newParent` (nullptr: out of the tree) at `index` (-1: last).
+  void setParent(GameObject* newParent, int index = -1);
+  const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+  size_t childCount() const { return children_.size(); }
+  GameObject* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+  int siblingIndex() const;
+  void setSiblingIndex(int index);
+  void setAsLastSibling();
+  void setAsFirstSibling();
+  // The first descendant (depth first, self excluded) with this name, or a path "a/b/c".
+  GameObject* find(std::string_view nameOrPath) const;
+  // The scene this object belongs to, or nullptr outside the open scene.
+  Scene* scene() const;
+  std::shared_ptr<GameObject> shared() { return shared_from_this(); }
+  Ref<GameObject> ref() { return Ref<GameObject>(shared_from_this()); }
+
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
+    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    T& result = *c;
+    addComponentPtr(std::move(c));
+    return result;
+  }
+  void addComponentPtr(std::shared_ptr<Component> component);
+  template <class T>
+  T* getComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  Ref<T> getComponentRef() const {
+    for (auto& c : components_)
+      if (auto t = std::dynamic_pointer_cast<T>(c)) return Ref<T>(t);
+    return {};
+  }
+  template <class T>
+  T* getComponentInChildren() const {
+    if (auto* t = getComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (auto* t = ch->getComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  void getComponentsInChildren(std::vector<T*>& out) const {
+    if (auto* t = getComponent<T>()) out.push_back(t);
+    for (auto& ch : children_) ch->getComponentsInChildren<T>(out);
+  }
+  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  void removeComponent(Component& component);
+
+  RectTransform& rect() { return rect_; }
+  const RectTransform& rect() const { return rect_; }
+  Node3D& node() { return node_; }
+  const Node3D& node() const { return node_; }
+
+  // Runtime only.
+  void markDestroyed();
+  void setSceneRoot(Scene* scene) { rootScene_ = scene; }
+  void eraseChild(GameObject* child);
+
+ private:
+  explicit GameObject(std::string name);
+  void attachChild(std::shared_ptr<GameObject> child, int index);
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool active_ = true;
+  bool destroyed_ = false;
+  GameObject* parent_ = nullptr;
+  Scene* rootScene_ = nullptr;  // set on the scene's root holder only
+  std::vector<std::shared_ptr<GameObject>> children_;
+  std::vector<std::shared_ptr<Component>> components_;
+  RectTransform rect_;
+  Node3D node_;
+};
+
+// Marks the object and its subtree destroyed now (every Ref reads as gone); it leaves the tree
+// and its components get onDestroy at the end of the frame.
+void destroy(GameObject* object);
+void destroy(const Ref<GameObject>& object);
+void destroy(Component& component);
+
+// A template: a function that builds a fresh subtree.
+using Template = std::function<std::shared_ptr<GameObject>()>;
+// Builds a subtree from a template and puts it under `parent` (last child).
+GameObject& instantiate(const Template& templ, GameObject* parent);
+// Copies an existing subtree (names, flags, rectangles, nodes, cloneable components) under `parent`.
+GameObject& instantiate(const GameObject& original, GameObject* parent);
+
+template <class T>
+T* Ref<T>::get() const {
+  auto p = ptr_.lock();
+  if (!p) return nullptr;
+  if constexpr (std::is_base_of_v<GameObject, T>) {
+    if (p->destroyed()) return nullptr;
+  } else {
+    if (static_cast<const Component&>(*p).gameObject().destroyed()) return nullptr;
+  }
+  return p.get();
+}
+
+}  // namespace platform

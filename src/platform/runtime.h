@@ -1,0 +1,88 @@
+// The runtime: owns the open scene and the objects kept across scenes, and runs a frame:
+//   input -> bus messages -> start -> interface events -> update -> tasks and delayed calls ->
+//   layout -> render -> after-render -> removals -> scene load.
+// One runtime per process; main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/object.h"
+#include "platform/scene.h"
+
+namespace platform {
+
+class Runtime {
+ public:
+  explicit Runtime(Backend& backend);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& current();
+  static Runtime* currentOrNull();
+
+  Backend& backend() { return backend_; }
+  // The open scene (nullptr before the first load).
+  Scene* scene() { return scene_.get(); }
+  // Holder of the objects kept across scene loads.
+  GameObject& kept() { return *kept_; }
+  // Moves a top-level object to the kept objects.
+  void keepAcrossScenes(GameObject& object);
+  // The object of that name in the open scene or among the kept ones.
+  GameObject* find(std::string_view name) const;
+
+  // Opens a scene at once (start-up, tests). Unknown names are logged and change nothing.
+  bool loadSceneNow(const std::string& name);
+  // Opens a scene at the end of the current frame.
+  void requestSceneLoad(const std::string& name);
+  bool sceneLoadPending() const { return !pendingScene_.empty(); }
+
+  // Runs one frame.
+  void frame();
+  // Runs frames until quit is requested (by the game or the backend).
+  void run();
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const;
+  // Runs the quit step: onQuit for every component, preferences flushed. Idempotent.
+  void shutdown();
+
+  // Brings the layout up to date with the tree and the screen.
+  void ensureLayout();
+
+  // Object-tree hooks.
+  void attachedToScene(GameObject& object);
+  void activeChanged(GameObject& object, bool wasActive);
+  void componentAdded(Component& component);
+  void scheduleRemoval(GameObject& object);
+  void scheduleRemoval(Component& component);
+
+ private:
+  template <class F>
+  void forEachLiveComponent(F&& f);
+  void collectLive();
+  void deliverMessages();
+  void processInterfaceEvents();
+  void removeScheduled();
+  void loadPendingScene();
+  void destroyTree(GameObject& object);
+
+  Backend& backend_;
+  std::unique_ptr<Scene> scene_;
+  std::shared_ptr<GameObject> kept_;
+  std::string pendingScene_;
+  bool quitRequested_ = false;
+  bool shutDown_ = false;
+  std::vector<std::shared_ptr<GameObject>> removals_;
+  std::vector<Component*> componentRemovals_;
+  std::vector<Component*> live_;  // this frame's components on active objects, tree order
+  struct Press {
+    int fingerId;
+    Ref<GameObject> target;
+  };
+  std::vector<Press> presses_;
+};
+
+}  // namespace platform

@@ -1,0 +1,204 @@
+#include "platform/widgets.h"
+
+#include <algorithm>
+
+#include "platform/layout_dirty.h"
+#include "platform/scene.h"
+
+namespace platform {
+
+void Graphic::touched() {
+  ++version_;
+  layout::markDirty();
+}
+
+void Graphic::setColor(Color c) {
+  if (c == color_) return;
+  color_ = c;
+  touched();
+}
+
+void Image::setSprite(Sprite s) {
+  if (s == sprite_) return;
+  sprite_ = std::move(s);
+  touched();
+}
+
+void Image::setPreserveAspect(bool on) {
+  preserveAspect_ = on;
+  touched();
+}
+
+void Label::setText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  touched();
+}
+
+void Label::setFontSize(float size) { fontSize_ = size; touched(); }
+void Label::setAlignment(TextAnchor a) { alignment_ = a; touched(); }
+void Label::setBold(bool on) { bold_ = on; touched(); }
+void Label::setWrap(bool on) { wrap_ = on; touched(); }
+void Label::setBestFit(bool on, float minSize) {
+  bestFit_ = on;
+  minFontSize_ = minSize;
+  touched();
+}
+
+// ---- Selectable ----
+
+void Selectable::setInteractable(bool on) {
+  if (interactable_ == on) return;
+  interactable_ = on;
+  if (!on) pressed_ = false;
+  if (auto* g = targetGraphic()) g->setColor(g->color());  // state tints are drawn from here
+  layout::markDirty();
+}
+
+Graphic* Selectable::targetGraphic() const {
+  if (auto* t = target_.get()) return t->getComponent<Graphic>();
+  return gameObject().getComponent<Graphic>();
+}
+
+Color Selectable::currentTint() const {
+  if (!interactable_) return disabledTint;
+  return pressed_ ? pressedTint : normalTint;
+}
+
+void Button::click() {
+  if (!interactable() || !isActiveAndEnabled()) return;
+  // Copy: a handler may add or clear listeners, or destroy this button.
+  auto handlers = onClick_;
+  for (auto& h : handlers) h();
+}
+
+// ---- Toggle ----
+
+void Toggle::setIsOn(bool on) {
+  if (on == isOn_) return;
+  isOn_ = on;
+  showCheckmark();
+  auto handlers = onValueChanged_;
+  for (auto& h : handlers) h(on);
+}
+
+void Toggle::setIsOnWithoutNotify(bool on) {
+  isOn_ = on;
+  showCheckmark();
+}
+
+void Toggle::setCheckmark(GameObject* mark) {
+  checkmark_ = mark ? mark->ref() : Ref<GameObject>();
+  showCheckmark();
+}
+
+void Toggle::showCheckmark() {
+  if (auto* m = checkmark_.get()) m->setActive(isOn_);
+  layout::markDirty();
+}
+
+namespace {
+
+void collectToggles(GameObject& o, int group, std::vector<Toggle*>& out) {
+  for (auto& c : o.components())
+    if (auto* t = dynamic_cast<Toggle*>(c.get()); t && t->group == group) out.push_back(t);
+  for (auto& child : o.children()) collectToggles(*child, group, out);
+}
+
+}  // namespace
+
+void Toggle::pointerClick() {
+  if (!interactable() || !isActiveAndEnabled()) return;
+  if (group == 0) {
+    setIsOn(!isOn_);
+    return;
+  }
+  if (isOn_) return;
+  if (Scene* scene = gameObject().scene()) {
+    std::vector<Toggle*> others;
+    collectToggles(scene->root(), group, others);
+    for (auto* t : others)
+      if (t != this) t->setIsOn(false);
+  }
+  setIsOn(true);
+}
+
+// ---- InputField ----
+
+void InputField::setTextComponent(GameObject* labelObject) {
+  textObject_ = labelObject ? labelObject->ref() : Ref<GameObject>();
+  syncLabel();
+}
+
+Label* InputField::textComponent() const {
+  auto* o = textObject_.get();
+  return o ? o->getComponent<Label>() : nullptr;
+}
+
+void InputField::setText(std::string text) {
+  text_ = std::move(text);
+  caret_ = text_.size();
+  syncLabel();
+}
+
+void InputField::syncLabel() {
+  if (auto* label = textComponent()) label->setText(text_);
+}
+
+void InputField::focus() {
+  if (!interactable() || focused_) return;
+  focused_ = true;
+  caret_ = text_.size();
+  layout::markDirty();
+}
+
+void InputField::endEdit() {
+  if (!focused_) return;
+  focused_ = false;
+  layout::markDirty();
+  auto handlers = onEndEdit_;
+  for (auto& h : handlers) h(text_);
+}
+
+bool InputField::accepts(char c) const {
+  switch (contentType) {
+    case ContentType::standard: return static_cast<unsigned char>(c) >= 0x20 || (c & 0x80);
+    case ContentType::integerNumber: return (c >= '0' && c <= '9') || (c == '-' && caret_ == 0);
+    case ContentType::decimalNumber:
+      if (c >= '0' && c <= '9') return true;
+      if (c == '-') return caret_ == 0 && text_.find('-') == std::string::npos;
+      if (c == '.' || c == ',') return text_.find_first_of(".,") == std::string::npos;
+      return false;
+  }
+  return false;
+}
+
+void InputField::type(const std::string& utf8) {
+  if (!focused_) return;
+  bool changed = false;
+  for (char c : utf8) {
+    if (!accepts(c)) continue;
+    if (characterLimit > 0 && static_cast<int>(text_.size()) >= characterLimit) break;
+    text_.insert(text_.begin() + static_cast<long>(caret_), c);
+    ++caret_;
+    changed = true;
+  }
+  if (!changed) return;
+  syncLabel();
+  auto handlers = onValueChanged_;
+  for (auto& h : handlers) h(text_);
+}
+
+void InputField::backspace() {
+  if (!focused_ || caret_ == 0) return;
+  // Remove one whole UTF-8 character.
+  size_t start = caret_ - 1;
+  while (start > 0 && (static_cast<unsigned char>(text_[start]) & 0xC0) == 0x80) --start;
+  text_.erase(start, caret_ - start);
+  caret_ = start;
+  syncLabel();
+  auto handlers = onValueChanged_;
+  for (auto& h : handlers) h(text_);
+}
+
+}  // namespace platform

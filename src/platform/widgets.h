@@ -1,0 +1,182 @@
+// Interface components: images, labels, buttons, toggles and input fields. They hold state and
+// handlers; the window backend draws them, the event system (input_events.cpp) drives them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/object.h"
+#include "platform/sprite.h"
+
+namespace platform {
+
+// A drawable interface element with a tint; a raycast target takes part in hit tests.
+class Graphic : public Component {
+ public:
+  Color color() const { return color_; }
+  void setColor(Color c);
+  bool raycastTarget() const { return raycastTarget_; }
+  void setRaycastTarget(bool on) { raycastTarget_ = on; }
+  // Bumped on every visible change, so a renderer can tell what to redraw.
+  uint64_t version() const { return version_; }
+
+ protected:
+  void touched();
+
+ private:
+  Color color_ = Color::white();
+  bool raycastTarget_ = true;
+  uint64_t version_ = 1;
+};
+
+class Image : public Cloneable<Image, Graphic> {
+ public:
+  const Sprite& sprite() const { return sprite_; }
+  void setSprite(Sprite s);
+  bool preserveAspect() const { return preserveAspect_; }
+  void setPreserveAspect(bool on);
+
+ private:
+  Sprite sprite_;  // none: a plain colour rectangle
+  bool preserveAspect_ = false;
+};
+
+enum class TextAnchor {
+  upperLeft, upperCenter, upperRight,
+  middleLeft, middleCenter, middleRight,
+  lowerLeft, lowerCenter, lowerRight
+};
+
+class Label : public Cloneable<Label, Graphic> {
+ public:
+  Label() { setRaycastTarget(false); }
+  const std::string& text() const { return text_; }
+  void setText(std::string text);
+  float fontSize() const { return fontSize_; }
+  void setFontSize(float size);
+  TextAnchor alignment() const { return alignment_; }
+  void setAlignment(TextAnchor a);
+  bool bold() const { return bold_; }
+  void setBold(bool on);
+  // Long text wraps inside the rectangle; else it runs over.
+  bool wrap() const { return wrap_; }
+  void setWrap(bool on);
+  // Shrinks the font (down to minFontSize) until the text fits.
+  bool bestFit() const { return bestFit_; }
+  float minFontSize() const { return minFontSize_; }
+  void setBestFit(bool on, float minSize = 10);
+
+ private:
+  std::string text_;
+  float fontSize_ = 40;
+  TextAnchor alignment_ = TextAnchor::middleCenter;
+  bool bold_ = false;
+  bool wrap_ = true;
+  bool bestFit_ = false;
+  float minFontSize_ = 10;
+};
+
+// Something the player can press. Tints its target graphic by state.
+class Selectable : public Component {
+ public:
+  bool interactable() const { return interactable_; }
+  void setInteractable(bool on);
+  // The graphic that shows the state; the object's own graphic when not set.
+  Graphic* targetGraphic() const;
+  void setTargetGraphic(GameObject* g) { target_ = g ? g->ref() : Ref<GameObject>(); }
+  Color normalTint = Color::white();
+  Color pressedTint = Color::rgba8(200, 200, 200);
+  Color disabledTint = Color::rgba8(200, 200, 200, 128);
+  // The tint the renderer multiplies into the target graphic now.
+  Color currentTint() const;
+  bool pressed() const { return pressed_; }
+
+  // Event system only.
+  virtual void pointerDown() { pressed_ = true; }
+  virtual void pointerUp() { pressed_ = false; }
+  virtual void pointerClick() {}
+
+ private:
+  bool interactable_ = true;
+  bool pressed_ = false;
+  Ref<GameObject> target_;
+};
+
+class Button : public Cloneable<Button, Selectable> {
+ public:
+  using Handler = std::function<void()>;
+  void addListener(Handler h) { onClick_.push_back(std::move(h)); }
+  void removeAllListeners() { onClick_.clear(); }
+  size_t listenerCount() const { return onClick_.size(); }
+  // Runs the click handlers, as a tap does (only when interactable and active).
+  void click();
+  void pointerClick() override { click(); }
+
+ private:
+  std::vector<Handler> onClick_;
+};
+
+class Toggle : public Cloneable<Toggle, Selectable> {
+ public:
+  using Handler = std::function<void(bool)>;
+  bool isOn() const { return isOn_; }
+  // Sets the value; handlers run when it changes.
+  void setIsOn(bool on);
+  void setIsOnWithoutNotify(bool on);
+  void addListener(Handler h) { onValueChanged_.push_back(std::move(h)); }
+  void removeAllListeners() { onValueChanged_.clear(); }
+  // The check mark shown while on (hidden while off).
+  void setCheckmark(GameObject* mark);
+  GameObject* checkmark() const { return checkmark_.get(); }
+  // Toggles in one group act as radio buttons: turning one on turns the others off, and a tap on
+  // the one that is on keeps it on.
+  int group = 0;
+  void pointerClick() override;
+
+ private:
+  void showCheckmark();
+  bool isOn_ = false;
+  std::vector<Handler> onValueChanged_;
+  Ref<GameObject> checkmark_;
+};
+
+enum class ContentType { standard, integerNumber, decimalNumber };
+
+class InputField : public Cloneable<InputField, Selectable> {
+ public:
+  using Handler = std::function<void(const std::string&)>;
+  const std::string& text() const { return text_; }
+  // Sets the text without running handlers.
+  void setText(std::string text);
+  void addEndEditListener(Handler h) { onEndEdit_.push_back(std::move(h)); }
+  void addValueChangedListener(Handler h) { onValueChanged_.push_back(std::move(h)); }
+  ContentType contentType = ContentType::standard;
+  int characterLimit = 0;  // 0: none
+  // The label that shows the text; the field keeps it in step.
+  void setTextComponent(GameObject* labelObject);
+  Label* textComponent() const;
+
+  bool focused() const { return focused_; }
+  void focus();
+  // Ends editing: the end-edit handlers run with the text.
+  void endEdit();
+  // Typed text and editing keys while focused.
+  void type(const std::string& utf8);
+  void backspace();
+  size_t caret() const { return caret_; }
+  void pointerClick() override { focus(); }
+
+ private:
+  bool accepts(char c) const;
+  void syncLabel();
+  std::string text_;
+  size_t caret_ = 0;
+  bool focused_ = false;
+  Ref<GameObject> textObject_;
+  std::vector<Handler> onEndEdit_;
+  std::vector<Handler> onValueChanged_;
+};
+
+}  // namespace platform
