@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "platform/log.h"
+#include "platform/object.h"
 #include "platform/resources.h"
+#include "platform/widgets.h"
 #include "settings/preference_keys.h"
 #include "settings/system_language.h"
 
@@ -131,6 +133,11 @@ std::string Lang::getString(const std::string& name) {
   if (const auto it = strings.find(name); it != strings.end()) return it->second;
   platform::log::error("The specified string does not exist: " + name);
   return {};
+}
+
+void Lang::fillLabels(const std::vector<platform::Label*>& txs) {
+  for (platform::Label* label : txs)
+    if (label != nullptr) label->setText(getString(label->gameObject().name()));
 }
 
 void Lang::resetForTests(std::function<int()> systemLanguage) {

@@ -6,6 +6,11 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+namespace platform {
+class Label;
+}
 
 namespace settings {
 
@@ -32,6 +37,10 @@ class Lang {
 
   // The text of a key; a missing key is logged and gives an empty text.
   static std::string getString(const std::string& name);
+
+  // Sets each label's text to the text keyed by its object's name: how every screen localises its
+  // Txs when it starts (and the settings screen after each language change). Null entries are skipped.
+  static void fillLabels(const std::vector<platform::Label*>& txs);
 
   // Runs the language choice and loads its block, once per process. Every operation above calls
   // it, so callers need it only to time the first load.

@@ -7,8 +7,10 @@
 
 #include "platform/folders.h"
 #include "platform/log.h"
+#include "platform/object.h"
 #include "platform/preferences.h"
 #include "platform/resources.h"
+#include "platform/widgets.h"
 #include "settings/preference_keys.h"
 
 namespace settings {
@@ -196,6 +198,20 @@ TEST_F(LangTest, SwitchingLanguageReplacesTheTable) {
   Lang::setLanguage("deutsch");
   EXPECT_EQ(Lang::getString("hello"), "Hallo");
   EXPECT_EQ(Lang::getString("onlyItalian"), "");
+}
+
+// Labels are keyed by their object's name; an unknown name leaves the label empty and is logged.
+TEST_F(LangTest, LabelsAreFilledByTheirObjectNames) {
+  start(german);
+  const auto known = platform::GameObject::create("hello");
+  const auto unknown = platform::GameObject::create("noSuchLabel");
+  platform::Label& greeting = known->addComponent<platform::Label>();
+  platform::Label& stale = unknown->addComponent<platform::Label>();
+  stale.setText("old text");
+  Lang::fillLabels({&greeting, nullptr, &stale});
+  EXPECT_EQ(greeting.text(), "Hallo");
+  EXPECT_EQ(stale.text(), "");
+  EXPECT_TRUE(platform::log::contains("The specified string does not exist: noSuchLabel"));
 }
 
 }  // namespace
