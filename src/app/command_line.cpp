@@ -1,0 +1,43 @@
+#include "app/command_line.h"
+
+namespace app {
+
+std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    if (a == "--headless") o.headless = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
+    else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
+    else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
+    else if (a == "--config-dir") { if (!value(o.configDir)) return std::nullopt; }
+    else {
+      error = "unknown option " + a;
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+std::string usage() {
+  return "usage: quorvath [options]\n"
+         "  --headless         run without a window (simulated time, 1/60 s a frame)\n"
+         "  --script FILE      run the commands of FILE, then exit (0 done, 1 failed expectation, 2 bad line)\n"
+         "  --scene NAME       first scene (default: main)\n"
+         "  --data-dir DIR     saved games and history (default: $XDG_DATA_HOME/quorvath)\n"
+         "  --config-dir DIR   preferences (default: $XDG_CONFIG_HOME/quorvath)\n"
+         "  --help             this text\n"
+         "  --version          the version\n";
+}
+
+}  // namespace app

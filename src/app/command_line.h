@@ -1,0 +1,24 @@
+// The game's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string script;       // empty: play interactively
+  std::string scene = "main";
+  std::string dataDir;      // empty: the user's data folder
+  std::string configDir;    // empty: the user's config folder
+  bool help = false;
+  bool version = false;
+};
+
+// Parses argv (without the program name). An error gives nothing and a reason.
+std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+std::string usage();
+
+}  // namespace app

@@ -1,0 +1,79 @@
+// quorvath: the game's executable. Picks the backend, opens the first scene, and either plays
+// or runs a script.
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/command_line.h"
+#include "app/script_runner.h"
+#include "platform/folders.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "platform/runtime.h"
+#include "scenes/scene_registry.h"
+#include "settings/features.h"
+#ifdef QUORVATH_HAVE_WINDOW
+#include "platform/sdl/window_backend.h"
+#endif
+
+namespace {
+
+std::unique_ptr<platform::Backend> makeBackend(bool headless) {
+  if (headless) return std::make_unique<platform::headless::HeadlessBackend>();
+#ifdef QUORVATH_HAVE_WINDOW
+  return platform::sdl::createWindowBackend({});
+#else
+  platform::log::error("This build has no window; run with --headless");
+  return nullptr;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = app::parseCommandLine({argv + 1, argv + argc}, error);
+  if (!options) {
+    std::cerr << "quorvath: " << error << "\n" << app::usage();
+    return 2;
+  }
+  if (options->help) {
+    std::cout << app::usage();
+    return 0;
+  }
+  if (options->version) {
+    std::cout << "quorvath " << QUORVATH_VERSION << "\n";
+    return 0;
+  }
+  if (!options->dataDir.empty()) platform::folders::setData(options->dataDir);
+  if (!options->configDir.empty()) platform::folders::setConfig(options->configDir);
+  platform::prefs::open(platform::folders::config() / "preferences.json");
+
+  scenes::registerAll();
+  auto backend = makeBackend(options->headless);
+  if (!backend) return 1;
+  platform::Runtime runtime(*backend);
+  settings::features::initialize();
+
+  std::ifstream script;
+  if (!options->script.empty()) {
+    script.open(options->script);
+    if (!script) {
+      std::cerr << "quorvath: cannot read script " << options->script << "\n";
+      return 2;
+    }
+  }
+  if (!runtime.loadSceneNow(options->scene)) {
+    std::cerr << "quorvath: unknown scene " << options->scene << "\n";
+    return 2;
+  }
+  if (options->script.empty()) {
+    runtime.run();
+    return 0;
+  }
+  app::ScriptRunner runner(runtime, std::cout, std::cerr);
+  int code = runner.run(script);
+  runtime.shutdown();
+  return code;
+}

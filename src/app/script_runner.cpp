@@ -1,0 +1,302 @@
+#include "app/script_runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+#include "platform/canvas.h"
+#include "platform/frame_time.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "platform/screen.h"
+#include "platform/widgets.h"
+#include "settings/feature_fields.h"
+#include "settings/features.h"
+
+namespace app {
+namespace {
+
+using platform::InputEvent;
+
+constexpr int kDragSteps = 10;
+
+std::vector<std::string> splitWords(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// The text after the first `count` words.
+std::string restAfter(const std::string& line, size_t count) {
+  size_t pos = 0;
+  for (size_t i = 0; i < count; ++i) {
+    pos = line.find_first_not_of(" \t", pos);
+    if (pos == std::string::npos) return {};
+    pos = line.find_first_of(" \t", pos);
+    if (pos == std::string::npos) return {};
+  }
+  pos = line.find_first_not_of(" \t", pos);
+  if (pos == std::string::npos) return {};
+  std::string rest = line.substr(pos);
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+  return rest;
+}
+
+std::optional<double> parseNumber(const std::string& s) {
+  std::istringstream in(s);
+  in.imbue(std::locale::classic());
+  double v = 0;
+  if (!(in >> v) || !in.eof() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<int> parseCount(const std::string& s) {
+  auto v = parseNumber(s);
+  if (!v || *v < 0 || *v != std::floor(*v) || *v > 1e7) return std::nullopt;
+  return static_cast<int>(*v);
+}
+
+// The text an object shows: its label, its input field, or the first label beneath it.
+std::optional<std::string> shownText(const platform::GameObject& o) {
+  if (auto* field = o.getComponent<platform::InputField>()) return field->text();
+  if (auto* label = o.getComponentInChildren<platform::Label>()) return label->text();
+  return std::nullopt;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(platform::Runtime& runtime, std::ostream& out, std::ostream& err)
+    : runtime_(runtime), out_(out), err_(err) {
+  registerCommands();
+}
+
+void ScriptRunner::frames(int count) {
+  for (int i = 0; i < count && !runtime_.quitRequested(); ++i) runtime_.frame();
+}
+
+std::optional<platform::Vec2> ScriptRunner::centreOf(const std::string& name) const {
+  platform::GameObject* o = runtime_.find(name);
+  if (!o || !o->activeInHierarchy()) return std::nullopt;
+  runtime_.ensureLayout();
+  return o->rect().canvasCenter() * platform::Canvas::scaleFactor(platform::screen::size());
+}
+
+ScriptRunner::Result ScriptRunner::touch(const std::string& name, InputEvent::Kind kind) {
+  auto at = centreOf(name);
+  if (!at) return Failure{1, "no active object named " + name};
+  platform::input::queue({kind, 0, *at, {}});
+  frames(1);
+  return std::nullopt;
+}
+
+platform::DumpLines ScriptRunner::dumpLines() const {
+  platform::DumpLines lines{{"scene", platform::scenes::currentName()}};
+  if (auto* scene = runtime_.scene(); scene && scene->controller()) scene->controller()->dump(lines);
+  return lines;
+}
+
+std::optional<std::string> ScriptRunner::dumpValue(const std::string& key) const {
+  for (auto& [k, v] : dumpLines())
+    if (k == key) return v;
+  return std::nullopt;
+}
+
+void ScriptRunner::registerCommands() {
+  auto malformed = [](const std::string& why) { return Failure{2, why}; };
+  auto arity = [malformed](const Words& w, size_t min, size_t max) -> Result {
+    if (w.size() - 1 < min || w.size() - 1 > max) return malformed("wrong number of arguments");
+    return std::nullopt;
+  };
+
+  commands_["scene"] = [=, this](const Words& w, const std::string&) -> Result {
+    if (auto r = arity(w, 1, 1)) return r;
+    if (!platform::scenes::exists(w[1])) return malformed("unknown scene " + w[1]);
+    runtime_.requestSceneLoad(w[1]);
+    frames(1);
+    return std::nullopt;
+  };
+  commands_["frames"] = [=, this](const Words& w, const std::string&) -> Result {
+    if (auto r = arity(w, 1, 1)) return r;
+    auto n = parseCount(w[1]);
+    if (!n) return malformed("frames needs a whole number");
+    frames(*n);
+    return std::nullopt;
+  };
+  commands_["wait"] = [=, this](const Words& w, const std::string&) -> Result {
+    if (auto r = arity(w, 1, 1)) return r;
+    auto seconds = parseNumber(w[1]);
+    if (!seconds || *seconds < 0) return malformed("wait needs seconds");
+    const double until = platform::frametime::unscaledTime() + *seconds - 1e-9;
+    while (platform::frametime::unscaledTime() < until && !runtime_.quitRequested()) runtime_.frame();
+    return std::nullopt;
+  };
+  commands_["until"] = [=, this](const Words& w, const std::string&) -> Result {
+    if (auto r = arity(w, 2, 3)) return r;
+    double limit = 30;
+    if (w.size() == 4) {
+      auto s = parseNumber(w[3]);
+      if (!s || *s <= 0) return malformed("until needs a positive time limit");
+      limit = *s;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+    for (;;) {
+      auto value = dumpValue(w[1]);
+      if (value && *value == w[2]) return std::nullopt;
+      if (std::chrono::steady_clock::now() >= deadline || runtime_.quitRequested())
+        return Failure{1, w[1] + " is " + value.value_or("(absent)") + ", not " + w[2] + " after " +
+                              (w.size() == 4 ? w[3] : std::string("30")) + " s"};
+      runtime_.frame();
+      runtime_.backend().idleWhileWaiting();
+    }
+  };
+  commands_["tap"] = [=, this](const Words& w, const std::string&) -> Result {
+    if (auto r = arity(w, 1, 1)) return r;
+    if (auto r = touch(w[1], InputEvent::Kind::fingerDown)) return r;
+    auto at = centreOf(w[1]);
+    // The object may have hidden itself on the press; lift the finger where it went down.
+    platform::Vec2 where = at.value_or(platform::input::touchCount() ? platform::input::getTouch(0).position
+                                                                      : platform::Vec2{0, 0});
+    platform::input::queue({InputEvent::Kind::fingerUp, 0, where, {}});
+    frames(1);
+    return std::nullopt;
+  };
+  commands_["press"] = [=, this](const Words& w, const std::string&) -> Result {
+    if (auto r = arity(w, 1, 1)) return r;
+    return touch(w[1], InputEvent::Kind::fingerDown);
+  };
+  commands_["release"] = [=, this](const Words& w, const std::string&) -> Result {
+    if (auto r = arity(w, 1, 1)) return r;
+    return touch(w[1], InputEvent::Kind::fingerUp);
+  };
+  commands_["drag"] = [=, this](const Words& w, const std::string&) -> Result {
+    if (auto r = arity(w, 2, 2)) return r;
+    auto from = centreOf(w[1]);
+    auto to = centreOf(w[2]);
+    if (!from) return Failure{1, "no active object named " + w[1]};
+    if (!to) return Failure{1, "no active object named " + w[2]};
+    platform::input::queue({InputEvent::Kind::fingerDown, 0, *from, {}});
+    frames(1);
+    for (int i = 1; i <= kDragSteps; ++i) {
+      float f = static_cast<float>(i) / kDragSteps;
+      platform::input::queue({InputEvent::Kind::fingerMove, 0, *from + (*to - *from) * f, {}});
+      frames(1);
+    }
+    platform::input::queue({InputEvent::Kind::fingerUp, 0, *to, {}});
+    frames(1);
+    return std::nullopt;
+  };
+  commands_["key"] = [=, this](const Words& w, const std::string&) -> Result {
+    if (auto r = arity(w, 1, 1)) return r;
+    platform::input::queue({InputEvent::Kind::keyDown, 0, {}, w[1]});
+    frames(1);
+    platform::input::queue({InputEvent::Kind::keyUp, 0, {}, w[1]});
+    frames(1);
+    return std::nullopt;
+  };
+  commands_["type"] = [=, this](const Words& w, const std::string& rest) -> Result {
+    if (w.size() < 2) return malformed("type needs text");
+    platform::input::queue({InputEvent::Kind::text, 0, {}, rest});
+    frames(1);
+    return std::nullopt;
+  };
+  commands_["pref"] = [=](const Words& w, const std::string&) -> Result {
+    if (auto r = arity(w, 2, 2)) return r;
+    auto v = parseNumber(w[2]);
+    if (!v) return malformed("pref needs a number");
+    bool isFloat = w[2].find_first_of(".eE") != std::string::npos;
+    if (isFloat) {
+      platform::prefs::setFloat(w[1], static_cast<float>(*v));
+    } else {
+      if (*v < INT32_MIN || *v > INT32_MAX) return malformed("pref value out of range");
+      platform::prefs::setInt(w[1], static_cast<int32_t>(*v));
+    }
+    return std::nullopt;
+  };
+  commands_["feature"] = [=](const Words& w, const std::string&) -> Result {
+    if (auto r = arity(w, 2, 2)) return r;
+    if (!settings::writeFeature(w[1], w[2])) return malformed("unknown feature or bad value: " + w[1] + " " + w[2]);
+    return std::nullopt;
+  };
+  commands_["expect"] = [=, this](const Words& w, const std::string& line) -> Result {
+    if (w.size() < 3) return malformed("expect needs a subject and a value");
+    const std::string& what = w[1];
+    if (what == "text") {
+      std::string expected = restAfter(line, 3);
+      auto* o = runtime_.find(w[2]);
+      auto actual = o ? shownText(*o) : std::nullopt;
+      if (!actual) return Failure{1, "no text object named " + w[2]};
+      if (*actual != expected) return Failure{1, "text of " + w[2] + " is \"" + *actual + "\""};
+      return std::nullopt;
+    }
+    if (what == "active") {
+      if (w.size() != 4 || (w[3] != "0" && w[3] != "1")) return malformed("expect active NAME 0|1");
+      auto* o = runtime_.find(w[2]);
+      bool active = o && o->activeInHierarchy();
+      if (active != (w[3] == "1")) return Failure{1, w[2] + " is " + (o ? (active ? "active" : "inactive") : "missing")};
+      return std::nullopt;
+    }
+    if (what == "log") {
+      std::string text = restAfter(line, 2);
+      if (!platform::log::contains(text)) return Failure{1, "no log line contains \"" + text + "\""};
+      return std::nullopt;
+    }
+    std::string expected = restAfter(line, 2);
+    auto actual = dumpValue(what);
+    if (!actual) return Failure{1, "dump has no key " + what};
+    if (*actual != expected) return Failure{1, what + " is " + *actual};
+    return std::nullopt;
+  };
+  commands_["dump"] = [=, this](const Words& w, const std::string&) -> Result {
+    if (w.size() == 2 && w[1] == "features") {
+      for (auto& f : settings::featureFields()) out_ << f.name << ": " << *settings::readFeature(f.name) << "\n";
+      out_.flush();
+      return std::nullopt;
+    }
+    if (auto r = arity(w, 0, 0)) return r;
+    for (auto& [k, v] : dumpLines()) out_ << k << ": " << v << "\n";
+    out_.flush();
+    return std::nullopt;
+  };
+  commands_["screenshot"] = [=, this](const Words& w, const std::string& rest) -> Result {
+    if (w.size() < 2) return malformed("screenshot needs a file");
+    std::string error;
+    if (!runtime_.backend().screenshot(rest, error)) return Failure{1, "screenshot failed: " + error};
+    return std::nullopt;
+  };
+  commands_["quit"] = [=, this](const Words& w, const std::string&) -> Result {
+    if (auto r = arity(w, 0, 0)) return r;
+    quit_ = true;
+    runtime_.requestQuit();
+    return std::nullopt;
+  };
+}
+
+ScriptRunner::Result ScriptRunner::runLine(const std::string& line) {
+  auto words = splitWords(line);
+  auto it = commands_.find(words.front());
+  if (it == commands_.end()) return Failure{2, "unknown command " + words.front()};
+  return it->second(words, line);
+}
+
+int ScriptRunner::run(std::istream& script) {
+  std::string line;
+  int number = 0;
+  while (!quit_ && std::getline(script, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    if (runtime_.quitRequested()) break;
+    if (auto failure = runLine(line)) {
+      err_ << "script line " << number << ": " << failure->message << "\n";
+      return failure->code;
+    }
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+// The backend without a window: a fixed screen, a fixed 1/60 s step, no drawing. It still
+// honours orientation requests, and waits politely when the script runner waits for a thread.
+// Implements: beginFrame (orientation), frameSeconds, render (counts), endFrame, screenshot (refuses).
+#pragma once
+
+#include <memory>
+
+#include "platform/backend.h"
+#include "platform/sound_pool.h"
+
+namespace platform::headless {
+
+class HeadlessBackend : public Backend {
+ public:
+  // The portrait size; a landscape scene swaps it.
+  explicit HeadlessBackend(int portraitWidth = 1080, int portraitHeight = 1920);
+
+  void beginFrame() override;
+  double frameSeconds() override { return 1.0 / 60.0; }
+  void render(Scene& scene, GameObject& kept) override;
+  void endFrame() override {}
+  bool quitRequested() const override { return false; }
+  int takeFocusChange() override;
+  bool screenshot(const std::filesystem::path& file, std::string& error) override;
+  std::shared_ptr<SoundPool> soundPool() override { return soundPool_; }
+  void idleWhileWaiting() override;
+  bool headless() const override { return true; }
+
+  // Tests: a sound pool to hand out, and focus changes to report.
+  void setSoundPool(std::shared_ptr<SoundPool> pool) { soundPool_ = std::move(pool); }
+  void simulateFocus(bool focused) { pendingFocus_ = focused ? 1 : -1; }
+  long long renderedFrames() const { return renderedFrames_; }
+
+ private:
+  int portraitWidth_, portraitHeight_;
+  long long renderedFrames_ = 0;
+  int pendingFocus_ = 0;
+  std::shared_ptr<SoundPool> soundPool_;
+};
+
+}  // namespace platform::headless
