@@ -1,0 +1,343 @@
+// The library's session: command handling, the Stockfish child's lifecycle and the searches.
+#include "engine/library/engine_session.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/library/library_log.h"
+#include "engine/library/move_notation.h"
+#include "engine/library/movegen.h"
+#include "engine/library/own_search.h"
+#include "engine/library/position_checks.h"
+
+namespace chess {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto startupLimit = 10s;    // from start to "uciok"
+constexpr auto stopLimit = 2s;        // from "stop" to "bestmove"
+constexpr auto openSearchLimit = 60s; // a search without a time limit, before the library stops it
+constexpr auto timedSearchSlack = 5s;
+constexpr int64_t ownSearchMinNodes = 2000, ownSearchMaxNodes = 20000;
+
+std::string_view firstWord(std::string_view line, std::string_view& rest) {
+  size_t end = line.find(' ');
+  rest = end == std::string_view::npos ? std::string_view() : line.substr(end + 1);
+  return line.substr(0, end);
+}
+
+bool hasControlCharacters(std::string_view line) {
+  return std::any_of(line.begin(), line.end(), [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; });
+}
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
+}
+
+std::optional<bool> parseBool(std::string_view text) {
+  if (text == "true") return true;
+  if (text == "false") return false;
+  return std::nullopt;
+}
+
+std::optional<int> parseInt(std::string_view text, int lo, int hi) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < lo || value > hi) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+EngineSession& EngineSession::instance() {
+  static EngineSession* session = new EngineSession;
+  return *session;
+}
+
+void EngineSession::init() {
+  std::lock_guard lock(mutex_);
+  process_.reset();
+  options_ = Options();
+  record_ = GameRecord();
+  searching_ = false;
+  answer_.reset();
+  startStockfish();
+}
+
+void EngineSession::startStockfish() {
+  process_.reset();
+  std::string path = findStockfish();
+  if (path.empty()) {
+    status_ = Status::unavailable;
+    statusReason_ = "no Stockfish found (looked at $QUORVATH_ENGINE, PATH, /usr/games/stockfish)";
+    libraryLog(statusReason_);
+    return;
+  }
+  std::string error;
+  process_ = StockfishProcess::start(path, &error);
+  if (!process_) {
+    status_ = Status::unavailable;
+    statusReason_ = error;
+    libraryLog(statusReason_);
+    return;
+  }
+  status_ = Status::starting;
+  startedAt_ = Clock::now();
+  // Stockfish reads its input in order, so nothing needs to wait for "uciok".
+  process_->send("uci");
+  sendOptions();
+}
+
+void EngineSession::sendOptions() {
+  process_->send(std::string("setoption name UCI_Chess960 value ") + (options_.chess960 ? "true" : "false"));
+  process_->send(std::string("setoption name Ponder value ") + (options_.ponder ? "true" : "false"));
+  process_->send("setoption name Threads value " + std::to_string(options_.threads));
+  process_->send("setoption name Skill Level value " + std::to_string(options_.skillLevel));
+}
+
+// Looks at what the reader thread has collected. Called at the start of every entry point.
+void EngineSession::pump() {
+  if (!process_) return;
+  if (status_ == Status::starting) {
+    if (process_->uciOk()) {
+      status_ = Status::ready;
+    } else if (process_->exited()) {
+      return processFailed("Stockfish ended while starting");
+    } else if (Clock::now() - startedAt_ > startupLimit) {
+      return processFailed("Stockfish did not answer uci in time");
+    }
+  }
+  if (searching_) {
+    if (auto line = process_->takeBestMove()) return acceptAnswer(*line);
+    if (process_->exited()) return processFailed("Stockfish ended during a search");
+    if (Clock::now() > deadline_) return onDeadline();
+  } else if (process_->exited()) {
+    processFailed("Stockfish ended");
+  }
+}
+
+// A dead or stuck Stockfish: during a search it is restarted once, then the library searches
+// itself; otherwise it is restarted at the next search.
+void EngineSession::processFailed(const std::string& why) {
+  libraryLog(why);
+  process_.reset();
+  status_ = Status::unavailable;
+  statusReason_ = why;
+  if (!searching_) return;
+  searching_ = false;
+  if (startsLeft_ > 0) {
+    --startsLeft_;
+    libraryLog("restarting Stockfish for this search");
+    startStockfish();
+    if (process_ && sendSearch()) return;
+    if (process_) return processFailed("cannot write to Stockfish");
+  }
+  searchOwn(statusReason_);
+}
+
+void EngineSession::onDeadline() {
+  if (stopSent_) return processFailed("Stockfish did not finish its search in time");
+  libraryLog("search ran too long; stopping it");
+  stopSent_ = true;
+  deadline_ = Clock::now() + stopLimit;
+  if (!process_->send("stop")) processFailed("cannot write to Stockfish");
+}
+
+// Ends a running Stockfish search before anything else is sent: a second "go" during a search
+// deadlocks it. Blocks for the few milliseconds Stockfish takes to answer "stop".
+void EngineSession::stopRunningSearch(bool keepAnswer) {
+  if (!searching_) return;
+  process_->send("stop");
+  auto line = process_->waitForBestMove(stopLimit);
+  if (!line) {
+    bool stillWanted = keepAnswer;
+    searching_ = false;
+    processFailed("Stockfish did not answer stop");
+    if (stillWanted) searchOwn(statusReason_);
+    return;
+  }
+  if (keepAnswer) {
+    acceptAnswer(*line);
+  } else {
+    searching_ = false;
+  }
+}
+
+void EngineSession::go(const GoLimits& limits) {
+  stopRunningSearch(false);
+  answer_.reset();
+  limits_ = limits;
+  searched_ = record_.current();
+  if (auto why = stockfishCannotTake(searched_)) return searchOwn(*why);
+  startsLeft_ = 1;
+  if (!process_) {
+    --startsLeft_;
+    startStockfish();
+    if (!process_) return searchOwn(statusReason_);
+  }
+  if (!sendSearch()) processFailed("cannot write to Stockfish");
+}
+
+// Sends the position and the search. The moves go along with their start when Stockfish can
+// take the start, so that it sees repetitions; otherwise only the current position.
+bool EngineSession::sendSearch() {
+  std::string position = "position fen ";
+  if (!stockfishCannotTake(record_.start())) {
+    position += record_.start().fen();
+    if (!record_.moves().empty()) position += " moves";
+    for (Move m : record_.moves()) position += " " + moveText(m, options_.chess960);
+  } else {
+    position += searched_.fen();
+  }
+  searching_ = true;
+  stopSent_ = false;
+  auto limit = limits_.movetime > 0 ? std::chrono::milliseconds(limits_.movetime) + timedSearchSlack : openSearchLimit;
+  deadline_ = Clock::now() + limit;
+  return process_->send(position) && process_->send(limits_.commandText());
+}
+
+void EngineSession::searchOwn(const std::string& why) {
+  libraryLog("searching by itself: " + why);
+  int64_t nodes = std::clamp(limits_.nodes, ownSearchMinNodes, ownSearchMaxNodes);
+  Move best = ownSearch(searched_, nodes);
+  answer_ = "bestmove " + (best.isNone() ? std::string("(none)") : moveText(best, options_.chess960));
+  searching_ = false;
+}
+
+// Takes Stockfish's final line after checking its move against our own legal moves.
+void EngineSession::acceptAnswer(const std::string& line) {
+  searching_ = false;
+  std::string_view rest;
+  firstWord(line, rest);
+  std::string_view tail;
+  std::string_view move = firstWord(rest, tail);
+  MoveList legal;
+  generateLegal(searched_, legal);
+  bool fits = line.starts_with("bestmove ") &&
+              (move == "(none)" ? legal.size == 0 : parseMove(searched_, move).has_value());
+  if (fits) {
+    answer_ = line;
+  } else {
+    searchOwn("Stockfish answered a move that is not legal here: " + line);
+  }
+}
+
+std::string EngineSession::command(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+  std::lock_guard lock(mutex_);
+  pump();
+  if (hasControlCharacters(line)) {
+    libraryLog("command with control characters ignored");
+    return {};
+  }
+  std::string_view arguments;
+  std::string_view name = firstWord(line, arguments);
+  if (name == "legalmove") return legalMoves();
+  if (name == "isready") return status_ == Status::starting ? std::string() : std::string("readyok");
+  if (name == "position") {
+    record_.apply(arguments, options_.chess960);
+    return {};
+  }
+  if (name == "go") {
+    go(parseGo(arguments));
+    return {};
+  }
+  if (name == "stop") return stop();
+  if (name == "setoption") return setOption(arguments);
+  if (name == "ucinewgame") {
+    stopRunningSearch(true);
+    if (process_) process_->send("ucinewgame");
+    return {};
+  }
+  if (name == "uci") return "id name chessEngine\nuciok";
+  if (name == "enginestate") return stateText();
+  if (!name.empty()) libraryLog("unknown command ignored: " + std::string(name));
+  return {};
+}
+
+std::string EngineSession::stop() {
+  if (!searching_) return {};
+  if (!process_->send("stop")) {
+    processFailed("cannot write to Stockfish");
+    return {};
+  }
+  stopSent_ = true;
+  deadline_ = std::min(deadline_, Clock::now() + stopLimit);
+  return {};
+}
+
+std::string EngineSession::setOption(std::string_view arguments) {
+  size_t valueAt = arguments.find(" value ");
+  if (!arguments.starts_with("name ") || valueAt == std::string_view::npos) {
+    libraryLog("setoption without name and value ignored");
+    return {};
+  }
+  std::string name = lower(arguments.substr(5, valueAt - 5));
+  std::string_view value = arguments.substr(valueAt + 7);
+  bool known = true, valid = true;
+  if (name == "uci_chess960") {
+    auto v = parseBool(value);
+    if ((valid = v.has_value())) options_.chess960 = *v;
+  } else if (name == "ponder") {
+    auto v = parseBool(value);
+    if ((valid = v.has_value())) options_.ponder = *v;
+  } else if (name == "threads") {
+    auto v = parseInt(value, 1, 1024);
+    if ((valid = v.has_value())) options_.threads = *v;
+  } else if (name == "skill level") {
+    auto v = parseInt(value, 0, 20);
+    if ((valid = v.has_value())) options_.skillLevel = *v;
+  } else {
+    known = false;
+  }
+  if (!known || !valid) {
+    libraryLog(std::string(known ? "bad value for option " : "unknown option ignored: ") + name);
+    return {};
+  }
+  if (process_) {
+    stopRunningSearch(true);
+    if (process_) sendOptions();
+  }
+  return {};
+}
+
+std::string EngineSession::legalMoves() const {
+  MoveList list;
+  generateLegal(record_.current(), list);
+  std::string reply;
+  reply.resize(size_t(list.size) * 6);
+  char* out = reply.data();
+  for (Move m : list) {
+    out += writeMove(m, options_.chess960, out);
+    *out++ = ' ';
+  }
+  reply.resize(size_t(out - reply.data()));
+  return reply;
+}
+
+std::string EngineSession::stateText() const {
+  switch (status_) {
+    case Status::ready: return "ready";
+    case Status::starting: return "starting";
+    case Status::unavailable: return "unavailable: " + statusReason_;
+  }
+  return {};
+}
+
+std::optional<std::string> EngineSession::answer() {
+  std::lock_guard lock(mutex_);
+  pump();
+  return answer_;
+}
+
+void EngineSession::discardAnswer() {
+  std::lock_guard lock(mutex_);
+  pump();
+  answer_.reset();
+}
+
+}  // namespace chess

@@ -1,0 +1,25 @@
+// The limits of a "go" command, read strictly so that only well-formed limits reach Stockfish.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace chess {
+
+struct GoLimits {
+  int64_t nodes = 0;     // 0: no limit
+  int64_t movetime = 0;  // milliseconds, 0: no limit
+  int64_t depth = 0;
+  int64_t wtime = 0, btime = 0, winc = 0, binc = 0, movestogo = 0;
+  bool infinite = false;
+
+  // The "go" line to send on, rebuilt from the limits.
+  std::string commandText() const;
+  bool hasLimit() const { return nodes || movetime || depth || wtime || btime || infinite; }
+};
+
+// Reads the words after "go". Unknown words and bad numbers are logged and skipped.
+GoLimits parseGo(std::string_view arguments);
+
+}  // namespace chess

@@ -1,0 +1,199 @@
+// Uci: the start sequence, the commands and the search workers.
+#include "engine/uci.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/log.h"
+#include "platform/random.h"
+#include "settings/features.h"
+
+namespace engine {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int commandBufferLength = 1000;
+constexpr int answerBufferLength = 100;
+constexpr auto readyPoll = 10ms;
+constexpr auto answerPoll = 40ms;
+constexpr const char* noBestMoveError = "La risposta al commando 'go' non contiene la stringa 'bestmove'";
+
+Timing withDefaults(Timing timing) {
+  if (!timing.sleep) timing.sleep = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };
+  if (!timing.now) timing.now = [] { return std::chrono::steady_clock::now(); };
+  return timing;
+}
+
+}  // namespace
+
+std::shared_ptr<Uci> Uci::create() { return create(chessEngineLibrary()); }
+
+std::shared_ptr<Uci> Uci::create(EngineLibrary library, Timing timing) {
+  return std::shared_ptr<Uci>(new Uci(std::move(library), withDefaults(std::move(timing))));
+}
+
+Uci::Uci(EngineLibrary library, Timing timing) : library_(std::move(library)), timing_(std::move(timing)) {}
+
+// Runs `work` on a detached thread that holds the bridge until it ends.
+void Uci::startWorker(std::function<void()> work) {
+  runningWorkers_.fetch_add(1, std::memory_order_acq_rel);
+  std::thread([self = shared_from_this(), work = std::move(work)] {
+    try {
+      work();
+    } catch (const std::exception& e) {
+      platform::log::error(e.what());
+    }
+    self->runningWorkers_.fetch_sub(1, std::memory_order_acq_rel);
+  }).detach();
+}
+
+void Uci::init(bool heavy) {
+  if (!library_.loaded()) {
+    platform::log::error(library_.error);
+    return;
+  }
+  startWorker([this, heavy] { startSequence(heavy); });
+}
+
+// Start worker.
+void Uci::startSequence(bool heavy) {
+  library_.uciInit();
+  uciCommand("uci");
+  setOption("UCI_Chess960", settings::features::chess960 ? "true" : "false");
+  setOption("Ponder", "false");
+  unsigned threads = heavy ? std::max(1u, std::thread::hardware_concurrency() / 2) : 1u;
+  setOption("Threads", std::to_string(threads));
+  setOption("Skill Level", std::to_string(settings::features::skillLevelForLevel(settings::features::level)));
+  readyWait();
+  uciCommand("ucinewgame");
+  readyWait();
+  uciReady.store(true, std::memory_order_release);
+}
+
+// Asks "isready" every 10 ms until the reply is exactly "readyok".
+void Uci::readyWait() {
+  while (uciCommand("isready") != "readyok") timing_.sleep(readyPoll);
+}
+
+void Uci::setOption(const std::string& name, const std::string& value) {
+  uciCommand("setoption name " + name + " value " + value);
+}
+
+std::string positionCommand(const std::string& startpos, const std::vector<std::string>& moves) {
+  std::string command = "position ";
+  command += startpos == "startpos" ? startpos : "fen " + startpos;
+  if (!moves.empty()) command += " moves";
+  for (const std::string& move : moves) command += " " + move;
+  return command + "\n";
+}
+
+void Uci::setPosition(const std::string& startpos, const std::vector<std::string>& moves) {
+  uciCommand(positionCommand(startpos, moves));
+}
+
+std::vector<std::string> Uci::legalMoves(const std::string& startpos, const std::vector<std::string>& moves) {
+  setPosition(startpos, moves);
+  std::string reply = uciCommand("legalmove");
+  // Every move ends with a space; whatever follows the last space is dropped.
+  std::vector<std::string> result;
+  size_t start = 0;
+  for (size_t space = reply.find(' '); space != std::string::npos; space = reply.find(' ', start)) {
+    result.push_back(reply.substr(start, space - start));
+    start = space + 1;
+  }
+  return result;
+}
+
+std::string goCommandText(int nodes, int time) {
+  std::string command = "go";
+  if (nodes >= 1) command += " nodes " + std::to_string(nodes);
+  if (time >= 1) command += " movetime " + std::to_string(time);
+  return command;
+}
+
+void Uci::search(const std::string& startpos, const std::vector<std::string>& moves, int nodes, int time) {
+  searchStarted.store(true, std::memory_order_release);
+  setPosition(startpos, moves);
+  using settings::features;
+  float seconds = features::minTime + float(platform::random::value()) * (features::maxTime - features::minTime);
+  GoCommandParameters parameters{goCommandText(nodes, time), double(seconds) * 1000.0};
+  if (!library_.loaded()) {
+    platform::log::error(library_.error);
+    return;
+  }
+  startWorker([this, parameters] { goCommand(parameters); });
+}
+
+// Search worker: sends "go", then polls every 40 ms until the answer is there and at least
+// waitTime has passed since the command.
+void Uci::goCommand(const GoCommandParameters& parameters) {
+  library_.bestMove(0, nullptr, 0);
+  uciCommand(parameters.command);
+  const auto t0 = timing_.now();
+  const auto minimum = std::chrono::duration<double, std::milli>(parameters.waitTime);
+  std::string message;
+  for (;;) {
+    char buffer[answerBufferLength] = {};
+    int found = library_.bestMove(1, buffer, answerBufferLength);
+    buffer[answerBufferLength - 1] = '\0';
+    if (found != 0 && timing_.now() - t0 >= minimum) {
+      message = buffer;
+      break;
+    }
+    timing_.sleep(answerPoll);
+  }
+  platform::log::info(message);
+  if (message.find("bestmove") == std::string::npos) throw std::runtime_error(noBestMoveError);
+  publishBestMove(std::move(message));
+}
+
+std::string moveOfBestMoveMessage(std::string message) {
+  message += ' ';
+  std::string move = message.size() > 9 ? message.substr(9, 5) : std::string();
+  if (move.size() < 5 || std::string_view("qrbn").find(move[4]) == std::string_view::npos)
+    move = move.substr(0, 4);
+  return move;
+}
+
+void Uci::publishBestMove(std::string message) {
+  {
+    std::lock_guard lock(bestMoveMutex_);
+    bestMoveStr_ = moveOfBestMoveMessage(std::move(message));
+  }
+  bestMoveFound.store(true, std::memory_order_release);
+}
+
+std::string Uci::bestMoveStr() const {
+  std::lock_guard lock(bestMoveMutex_);
+  return bestMoveStr_;
+}
+
+std::string Uci::uciCommand(const std::string& command) {
+  if (!library_.loaded()) return {};
+  char buffer[commandBufferLength] = {};
+  library_.uciCommand(command.c_str(), buffer, commandBufferLength);
+  buffer[commandBufferLength - 1] = '\0';
+  return buffer;
+}
+
+std::string Uci::stateReply() { return library_.loaded() ? uciCommand("enginestate") : std::string(); }
+
+EngineState Uci::engineState() {
+  if (!library_.loaded()) return EngineState::noLibrary;
+  std::string reply = stateReply();
+  if (reply == "ready") return EngineState::ready;
+  if (reply == "starting") return EngineState::starting;
+  if (reply.starts_with("unavailable")) return EngineState::ownSearchOnly;
+  return EngineState::unknown;
+}
+
+std::string Uci::engineStateReason() {
+  if (!library_.loaded()) return library_.error;
+  std::string reply = stateReply();
+  size_t colon = reply.find(": ");
+  return colon == std::string::npos ? std::string() : reply.substr(colon + 2);
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// A scripted stand-in for the chess-engine library: records every call, answers from a script.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/engine_library.h"
+#include "engine/uci.h"
+
+namespace engine::fakes {
+
+struct FakeEngine {
+  std::mutex mutex;
+  std::vector<std::string> commands;  // every uciCommand text, in order
+  std::vector<std::string> calls;     // "init", "command <text>", "bestMove <action>"
+  // The reply to a command; the default answers "readyok" to "isready".
+  std::function<std::string(const std::string&)> reply;
+  // The final line, or empty while there is none.
+  std::function<std::string()> answer;
+
+  void reset();
+  std::vector<std::string> commandsCopy();
+  std::vector<std::string> callsCopy();
+};
+
+// The one fake of the process (the table holds plain function pointers).
+FakeEngine& fakeEngine();
+EngineLibrary fakeLibrary();
+
+// A clock that moves only when a worker sleeps; records the sleeps.
+struct FakeTime {
+  std::mutex mutex;
+  std::chrono::steady_clock::time_point now{};
+  std::vector<std::chrono::milliseconds> sleeps;
+  Timing timing();
+  std::vector<std::chrono::milliseconds> sleepsCopy();
+};
+
+// Waits (real time, up to 10 s) until `done` holds.
+bool eventually(const std::function<bool()>& done);
+
+}  // namespace engine::fakes

@@ -1,0 +1,216 @@
+// The bridge against the scripted fake library: command texts, waits, polls and answers.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/fake_engine_library.h"
+#include "engine/uci.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "settings/features.h"
+
+namespace engine {
+namespace {
+
+using namespace std::chrono_literals;
+using settings::features;
+using ::testing::ElementsAre;
+using ::testing::Each;
+using namespace engine::fakes;
+
+class UciTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::log::setEcho(false);
+    fakeEngine().reset();
+    features::resetToInitialValues();
+    features::level = 1;
+    features::minTime = features::maxTime = 0;
+  }
+  void TearDown() override {
+    if (uci) {
+      EXPECT_TRUE(eventually([&] { return uci->runningWorkers() == 0; }));
+    }
+  }
+  std::shared_ptr<Uci> makeUci() { return uci = Uci::create(fakeLibrary(), time.timing()); }
+
+  FakeTime time;
+  std::shared_ptr<Uci> uci;
+};
+
+TEST_F(UciTest, StartSequenceOfLevelOneWaitsForReadyokTwice) {
+  int isready = 0;
+  // Not ready twice at first; "readyok" with a line feed does not count either.
+  fakeEngine().reply = [&](const std::string& c) -> std::string {
+    if (c != "isready") return "";
+    ++isready;
+    return isready == 1 ? "" : isready == 2 ? "readyok\n" : "readyok";
+  };
+  makeUci()->init(false);
+  ASSERT_TRUE(eventually([&] { return uci->uciReady.load(std::memory_order_acquire); }));
+  EXPECT_THAT(fakeEngine().commandsCopy(),
+              ElementsAre("uci", "setoption name UCI_Chess960 value false", "setoption name Ponder value false",
+                          "setoption name Threads value 1", "setoption name Skill Level value 0", "isready",
+                          "isready", "isready", "ucinewgame", "isready"));
+  EXPECT_EQ(fakeEngine().callsCopy().front(), "init");
+  EXPECT_THAT(time.sleepsCopy(), ElementsAre(10ms, 10ms));
+}
+
+TEST_F(UciTest, EveryInitStartsTheLibraryAgainWithItsOptions) {
+  features::chess960 = true;
+  features::level = 20;
+  for (int screen = 0; screen < 2; ++screen) {
+    auto bridge = Uci::create(fakeLibrary(), time.timing());
+    bridge->init(false);
+    ASSERT_TRUE(eventually([&] { return bridge->uciReady.load(); }));
+  }
+  auto calls = fakeEngine().callsCopy();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "init"), 2);
+  auto commands = fakeEngine().commandsCopy();
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), "setoption name UCI_Chess960 value true"), 2);
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), "setoption name Skill Level value 20"), 2);
+}
+
+TEST(UciCommands, PositionCommandText) {
+  const std::string fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+  EXPECT_EQ(positionCommand(fen, {}), "position fen " + fen + "\n");
+  EXPECT_EQ(positionCommand(fen, {"e2e4"}), "position fen " + fen + " moves e2e4\n");
+  EXPECT_EQ(positionCommand("startpos", {"e2e4", "e7e5"}), "position startpos moves e2e4 e7e5\n");
+  EXPECT_EQ(positionCommand("startpos", {}), "position startpos\n");
+}
+
+TEST(UciCommands, GoCommandText) {
+  EXPECT_EQ(goCommandText(6, 0), "go nodes 6");
+  EXPECT_EQ(goCommandText(680, 900), "go nodes 680 movetime 900");
+  EXPECT_EQ(goCommandText(0, 0), "go");
+  EXPECT_EQ(goCommandText(0, 5000), "go movetime 5000");
+  EXPECT_EQ(goCommandText(-3, -1), "go");
+}
+
+TEST(UciCommands, MoveOfBestMoveMessage) {
+  struct Row {
+    const char* message;
+    const char* move;
+  } rows[] = {{"bestmove e7e8q ponder d8e8", "e7e8q"}, {"bestmove g1f3", "g1f3"},
+              {"bestmove e7e8Q", "e7e8"},               {"bestmove e7e8n", "e7e8n"},
+              {"bestmove e2e4 ponder e7e5", "e2e4"},    {"bestmove e1h1", "e1h1"}};
+  for (const Row& row : rows) EXPECT_EQ(moveOfBestMoveMessage(row.message), row.move) << row.message;
+}
+
+TEST_F(UciTest, LegalMovesAreTheSpaceEndedPiecesOfTheReply) {
+  struct Row {
+    std::string reply;
+    std::vector<std::string> moves;
+  } rows[] = {{"e2e4 d2d4 ", {"e2e4", "d2d4"}}, {"", {}}, {"e2e4 d2d4", {"e2e4"}}, {"e7e8q ", {"e7e8q"}}};
+  makeUci();
+  for (const Row& row : rows) {
+    fakeEngine().reply = [&](const std::string& c) { return c == "legalmove" ? row.reply : std::string(); };
+    EXPECT_EQ(uci->legalMoves("startpos", {"e2e4"}), row.moves) << row.reply;
+  }
+  EXPECT_THAT(fakeEngine().commandsCopy(), Each(::testing::AnyOf("position startpos moves e2e4\n", "legalmove")));
+}
+
+TEST_F(UciTest, SearchSendsPositionThenGoAndPollsEvery40ms) {
+  features::minTime = features::maxTime = 0.5f;  // waitTime 500 ms
+  fakeEngine().answer = [] { return std::string("bestmove e7e8q ponder d8e8"); };
+  makeUci()->search("startpos", {"e2e4"}, 6, 0);
+  EXPECT_TRUE(uci->searchStarted.load());
+  ASSERT_TRUE(eventually([&] { return uci->bestMoveFound.load(std::memory_order_acquire); }));
+  EXPECT_EQ(uci->bestMoveStr(), "e7e8q");
+  EXPECT_THAT(fakeEngine().commandsCopy(), ElementsAre("position startpos moves e2e4\n", "go nodes 6"));
+  auto calls = fakeEngine().callsCopy();
+  auto go = std::find(calls.begin(), calls.end(), "command go nodes 6");
+  ASSERT_NE(go, calls.begin());
+  EXPECT_EQ(*(go - 1), "bestMove 0");
+  // The answer is there at once but held back: 12 polls of 40 ms make 480 ms, 13 make 520.
+  EXPECT_THAT(time.sleepsCopy(), Each(40ms));
+  EXPECT_EQ(time.sleepsCopy().size(), 13u);
+}
+
+// waitTime = (minTime + r (maxTime - minTime)) in single precision, times 1000: 1.6f is a hair
+// above 1.6, so r = 1 needs a 41st poll.
+TEST_F(UciTest, MinimumDelayFollowsTheRandomDraw) {
+  features::minTime = 1.1f;
+  features::maxTime = 1.6f;
+  fakeEngine().answer = [] { return std::string("bestmove g1f3"); };
+  struct Row {
+    double r;
+    size_t polls;
+  } rows[] = {{0.0, 28}, {0.5, 34}, {1.0, 41}};
+  for (const Row& row : rows) {
+    platform::random::setSource([&] { return row.r; });
+    FakeTime clock;
+    auto bridge = Uci::create(fakeLibrary(), clock.timing());
+    bridge->search("startpos", {}, 6, 0);
+    ASSERT_TRUE(eventually([&] { return bridge->runningWorkers() == 0; }));
+    EXPECT_TRUE(bridge->bestMoveFound.load());
+    EXPECT_EQ(clock.sleepsCopy().size(), row.polls) << row.r;
+  }
+  platform::random::setSource({});
+}
+
+TEST_F(UciTest, InstantAnswerIsHeldBackForTheWaitTime) {
+  features::minTime = features::maxTime = 0.3f;
+  fakeEngine().answer = [] { return std::string("bestmove g1f3"); };
+  uci = Uci::create(fakeLibrary());  // real clock
+  auto start = std::chrono::steady_clock::now();
+  uci->search("startpos", {}, 6, 0);
+  ASSERT_TRUE(eventually([&] { return uci->bestMoveFound.load(std::memory_order_acquire); }));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+  EXPECT_EQ(uci->bestMoveStr(), "g1f3");
+}
+
+TEST_F(UciTest, AnswerWithoutBestmoveEndsTheWorkerWithTheErrorText) {
+  fakeEngine().answer = [] { return std::string("info depth 1 score cp 20"); };
+  makeUci()->search("startpos", {}, 6, 0);
+  ASSERT_TRUE(eventually([&] { return uci->runningWorkers() == 0; }));
+  EXPECT_TRUE(platform::log::contains("info depth 1 score cp 20"));
+  EXPECT_TRUE(platform::log::contains("La risposta al commando 'go' non contiene la stringa 'bestmove'"));
+  EXPECT_FALSE(uci->bestMoveFound.load());
+  EXPECT_TRUE(uci->searchStarted.load());
+}
+
+TEST_F(UciTest, WorkerKeepsTheBridgeAliveUntilItEnds) {
+  std::atomic<bool> release{false};
+  fakeEngine().answer = [&] { return release.load() ? std::string("bestmove g1f3") : std::string(); };
+  std::weak_ptr<Uci> watch;
+  {
+    auto bridge = Uci::create(fakeLibrary(), time.timing());
+    bridge->search("startpos", {}, 6, 0);
+    watch = bridge;
+  }
+  EXPECT_FALSE(watch.expired());
+  release = true;
+  EXPECT_TRUE(eventually([&] { return watch.expired(); }));
+}
+
+TEST_F(UciTest, MissingLibraryIsReportedAndNothingStarts) {
+  EngineLibrary missing;
+  missing.error = "chessEngine library not loaded: test";
+  uci = Uci::create(missing, time.timing());
+  uci->init(false);
+  EXPECT_EQ(uci->engineState(), EngineState::noLibrary);
+  EXPECT_TRUE(platform::log::contains("chessEngine library not loaded: test"));
+  EXPECT_TRUE(uci->legalMoves("startpos", {}).empty());
+  EXPECT_EQ(uci->runningWorkers(), 0);
+}
+
+TEST_F(UciTest, EngineStateComesFromTheLibrary) {
+  struct Row {
+    const char* reply;
+    EngineState state;
+  } rows[] = {{"ready", EngineState::ready},
+              {"starting", EngineState::starting},
+              {"unavailable: no Stockfish found", EngineState::ownSearchOnly},
+              {"", EngineState::unknown}};
+  makeUci();
+  for (const Row& row : rows) {
+    fakeEngine().reply = [&](const std::string&) { return std::string(row.reply); };
+    EXPECT_EQ(uci->engineState(), row.state) << row.reply;
+  }
+  EXPECT_EQ(uci->engineStateReason(), "");
+  fakeEngine().reply = [&](const std::string&) { return std::string("unavailable: no Stockfish found"); };
+  EXPECT_EQ(uci->engineStateReason(), "no Stockfish found");
+}
+
+}  // namespace
+}  // namespace engine
