@@ -48,6 +48,8 @@ const PerftCase perftCases[] = {
     {"c960Middle5", "1nbbnrkr/p1p1ppp1/3p4/1p3P1p/3Pq2P/8/PPP1P1P1/QNBBNRKR w HFhf - 0 9", true, 4, 1171749},
 };
 
+void PrintTo(const PerftCase& c, std::ostream* os) { *os << c.name << " depth " << c.depth; }
+
 class Perft : public testing::TestWithParam<PerftCase> {};
 
 TEST_P(Perft, MatchesPublishedCountAndRestoresThePosition) {

@@ -1,0 +1,226 @@
+// The real chessEngine library through its three C functions and the bridge, with Stockfish
+// where the machine has it.
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/fake_engine_library.h"
+#include "engine/uci.h"
+#include "platform/log.h"
+#include "settings/features.h"
+
+namespace engine {
+namespace {
+
+using engine::fakes::eventually;
+using settings::features;
+using ::testing::Contains;
+using ::testing::Not;
+
+bool haveStockfish() { return access("/usr/games/stockfish", X_OK) == 0 || std::system("command -v stockfish >/dev/null 2>&1") == 0; }
+
+// Pids of this process's live Stockfish children.
+std::vector<pid_t> stockfishChildren() {
+  std::vector<pid_t> found;
+  DIR* proc = opendir("/proc");
+  if (!proc) return found;
+  while (dirent* entry = readdir(proc)) {
+    pid_t pid = std::atoi(entry->d_name);
+    if (pid <= 0) continue;
+    std::ifstream status("/proc/" + std::string(entry->d_name) + "/status");
+    std::string line, name, state;
+    pid_t parent = 0;
+    while (std::getline(status, line)) {
+      if (line.starts_with("Name:")) name = line.substr(line.find_first_not_of(" \t", 5));
+      if (line.starts_with("State:")) state = line.substr(line.find_first_not_of(" \t", 6));
+      if (line.starts_with("PPid:")) parent = std::atoi(line.c_str() + 5);
+    }
+    if (parent == getpid() && name.starts_with("stockfish") && !state.starts_with("Z")) found.push_back(pid);
+  }
+  closedir(proc);
+  return found;
+}
+
+class ChessEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::log::setEcho(false);
+    features::resetToInitialValues();
+    features::level = 1;
+    features::minTime = features::maxTime = 0;
+    ASSERT_TRUE(chessEngineLibrary().loaded()) << chessEngineLibrary().error;
+  }
+  void TearDown() override {
+    if (uci) {
+      EXPECT_TRUE(eventually([&] { return uci->runningWorkers() == 0; }));
+    }
+  }
+  // Starts the engine and waits for the start sequence.
+  void start(bool chess960 = false) {
+    features::chess960 = chess960;
+    uci = Uci::create();
+    uci->init(false);
+    ASSERT_TRUE(eventually([&] { return uci->uciReady.load(std::memory_order_acquire); }));
+  }
+  // Searches and returns the move, after checking it is one of the position's legal moves.
+  std::string searchLegal(const std::string& fen, const std::vector<std::string>& moves, int nodes, int time = 0) {
+    auto legal = uci->legalMoves(fen, moves);
+    uci->search(fen, moves, nodes, time);
+    EXPECT_TRUE(eventually([&] { return uci->bestMoveFound.load(std::memory_order_acquire); })) << fen;
+    std::string move = uci->bestMoveStr();
+    EXPECT_THAT(legal, Contains(move)) << fen;
+    uci->bestMoveFound.store(false);
+    uci->searchStarted.store(false);
+    return move;
+  }
+
+  std::shared_ptr<Uci> uci;
+};
+
+const std::string startFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+TEST_F(ChessEngine, LegalMovesWriteCastlingInTheModesNotation) {
+  struct Row {
+    bool chess960;
+    const char* fen;
+    const char* present;
+    const char* absent;
+  } rows[] = {
+      {false, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", "e1h1"},
+      {false, "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8c8", "e8a8"},
+      {true, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1h1", "e1g1"},
+      {true, "bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRK1 w KQkq - 0 1", "g1h1", "g1c1"},
+      // King b1, rook a1: castling long puts the king on c1 and the rook on d1.
+      {true, "1k6/8/8/8/8/8/8/RK6 w Q - 0 1", "b1a1", "b1c1x"},
+  };
+  start();
+  for (const Row& row : rows) {
+    uci->setOption("UCI_Chess960", row.chess960 ? "true" : "false");
+    auto moves = uci->legalMoves(row.fen, {});
+    EXPECT_THAT(moves, Contains(row.present)) << row.fen;
+    EXPECT_THAT(moves, Not(Contains(row.absent))) << row.fen;
+  }
+}
+
+TEST_F(ChessEngine, PositionMovesAreCheckedAndAnIllegalOneKeepsThePositionBeforeIt) {
+  start();
+  auto expected = uci->legalMoves("startpos", {"e2e4", "e7e5"});
+  EXPECT_EQ(uci->legalMoves("startpos", {"e2e4", "e7e5", "e1e3", "g1f3"}), expected);
+  // Both castling forms are understood when they name no other move.
+  auto afterCastling = uci->legalMoves("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {"e1h1"});
+  EXPECT_EQ(afterCastling, uci->legalMoves("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {"e1g1"}));
+  EXPECT_THAT(afterCastling, Contains("e8c8"));
+}
+
+TEST_F(ChessEngine, ReplyThatDoesNotFitIsCutBetweenMovesAndTerminated) {
+  const EngineLibrary& library = chessEngineLibrary();
+  start();
+  uci->setPosition("startpos", {});
+  char small[12];
+  std::fill(std::begin(small), std::end(small), 'x');
+  library.uciCommand("legalmove", small, 11);
+  EXPECT_STREQ(small, "a2a3 a2a4 ");
+  EXPECT_EQ(small[11], 'x');
+  library.uciCommand("legalmove", small, 1);
+  EXPECT_STREQ(small, "");
+}
+
+TEST_F(ChessEngine, StockfishSearchesAtTheLowestAndTheTenthLevelBudgets) {
+  if (!haveStockfish()) GTEST_SKIP() << "no Stockfish on this machine";
+  start();
+  EXPECT_EQ(uci->engineState(), EngineState::ready);
+  searchLegal(startFen, {}, 6);
+  searchLegal(startFen, {"e2e4", "c7c5", "g1f3"}, 7240);
+}
+
+TEST_F(ChessEngine, StopMakesTheAnswerOfALongSearchArrive) {
+  if (!haveStockfish()) GTEST_SKIP() << "no Stockfish on this machine";
+  start();
+  auto legal = uci->legalMoves("startpos", {});
+  uci->search("startpos", {}, 0, 0);  // "go": no limit
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(uci->bestMoveFound.load());
+  uci->uciCommand("stop");
+  ASSERT_TRUE(eventually([&] { return uci->bestMoveFound.load(std::memory_order_acquire); }));
+  EXPECT_THAT(legal, Contains(uci->bestMoveStr()));
+}
+
+TEST_F(ChessEngine, SecondGoDuringASearchIsAnsweredToo) {
+  if (!haveStockfish()) GTEST_SKIP() << "no Stockfish on this machine";
+  start();
+  uci->uciCommand("go infinite");
+  searchLegal(startFen, {"d2d4"}, 500);
+  EXPECT_EQ(uci->engineState(), EngineState::ready);
+}
+
+TEST_F(ChessEngine, KilledStockfishIsRestarted) {
+  if (!haveStockfish()) GTEST_SKIP() << "no Stockfish on this machine";
+  start();
+  auto children = stockfishChildren();
+  ASSERT_EQ(children.size(), 1u);
+  kill(children[0], SIGKILL);
+  ASSERT_TRUE(eventually([&] { return stockfishChildren() != children; }));
+  searchLegal(startFen, {"e2e4"}, 100);
+  auto now = stockfishChildren();
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_NE(now[0], children[0]);
+}
+
+TEST_F(ChessEngine, ReinitStartsAFreshStockfish) {
+  if (!haveStockfish()) GTEST_SKIP() << "no Stockfish on this machine";
+  start();
+  auto first = stockfishChildren();
+  start();
+  auto second = stockfishChildren();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_NE(first, second);
+}
+
+// Positions Stockfish 15.1 crashes on or cannot take: each still gets a legal answer and leaves
+// Stockfish running.
+TEST_F(ChessEngine, PositionsStockfishCannotTakeStillGetALegalMove) {
+  if (!haveStockfish()) GTEST_SKIP() << "no Stockfish on this machine";
+  start();
+  const char* fens[] = {
+      "4k3/8/8/8/8/8/8/4K2R w KQkq - 0 1",          // castling rights without their rooks
+      "4k3/8/8/8/8/8/4r3/4K3 b - - 0 1",            // side not to move in check
+      "4k2P/8/8/8/8/8/8/4K3 w - - 0 1",             // pawn on the last rank
+      "8/8/8/8/8/8/2q5/4K3 w - - 0 1",              // no black king
+      "4k3/8/8/8/8/8/8/K3K3 w - - 0 1",             // two white kings
+  };
+  for (const char* fen : fens) searchLegal(fen, {}, 200);
+  EXPECT_EQ(uci->engineState(), EngineState::ready);
+  EXPECT_EQ(stockfishChildren().size(), 1u);
+}
+
+TEST_F(ChessEngine, WithoutStockfishTheLibraryPlaysByItself) {
+  setenv("QUORVATH_ENGINE", "/nonexistent/stockfish", 1);
+  start();
+  EXPECT_EQ(uci->engineState(), EngineState::ownSearchOnly);
+  EXPECT_THAT(uci->engineStateReason(), ::testing::HasSubstr("no Stockfish"));
+  searchLegal(startFen, {}, 6);
+  // Mate in one is found: Qh5xf7.
+  EXPECT_EQ(searchLegal("r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 0 1", {}, 2000), "h5f7");
+  unsetenv("QUORVATH_ENGINE");
+}
+
+TEST_F(ChessEngine, StockfishThatKeepsDyingGivesWayToTheOwnSearch) {
+  setenv("QUORVATH_ENGINE", "/bin/false", 1);
+  start();
+  ::testing::internal::CaptureStderr();
+  searchLegal(startFen, {"e2e4"}, 100);
+  std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_THAT(log, ::testing::HasSubstr("searching by itself"));
+  EXPECT_EQ(uci->engineState(), EngineState::ownSearchOnly);
+  unsetenv("QUORVATH_ENGINE");
+}
+
+}  // namespace
+}  // namespace engine
