@@ -1,0 +1,152 @@
+// The script runner: each command against a small scene, and the exit codes of bad lines and
+// failed expectations.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sstream>
+#include <thread>
+
+#include "app/script_runner.h"
+#include "platform/preferences.h"
+#include "platform/widgets.h"
+#include "settings/features.h"
+#include "support/headless_fixture.h"
+
+namespace {
+
+using platform::GameObject;
+
+// Counts taps on its button, records keys and drags, and turns "ready" once another thread says so.
+struct Counter : platform::Component {
+  int count = 0;
+  std::string lastKey;
+  float dragDistance = 0;
+  std::atomic<bool>* ready = nullptr;
+  void update() override {
+    if (platform::input::getKeyDown("escape")) lastKey = "escape";
+    for (auto& t : platform::input::touches())
+      if (t.phase == platform::TouchPhase::moved) dragDistance += glm::length(t.deltaPosition);
+  }
+  void dump(platform::DumpLines& out) const override {
+    out.emplace_back("count", std::to_string(count));
+    out.emplace_back("key", lastKey);
+    out.emplace_back("dragged", dragDistance > 100 ? "1" : "0");
+    out.emplace_back("ready", ready && ready->load() ? "1" : "0");
+  }
+};
+
+class Script : public testing_support::HeadlessFixture {
+ protected:
+  void SetUp() override {
+    HeadlessFixture::SetUp();
+    settings::features::resetToInitialValues();
+    openScene([this](platform::Scene& scene, GameObject& canvas) {
+      auto& controller = scene.createRoot("Main Camera").addComponent<Counter>();
+      controller.ready = &ready;
+      scene.setController(&controller);
+      auto& button = child(canvas, "okBt", {0, 300}, {300, 120});
+      button.addComponent<platform::Image>();
+      auto& label = child(button, "countTx");
+      label.addComponent<platform::Label>().setText("0");
+      button.addComponent<platform::Button>().addListener([&controller, &label] {
+        label.getComponent<platform::Label>()->setText(std::to_string(++controller.count));
+      });
+      child(canvas, "hiddenPanel").setActive(false);
+      child(canvas, "from", {-300, -300}, {50, 50});
+      child(canvas, "to", {300, -300}, {50, 50});
+    });
+  }
+
+  int run(const std::string& script) {
+    out.str("");
+    err.str("");
+    app::ScriptRunner runner(*runtime, out, err);
+    std::istringstream in(script);
+    return runner.run(in);
+  }
+
+  std::atomic<bool> ready{false};
+  std::ostringstream out, err;
+};
+
+TEST_F(Script, CommandsDriveTheGameAndExpectationsPass) {
+  const char* script = R"(# taps, keys, drags, preferences and features
+frames 2
+
+wait 0.5
+tap okBt
+tap okBt
+expect text countTx 2
+expect count 2
+expect active okBt 1
+expect active hiddenPanel 0
+expect active nowhere 0
+key escape
+expect key escape
+drag from to
+expect dragged 1
+pref level 7
+pref minTime 1.25
+feature chess960 1
+expect scene test
+dump
+dump features
+)";
+  ASSERT_EQ(run(script), 0) << err.str();
+  EXPECT_EQ(platform::prefs::getInt("level", 0), 7);
+  EXPECT_FLOAT_EQ(platform::prefs::getFloat("minTime", 0), 1.25f);
+  EXPECT_TRUE(settings::features::chess960);
+  EXPECT_EQ(platform::prefs::getInt("chess960", 0), 1);
+  EXPECT_NE(out.str().find("scene: test\ncount: 2\n"), std::string::npos);
+  EXPECT_NE(out.str().find("chess960: 1\n"), std::string::npos);
+}
+
+TEST_F(Script, MalformedLinesExitTwoWithTheirLineNumber) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"frames 1\nbogus\n", "line 2"},
+      {"frames many\n", "line 1"},
+      {"\n# comment\nwait\n", "line 3"},
+      {"expect active okBt 2\n", "line 1"},
+      {"scene nowhere\n", "line 1"},
+      {"pref level high\n", "line 1"},
+      {"feature nosuchfield 1\n", "line 1"},
+      {"until count\n", "line 1"},
+  };
+  for (auto& [script, where] : cases) {
+    EXPECT_EQ(run(script), 2) << script;
+    EXPECT_NE(err.str().find(where), std::string::npos) << script << " -> " << err.str();
+  }
+}
+
+TEST_F(Script, FailedExpectationsExitOneWithTheActualValue) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"tap okBt\nexpect text countTx 5\n", "\"1\""},
+      {"expect count 3\n", "count is 1"},
+      {"expect active hiddenPanel 1\n", "inactive"},
+      {"expect log no such line\n", "no log line"},
+      {"tap missingBt\n", "no active object named missingBt"},
+      {"until count 9 0.2\n", "count is 1, not 9"},
+      {"screenshot /tmp/never.png\n", "window"},
+  };
+  for (auto& [script, actual] : cases) {
+    EXPECT_EQ(run(script), 1) << script;
+    EXPECT_NE(err.str().find(actual), std::string::npos) << script << " -> " << err.str();
+  }
+}
+
+TEST_F(Script, UntilRunsFramesWhileAnotherThreadWorks) {
+  std::thread worker([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ready = true;
+  });
+  int code = run("until ready 1 10\nexpect ready 1\n");
+  worker.join();
+  EXPECT_EQ(code, 0) << err.str();
+}
+
+TEST_F(Script, QuitEndsTheScriptAndTheRestIsNotRun) {
+  EXPECT_EQ(run("quit\nexpect count 99\n"), 0);
+  EXPECT_TRUE(runtime->quitRequested());
+}
+
+}  // namespace

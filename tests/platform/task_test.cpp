@@ -1,0 +1,170 @@
+// Tasks: each kind of wait, frame by frame; stopping; delayed calls; nested tasks; failures.
+#include <gtest/gtest.h>
+
+#include "platform/frame_time.h"
+#include "platform/task.h"
+#include "support/headless_fixture.h"
+
+namespace {
+
+using platform::Task;
+
+struct Owner : platform::Component {};
+
+class Tasks : public testing_support::HeadlessFixture {
+ protected:
+  void SetUp() override {
+    HeadlessFixture::SetUp();
+    openScene([](platform::Scene&, platform::GameObject& canvas) { child(canvas, "owner").addComponent<Owner>(); });
+    owner = runtime->find("owner")->getComponent<Owner>();
+  }
+  Owner* owner = nullptr;
+};
+
+Task countFrames(int& steps) {
+  for (;;) {
+    ++steps;
+    co_await platform::nextFrame();
+  }
+}
+
+TEST_F(Tasks, StartedTaskRunsItsFirstStepAtOnceThenOneStepPerFrame) {
+  int steps = 0;
+  owner->startTask(countFrames(steps));
+  EXPECT_EQ(steps, 1);
+  frames(3);
+  EXPECT_EQ(steps, 4);
+  owner->stopAllTasks();
+  frames(2);
+  EXPECT_EQ(steps, 4);
+}
+
+Task waitThenMark(double seconds, bool real, bool& done) {
+  if (real) co_await platform::waitRealSeconds(seconds);
+  else co_await platform::waitSeconds(seconds);
+  done = true;
+}
+
+TEST_F(Tasks, ScaledWaitsStopWithTimeButRealWaitsGoOn) {
+  bool scaledDone = false, realDone = false;
+  owner->startTask(waitThenMark(0.5, false, scaledDone));
+  owner->startTask(waitThenMark(0.5, true, realDone));
+  frames(29);
+  EXPECT_FALSE(scaledDone);
+  EXPECT_FALSE(realDone);
+  frames(1);  // 30 frames of 1/60 s
+  EXPECT_TRUE(scaledDone);
+  EXPECT_TRUE(realDone);
+
+  scaledDone = realDone = false;
+  platform::frametime::setTimeScale(0);
+  owner->startTask(waitThenMark(0.5, false, scaledDone));
+  owner->startTask(waitThenMark(0.5, true, realDone));
+  frames(40);
+  EXPECT_FALSE(scaledDone);
+  EXPECT_TRUE(realDone);
+  platform::frametime::setTimeScale(1);
+  frames(30);
+  EXPECT_TRUE(scaledDone);
+}
+
+Task conditionWaits(bool& flag, int& stage) {
+  co_await platform::waitUntil([&] { return flag; });
+  stage = 1;
+  co_await platform::waitWhile([&] { return flag; });
+  stage = 2;
+}
+
+TEST_F(Tasks, UntilAndWhileResumeOnTheFrameTheConditionTurns) {
+  bool flag = false;
+  int stage = 0;
+  owner->startTask(conditionWaits(flag, stage));
+  frames(5);
+  EXPECT_EQ(stage, 0);
+  flag = true;
+  frames(1);
+  EXPECT_EQ(stage, 1);
+  frames(3);
+  EXPECT_EQ(stage, 1);
+  flag = false;
+  frames(1);
+  EXPECT_EQ(stage, 2);
+}
+
+Task inner(std::vector<int>& trace) {
+  trace.push_back(1);
+  co_await platform::nextFrame();
+  trace.push_back(2);
+}
+
+Task outer(std::vector<int>& trace) {
+  trace.push_back(0);
+  co_await inner(trace);
+  trace.push_back(3);  // in the same frame as the inner task's end
+}
+
+TEST_F(Tasks, NestedTaskRunsToItsEndBeforeTheParentGoesOn) {
+  std::vector<int> trace;
+  owner->startTask(outer(trace));
+  EXPECT_EQ(trace, (std::vector<int>{0, 1}));
+  frames(1);
+  EXPECT_EQ(trace, (std::vector<int>{0, 1, 2, 3}));
+}
+
+Task failing() {
+  co_await platform::nextFrame();
+  throw std::runtime_error("board missing");
+}
+
+TEST_F(Tasks, FailureIsLoggedAndEndsOnlyThatTask) {
+  int steps = 0;
+  owner->startTask(failing());
+  owner->startTask(countFrames(steps));
+  frames(2);
+  EXPECT_TRUE(platform::log::contains("board missing"));
+  EXPECT_EQ(owner->runningTaskCount(), 1u);
+  EXPECT_EQ(steps, 3);
+}
+
+Task stopsItsOwner(Owner& o, int& after) {
+  co_await platform::nextFrame();
+  o.stopAllTasks();
+  co_await platform::nextFrame();
+  ++after;
+}
+
+TEST_F(Tasks, StopAllFromInsideATaskStopsEveryTaskOfTheOwner) {
+  int steps = 0, after = 0;
+  owner->startTask(stopsItsOwner(*owner, after));
+  owner->startTask(countFrames(steps));
+  frames(3);
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(owner->runningTaskCount(), 0u);
+}
+
+TEST_F(Tasks, HidingTheOwnerStopsItsTasks) {
+  int steps = 0;
+  owner->startTask(countFrames(steps));
+  runtime->find("owner")->setActive(false);
+  frames(2);
+  EXPECT_EQ(owner->runningTaskCount(), 0u);
+  EXPECT_EQ(steps, 1);
+}
+
+TEST_F(Tasks, DelayedCallsRunOnceWhenDueAndCanBeCancelled) {
+  int calls = 0, cancelled = 0;
+  owner->invoke("tick", 0.25, [&] { ++calls; });
+  owner->invoke("never", 0.1, [&] { ++cancelled; });
+  EXPECT_TRUE(owner->isInvoking("never"));
+  owner->cancelInvoke("never");
+  EXPECT_FALSE(owner->isInvoking("never"));
+  frames(14);
+  EXPECT_EQ(calls, 0);
+  frames(1);  // 15 frames = 0.25 s
+  EXPECT_EQ(calls, 1);
+  frames(30);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(cancelled, 0);
+}
+
+}  // namespace
