@@ -1,0 +1,260 @@
+// The perspective pass: mesh upload, scene collection and lit drawing.
+#include "platform/sdl/renderer_3d.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/log.h"
+#include "platform/sdl/gl_program.h"
+
+namespace platform::sdl {
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+uniform mat4 model;
+uniform mat4 viewProjection;
+uniform mat3 normalMatrix;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+  vec4 world = model * vec4(position, 1.0);
+  vWorld = world.xyz;
+  vNormal = normalMatrix * normal;
+  gl_Position = viewProjection * world;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+uniform vec4 baseColor;
+uniform vec3 lightDirection;
+uniform vec3 lightColor;
+uniform float ambient;
+uniform float specular;
+uniform float shininess;
+uniform vec3 cameraPosition;
+uniform bool unlit;
+out vec4 fragColor;
+void main() {
+  if (unlit) { fragColor = baseColor; return; }
+  vec3 n = normalize(vNormal);
+  vec3 l = normalize(-lightDirection);
+  vec3 v = normalize(cameraPosition - vWorld);
+  float diffuse = max(dot(n, l), 0.0);
+  float shine = diffuse > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), shininess) : 0.0;
+  vec3 rgb = baseColor.rgb * (ambient + diffuse * lightColor) + specular * shine * lightColor;
+  fragColor = vec4(rgb, baseColor.a);
+}
+)";
+
+template <class T>
+T* activeComponent(GameObject& object) {
+  auto* c = object.getComponent<T>();
+  return c && c->enabled() ? c : nullptr;
+}
+
+// The first enabled component of a type on an active object, depth first.
+template <class T>
+T* findFirst(GameObject& object) {
+  if (!object.activeSelf() || object.destroyed()) return nullptr;
+  if (auto* c = activeComponent<T>(object)) return c;
+  for (auto& child : object.children())
+    if (auto* c = findFirst<T>(*child)) return c;
+  return nullptr;
+}
+
+void setLight(Renderer3D::View& view, const Light* light) {
+  Light defaults;
+  const Light& l = light ? *light : defaults;
+  view.lightDirection = l.direction;
+  view.lightColor = l.color * Color{l.intensity, l.intensity, l.intensity, 1};
+  view.lightIntensity = l.intensity;
+  view.ambient = l.ambient;
+}
+
+}  // namespace
+
+Renderer3D::~Renderer3D() {
+  for (auto& [key, m] : meshes_) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+    glDeleteVertexArrays(1, &m.vao);
+  }
+  if (program_) glDeleteProgram(program_);
+}
+
+bool Renderer3D::init() {
+  program_ = buildProgram("mesh", kVertexShader, kFragmentShader);
+  if (!program_) return false;
+  uModel_ = glGetUniformLocation(program_, "model");
+  uViewProjection_ = glGetUniformLocation(program_, "viewProjection");
+  uNormal_ = glGetUniformLocation(program_, "normalMatrix");
+  uColor_ = glGetUniformLocation(program_, "baseColor");
+  uLightDir_ = glGetUniformLocation(program_, "lightDirection");
+  uLightColor_ = glGetUniformLocation(program_, "lightColor");
+  uAmbient_ = glGetUniformLocation(program_, "ambient");
+  uSpecular_ = glGetUniformLocation(program_, "specular");
+  uShininess_ = glGetUniformLocation(program_, "shininess");
+  uCamera_ = glGetUniformLocation(program_, "cameraPosition");
+  uUnlit_ = glGetUniformLocation(program_, "unlit");
+  return true;
+}
+
+const Renderer3D::GpuMesh* Renderer3D::upload(const MeshHandle& mesh) {
+  auto it = meshes_.find(mesh.get());
+  if (it != meshes_.end() && it->second.source.lock() == mesh) return &it->second;
+  if (mesh->positions.empty() || mesh->indices.empty()) return nullptr;
+  if (mesh->normals.size() != mesh->positions.size()) {
+    log::warning("Mesh without a normal per position: " + mesh->name);
+    return nullptr;
+  }
+  GpuMesh g = it != meshes_.end() ? it->second : GpuMesh{};
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
+  }
+  std::vector<float> data;
+  data.reserve(mesh->positions.size() * 6);
+  for (size_t i = 0; i < mesh->positions.size(); ++i) {
+    const Vec3 p = mesh->positions[i], n = mesh->normals[i];
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+               mesh->indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindVertexArray(0);
+  g.source = mesh;
+  g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+  g.serial = nextSerial_++;
+  return &(meshes_[mesh.get()] = g);
+}
+
+void Renderer3D::addMesh(GameObject& object, View& view) {
+  auto* r = activeComponent<MeshRenderer>(object);
+  if (!r || !r->mesh) return;
+  const GpuMesh* g = upload(r->mesh);
+  if (!g) return;
+  Item item;
+  item.vao = g->vao;
+  item.indexCount = g->indexCount;
+  item.meshSerial = g->serial;
+  item.model = object.node().worldMatrix();
+  Material defaults;
+  const Material& m = r->material ? *r->material : defaults;
+  item.color = m.baseColor;
+  item.specular = m.specular;
+  item.shininess = m.shininess;
+  item.unlit = m.unlit;
+  view.items.push_back(item);
+}
+
+void Renderer3D::addItems(GameObject& object, View& view) {
+  if (object.destroyed() || !object.activeSelf()) return;
+  addMesh(object, view);
+  for (auto& child : object.children()) addItems(*child, view);
+}
+
+void Renderer3D::collect(GameObject& sceneRoot, GameObject& kept) {
+  current_.items.clear();
+  Camera* camera = findFirst<Camera>(sceneRoot);
+  if (!camera) camera = findFirst<Camera>(kept);
+  current_.active = camera != nullptr;
+  if (!camera) return;
+  current_.view = camera->viewMatrix();
+  current_.projection = camera->projectionMatrix();
+  current_.clearColor = camera->clearColor;
+  Light* light = findFirst<Light>(sceneRoot);
+  if (!light) light = findFirst<Light>(kept);
+  setLight(current_, light);
+  addItems(sceneRoot, current_);
+  addItems(kept, current_);
+  if (++collects_ % 600 == 0) collectGarbage();
+}
+
+Renderer3D::View Renderer3D::collectUnder(GameObject& root, const Camera& camera, float aspect) {
+  View v;
+  v.active = true;
+  v.view = camera.viewMatrix();
+  v.projection = glm::perspective(glm::radians(camera.fieldOfViewDegrees), aspect, camera.nearPlane, camera.farPlane);
+  v.clearColor = Color::clear();
+  Light* light = activeComponent<Light>(root);
+  for (size_t i = 0; !light && i < root.childCount(); ++i) light = findFirst<Light>(*root.child(i));
+  setLight(v, light);
+  // The root itself may be inactive (a template kept aside); its children still count.
+  addMesh(root, v);
+  for (auto& child : root.children()) addItems(*child, v);
+  return v;
+}
+
+void Renderer3D::collectGarbage() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.source.expired()) {
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ebo);
+      glDeleteVertexArrays(1, &it->second.vao);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer3D::draw(const View& view, int width, int height, float clearAlpha) {
+  glViewport(0, 0, width, height);
+  glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, clearAlpha);
+  glClearDepth(1.0);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (view.items.empty() || !program_) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glDisable(GL_BLEND);
+  glUseProgram(program_);
+  const Mat4 viewProjection = view.projection * view.view;
+  const Vec3 camera = Vec3(glm::inverse(view.view)[3]);
+  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, &viewProjection[0][0]);
+  glUniform3f(uLightDir_, view.lightDirection.x, view.lightDirection.y, view.lightDirection.z);
+  glUniform3f(uLightColor_, view.lightColor.r, view.lightColor.g, view.lightColor.b);
+  glUniform1f(uAmbient_, view.ambient);
+  glUniform3f(uCamera_, camera.x, camera.y, camera.z);
+  for (const Item& item : view.items) {
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix4fv(uModel_, 1, GL_FALSE, &item.model[0][0]);
+    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, &normal[0][0]);
+    glUniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
+    glUniform1f(uSpecular_, item.specular);
+    glUniform1f(uShininess_, std::max(item.shininess, 1.0f));
+    glUniform1i(uUnlit_, item.unlit ? 1 : 0);
+    glBindVertexArray(item.vao);
+    glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+}
+
+void Renderer3D::drawCurrent(int width, int height) {
+  drawn_ = current_;
+  if (current_.active) {
+    draw(current_, width, height);
+  } else {
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+}
+
+}  // namespace platform::sdl

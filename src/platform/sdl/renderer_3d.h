@@ -1,0 +1,78 @@
+// The perspective pass: meshes with a lit material (one directional light, Blinn-Phong), seen by
+// one camera, depth tested. Drawn before the canvases. Also renders subtrees for sprites.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/object.h"
+#include "platform/scene3d.h"
+
+namespace platform::sdl {
+
+class Renderer3D {
+ public:
+  struct Item {
+    GLuint vao = 0;
+    GLsizei indexCount = 0;
+    uint64_t meshSerial = 0;
+    Mat4 model{1.0f};
+    Color color;
+    float specular = 0, shininess = 1;
+    bool unlit = false;
+    bool operator==(const Item&) const = default;
+  };
+  struct View {
+    bool active = false;  // a camera was found
+    Mat4 view{1.0f}, projection{1.0f};
+    Color clearColor = Color::black();
+    Vec3 lightDirection{0, -1, 0};
+    Color lightColor = Color::white();
+    float lightIntensity = 1, ambient = 0.25f;
+    std::vector<Item> items;
+    bool operator==(const View&) const = default;
+  };
+
+  Renderer3D() = default;
+  ~Renderer3D();
+  Renderer3D(const Renderer3D&) = delete;
+  Renderer3D& operator=(const Renderer3D&) = delete;
+  bool init();
+
+  // The open scene as its first active camera sees it (aspect from the screen).
+  void collect(GameObject& sceneRoot, GameObject& kept);
+  // A subtree as `camera` sees it at this aspect (offscreen pictures).
+  View collectUnder(GameObject& root, const Camera& camera, float aspect);
+  const View& current() const { return current_; }
+  bool changed() const { return current_ != drawn_; }
+  // Clears colour and depth to the view's clear colour (`clearAlpha` for its alpha) and draws.
+  void draw(const View& view, int width, int height, float clearAlpha = 1.0f);
+  // Draws the current view and remembers it as drawn; with no camera only clears to black.
+  void drawCurrent(int width, int height);
+
+ private:
+  struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+    uint64_t serial = 0;
+  };
+  const GpuMesh* upload(const MeshHandle& mesh);
+  void addMesh(GameObject& object, View& view);
+  void addItems(GameObject& object, View& view);
+  void collectGarbage();
+
+  GLuint program_ = 0;
+  GLint uModel_ = -1, uViewProjection_ = -1, uNormal_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1,
+        uAmbient_ = -1, uSpecular_ = -1, uShininess_ = -1, uCamera_ = -1, uUnlit_ = -1;
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  View current_, drawn_;
+  uint64_t nextSerial_ = 1;
+  int collects_ = 0;
+};
+
+}  // namespace platform::sdl

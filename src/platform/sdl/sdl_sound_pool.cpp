@@ -1,0 +1,107 @@
+// SDL_mixer sound pool.
+#include "platform/sdl/sdl_sound_pool.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+
+namespace platform::sdl {
+
+std::shared_ptr<SdlSoundPool> SdlSoundPool::open(int channels) {
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log::info(std::string("No audio device, the game stays silent: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    log::info(std::string("No audio device, the game stays silent: ") + Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::shared_ptr<SdlSoundPool> pool(new SdlSoundPool());
+  pool->open_ = true;
+  Uint16 format = 0;
+  Mix_QuerySpec(&pool->frequency_, &format, &pool->channels_);
+  pool->bytesPerSample_ = std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
+  Mix_AllocateChannels(std::max(1, channels));
+  return pool;
+}
+
+SdlSoundPool::~SdlSoundPool() { release(); }
+
+float SdlSoundPool::secondsOf(const Mix_Chunk& chunk) const {
+  const double bytesPerSecond = static_cast<double>(frequency_) * channels_ * bytesPerSample_;
+  return bytesPerSecond > 0 ? static_cast<float>(chunk.alen / bytesPerSecond) : 0.0f;
+}
+
+int SdlSoundPool::load(const std::string& file, float& lengthSeconds) {
+  lengthSeconds = 0;
+  if (!open_) return 0;
+  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  if (!chunk) {
+    log::warning("Sound not loaded: " + file + ": " + Mix_GetError());
+    return 0;
+  }
+  const int id = nextSound_++;
+  chunks_[id] = chunk;
+  lengthSeconds = secondsOf(*chunk);
+  return id;
+}
+
+int SdlSoundPool::play(int soundId, float leftVolume, float rightVolume, int /*priority*/, int loop, float /*rate*/) {
+  if (!open_) return 0;
+  auto it = chunks_.find(soundId);
+  if (it == chunks_.end()) return 0;
+  const int channel = Mix_PlayChannel(-1, it->second, loop < 0 ? -1 : loop);
+  if (channel < 0) return 0;
+  // The louder side sets the volume, the balance sets the panning.
+  const float volume = std::clamp(std::max(leftVolume, rightVolume), 0.0f, 1.0f);
+  Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+  if (volume > 0) {
+    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(std::clamp(leftVolume / volume, 0.0f, 1.0f) * 255)),
+                   static_cast<Uint8>(std::lround(std::clamp(rightVolume / volume, 0.0f, 1.0f) * 255)));
+  }
+  if (auto old = channelStream_.find(channel); old != channelStream_.end()) streamChannel_.erase(old->second);
+  const int stream = nextStream_++;
+  streamChannel_[stream] = channel;
+  channelStream_[channel] = stream;
+  return stream;
+}
+
+void SdlSoundPool::stop(int streamId) {
+  if (!open_) return;
+  auto it = streamChannel_.find(streamId);
+  if (it == streamChannel_.end()) return;
+  const int channel = it->second;
+  // The channel may since play another stream; only this one is stopped.
+  if (channelStream_[channel] == streamId) {
+    Mix_HaltChannel(channel);
+    channelStream_.erase(channel);
+  }
+  streamChannel_.erase(it);
+}
+
+void SdlSoundPool::autoPause() {
+  if (open_) Mix_Pause(-1);
+}
+
+void SdlSoundPool::autoResume() {
+  if (open_) Mix_Resume(-1);
+}
+
+void SdlSoundPool::release() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);
+  chunks_.clear();
+  streamChannel_.clear();
+  channelStream_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  open_ = false;
+}
+
+}  // namespace platform::sdl

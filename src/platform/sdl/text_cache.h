@@ -1,0 +1,62 @@
+// Label text as textures: DejaVu Sans fonts by pixel size, one texture per label that is rendered
+// again only when its text, size, weight, wrap width or alignment changes; and text measuring
+// for the layout pass.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/geometry.h"
+#include "platform/sdl/textures.h"
+#include "platform/widgets.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform::sdl {
+
+struct LabelText {
+  Texture texture;  // white glyphs with alpha; the label's colour tints them
+  int pixelSize = 0;
+  // What the texture was made from.
+  std::string text;
+  int requestedPixelSize = 0, minPixelSize = 0;
+  bool bold = false, bestFit = false;
+  int wrapPixels = 0, fitHeightPixels = 0;
+  TextAnchor alignment = TextAnchor::middleCenter;
+  int64_t lastUsedFrame = 0;
+};
+
+class TextCache {
+ public:
+  TextCache();
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+  bool ok() const { return ok_; }
+
+  // The texture of a label drawn `pixelsPerUnit` pixels per unit in a rectangle of `rectUnits`;
+  // nullptr for empty text.
+  const LabelText* labelText(const Label& label, float pixelsPerUnit, Vec2 rectUnits, int64_t frame);
+  // Size in pixels of text at a pixel size (lines split at '\n').
+  Vec2 measurePixels(const std::string& text, int pixelSize, bool bold);
+  int lineHeight(int pixelSize, bool bold);
+  // Drops textures of labels not drawn since `olderThanFrame`.
+  void collectGarbage(int64_t olderThanFrame);
+  // Text textures rendered so far (benchmarks check that unchanged labels render nothing).
+  uint64_t renderCount() const { return renders_; }
+
+ private:
+  TTF_Font* font(int pixelSize, bool bold);
+  bool fits(const std::string& text, int pixelSize, bool bold, int wrapPixels, Vec2 boxPixels);
+  void render(LabelText& entry);
+
+  bool ok_ = false;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::unordered_map<const Label*, LabelText> labels_;
+  uint64_t renders_ = 0;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,53 @@
+// The SDL window and its OpenGL 3.3 core context. Turns between portrait and landscape on request
+// and remembers the size the user gave each orientation.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/scene.h"
+
+namespace platform::sdl {
+
+struct WindowSize {
+  int width = 0, height = 0;
+};
+
+class Window {
+ public:
+  // Opens the window; nullptr (with a log line) when there is no display or no GL 3.3.
+  static std::unique_ptr<Window> open(const std::string& title, int width, int height, bool vsync);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  SDL_Window* handle() const { return window_; }
+  uint32_t id() const { return SDL_GetWindowID(window_); }
+  WindowSize size() const;          // window coordinates
+  WindowSize drawableSize() const;  // pixels
+  bool vsync() const { return vsync_; }
+
+  // Turns the window when its shape does not match; the size of the shape left is remembered.
+  void turnTo(Orientation orientation);
+  // Records a size the window took (the user's resize or our turn) for its shape.
+  void noteResize(int width, int height);
+  // The size remembered for an orientation (zero when none yet).
+  WindowSize rememberedSize(Orientation o) const;
+  void swap() { SDL_GL_SwapWindow(window_); }
+
+ private:
+  Window() = default;
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  bool vsync_ = false;
+  std::map<Orientation, WindowSize> remembered_;
+  // A turn asked of the window system and not yet seen in the window size.
+  bool turning_ = false;
+  int turnFrames_ = 0;
+};
+
+}  // namespace platform::sdl

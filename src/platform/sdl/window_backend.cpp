@@ -1,0 +1,192 @@
+// The window backend: the frame's events, drawing and pacing over the window's parts.
+#include "platform/sdl/window_backend.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "platform/frame_time.h"
+#include "platform/input.h"
+#include "platform/layout.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/screen.h"
+#include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/input_translation.h"
+#include "platform/sdl/offscreen_renderer.h"
+#include "platform/sdl/renderer_2d.h"
+#include "platform/sdl/renderer_3d.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_sound_pool.h"
+#include "platform/sdl/text_cache.h"
+#include "platform/sdl/textures.h"
+#include "platform/sdl/window.h"
+
+namespace platform::sdl {
+namespace {
+
+// Textures of labels and sprites not drawn for this many frames are let go.
+constexpr int64_t kUnusedFrames = 600;
+
+class SdlWindowBackend final : public WindowBackend {
+ public:
+  SdlWindowBackend(std::unique_ptr<Window> window, const WindowOptions& options)
+      : window_(std::move(window)), offscreen_(renderer3d_), textures_(&offscreen_), renderer2d_(textures_, text_) {
+    if (options.audio) soundPool_ = SdlSoundPool::open();
+    layout::setTextMeasurer([this](const std::string& text, float fontSize, bool bold) {
+      // Layout units at one pixel per unit; the label draws at its scaled size.
+      const int pixels = std::max(1, static_cast<int>(std::lround(fontSize)));
+      return text_.measurePixels(text, pixels, bold) * (fontSize / static_cast<float>(pixels));
+    });
+    updateScreenSize();
+  }
+
+  ~SdlWindowBackend() override {
+    layout::setTextMeasurer(nullptr);
+    if (soundPool_) soundPool_->release();
+  }
+
+  bool init() { return text_.ok() && renderer2d_.init() && renderer3d_.init(); }
+
+  void beginFrame() override {
+    frameSeconds_ = pacer_.beginFrame();
+    window_->turnTo(screen::requestedOrientation());
+    SDL_Event e;
+    std::vector<InputEvent> cancelled;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) quit_ = true;
+      if (e.type == SDL_WINDOWEVENT && e.window.windowID == window_->id()) {
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED: window_->noteResize(e.window.data1, e.window.data2); [[fallthrough]];
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESTORED: redraw_ = true; break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: focus_ = 1; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            focus_ = -1;
+            input_.cancelAll(cancelled);
+            break;
+          case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+          default: break;
+        }
+        continue;
+      }
+      updateScreenSize();
+      if (auto event = input_.translate(e)) input::queue(std::move(*event));
+    }
+    for (auto& c : cancelled) input::queue(std::move(c));
+    updateScreenSize();
+  }
+
+  double frameSeconds() override { return frameSeconds_; }
+
+  void render(Scene& scene, GameObject& kept) override {
+    const WindowSize size = window_->drawableSize();
+    const Vec2 pixels(static_cast<float>(size.width), static_cast<float>(size.height));
+    const int64_t frame = frametime::frameCount();
+    renderer3d_.collect(scene.root(), kept);
+    renderer2d_.collect(scene.root(), kept, pixels, frame, frametime::unscaledTime());
+    if (redraw_ || renderer3d_.changed() || renderer2d_.changed()) {
+      drawFrame(size);
+      window_->swap();
+      ++stats_.framesDrawn;
+      redraw_ = false;
+    } else {
+      ++stats_.framesSkipped;
+    }
+    if (frame % kUnusedFrames == 0) {
+      text_.collectGarbage(frame - kUnusedFrames);
+      textures_.collectGarbage();
+    }
+  }
+
+  void endFrame() override { pacer_.waitForNextFrame(); }
+  bool quitRequested() const override { return quit_; }
+
+  int takeFocusChange() override {
+    int f = focus_;
+    focus_ = 0;
+    return f;
+  }
+
+  bool screenshot(const std::filesystem::path& file, std::string& error) override {
+    return writePng(capture(), file, error);
+  }
+
+  ImageData capture() override {
+    // The back buffer is undefined after a swap: draw the last frame again and read it.
+    const WindowSize size = window_->drawableSize();
+    drawFrame(size);
+    glFinish();
+    return readFramebuffer(size.width, size.height);
+  }
+
+  std::shared_ptr<SoundPool> soundPool() override { return soundPool_; }
+
+  void idleWhileWaiting() override {
+    SDL_PumpEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+
+  bool headless() const override { return false; }
+  OffscreenRenderer& offscreenRenderer() override { return offscreen_; }
+
+  RenderStats stats() const override {
+    RenderStats s = stats_;
+    s.textRenders = text_.renderCount();
+    s.spritesMade = textures_.madeCount();
+    s.quads = renderer2d_.quadCount();
+    s.batches = renderer2d_.batchCount();
+    return s;
+  }
+
+  void forceRedraw() override { redraw_ = true; }
+
+ private:
+  void updateScreenSize() {
+    const WindowSize w = window_->size(), d = window_->drawableSize();
+    input_.setSizes(w.width, w.height, d.width, d.height);
+    screen::setSize(d.width, d.height);
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_->handle()), &dpi, nullptr, nullptr) == 0 && dpi > 0)
+      screen::setDpi(dpi * static_cast<float>(d.width) / static_cast<float>(std::max(1, w.width)));
+  }
+
+  void drawFrame(WindowSize size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer3d_.drawCurrent(size.width, size.height);
+    renderer2d_.draw(Vec2(static_cast<float>(size.width), static_cast<float>(size.height)));
+  }
+
+  // Declared first so that it is destroyed last: every GL object below needs its context.
+  std::unique_ptr<Window> window_;
+  Renderer3D renderer3d_;
+  FramebufferRenderer offscreen_;
+  TextureCache textures_;
+  TextCache text_;
+  Renderer2D renderer2d_;
+  FramePacer pacer_;
+  InputTranslator input_;
+  std::shared_ptr<SdlSoundPool> soundPool_;
+  double frameSeconds_ = 1.0 / 60.0;
+  bool quit_ = false;
+  bool redraw_ = true;
+  int focus_ = 0;
+  RenderStats stats_;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> createWindowBackend(const WindowOptions& options) {
+  auto window = Window::open(options.title, options.width, options.height, options.vsync);
+  if (!window) return nullptr;
+  auto backend = std::make_unique<SdlWindowBackend>(std::move(window), options);
+  if (!backend->init()) {
+    log::error("The window's renderer does not start");
+    return nullptr;
+  }
+  return backend;
+}
+
+}  // namespace platform::sdl

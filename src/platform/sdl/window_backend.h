@@ -1,0 +1,53 @@
+// The window backend: shows the host runtime's scenes in an SDL2 window with OpenGL 3.3.
+// Implements: beginFrame (events, touches, keys, text, resize, orientation turns, focus, quit),
+// frameSeconds (measured), render (3D pass, then canvases; drawn only when something on screen
+// changed), endFrame (60 frames a second: vsync, else a sleep), screenshot (PNG), soundPool
+// (SDL_mixer, or none without an audio device), idleWhileWaiting, and a text measurer for the layout.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/sprite.h"
+
+namespace platform {
+class OffscreenRenderer;
+}
+
+namespace platform::sdl {
+
+struct WindowOptions {
+  std::string title = "Quorvath";
+  // The portrait size in window coordinates; a landscape scene swaps it.
+  int width = 540;
+  int height = 960;
+  bool vsync = true;
+  // Open the audio device (tests that only draw leave it closed).
+  bool audio = true;
+};
+
+struct RenderStats {
+  long long framesDrawn = 0;    // frames that changed something on screen
+  long long framesSkipped = 0;  // frames with nothing new to show
+  unsigned long long textRenders = 0;
+  unsigned long long spritesMade = 0;
+  size_t quads = 0, batches = 0;
+};
+
+class WindowBackend : public Backend {
+ public:
+  ~WindowBackend() override = default;
+  // The 3D pass as a picture maker, for sprites made from models.
+  virtual OffscreenRenderer& offscreenRenderer() = 0;
+  virtual RenderStats stats() const = 0;
+  // The last frame drawn again and read back: rows from the top, opaque.
+  virtual ImageData capture() = 0;
+  // Draws the next frame even if nothing changed (benchmarks, after the window was uncovered).
+  virtual void forceRedraw() = 0;
+};
+
+// The window backend, or nullptr (with a log line) when no display or GL 3.3 context is available.
+std::unique_ptr<WindowBackend> createWindowBackend(const WindowOptions& options = {});
+
+}  // namespace platform::sdl
