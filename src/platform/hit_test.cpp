@@ -24,7 +24,7 @@ void collect(GameObject& object, Vec2 canvasPoint, int& depth, std::vector<HitRe
   if (!object.activeSelf() || object.destroyed()) return;
   ++depth;
   for (auto& c : object.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
+    auto* g = c->asGraphic();
     if (!g || !g->enabled() || !g->raycastTarget()) continue;
     if (object.rect().containsCanvasPoint(canvasPoint)) out.push_back({&object, depth});
     break;

@@ -74,6 +74,8 @@ class Component {
   virtual void onMessage(const std::string& /*operation*/, const std::string& /*text*/) {}
   // Adds `key: value` lines for the script runner's dump.
   virtual void dump(DumpLines& /*out*/) const {}
+  // The drawable side of the component, if it has one (cheaper than a cast on hot paths).
+  virtual class Graphic* asGraphic() { return nullptr; }
   // A copy for instantiate(); components that cannot be copied return nothing.
   virtual std::shared_ptr<Component> clone() const { return nullptr; }
 

@@ -16,6 +16,8 @@ void RectTransform::copyFrom(const RectTransform& o) {
   flipAboutVertical_ = o.flipAboutVertical_;
   rect_ = o.rect_;
   localToCanvas_ = o.localToCanvas_;
+  canvasToLocal_ = o.canvasToLocal_;
+  invertible_ = o.invertible_;
   changed();
 }
 
@@ -70,15 +72,16 @@ void RectTransform::canvasCorners(Vec2 out[4]) const {
 Vec2 RectTransform::canvasCenter() const { return Vec2(localToCanvas_ * glm::vec3(rect_.center(), 1)); }
 
 bool RectTransform::containsCanvasPoint(Vec2 p) const {
-  const float det = glm::determinant(localToCanvas_);
-  if (det == 0) return false;  // scaled to nothing
-  Vec2 local = Vec2(glm::inverse(localToCanvas_) * glm::vec3(p, 1));
-  return rect_.contains(local);
+  if (!invertible_) return false;  // scaled to nothing
+  return rect_.contains(Vec2(canvasToLocal_ * glm::vec3(p, 1)));
 }
 
 void RectTransform::setComputed(const Rect& localRect, const Mat3& localToCanvas) {
   rect_ = localRect;
+  if (localToCanvas == localToCanvas_) return;
   localToCanvas_ = localToCanvas;
+  invertible_ = glm::determinant(localToCanvas) != 0;
+  if (invertible_) canvasToLocal_ = glm::inverse(localToCanvas);
 }
 
 }  // namespace platform

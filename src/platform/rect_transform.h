@@ -83,6 +83,8 @@ class RectTransform {
 
   Rect rect_{};
   Mat3 localToCanvas_{1.0f};
+  Mat3 canvasToLocal_{1.0f};
+  bool invertible_ = true;
 };
 
 }  // namespace platform

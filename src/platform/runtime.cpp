@@ -56,19 +56,9 @@ Selectable* selectableAbove(GameObject* object) {
   return nullptr;
 }
 
-void endEditingOtherThan(GameObject& root, const Selectable* keep) {
-  std::vector<InputField*> fields;
-  root.getComponentsInChildren<InputField>(fields);
-  for (auto* f : fields)
-    if (f != keep && f->focused()) f->endEdit();
-}
-
-InputField* focusedField(GameObject& root) {
-  std::vector<InputField*> fields;
-  root.getComponentsInChildren<InputField>(fields);
-  for (auto* f : fields)
-    if (f->focused() && f->isActiveAndEnabled()) return f;
-  return nullptr;
+void endEditingOtherThan(const Selectable* keep) {
+  InputField* f = InputField::focusedField();
+  if (f && f != keep) f->endEdit();
 }
 
 }  // namespace
@@ -167,15 +157,19 @@ void Runtime::collectLive() {
   live_.clear();
   collectComponents(*kept_, live_);
   if (scene_) collectComponents(scene_->root(), live_);
+  liveGeneration_ = layout::generation();
 }
 
 template <class F>
 void Runtime::forEachLiveComponent(F&& f) {
   for (size_t i = 0; i < live_.size(); ++i) {
     Component* c = live_[i];
-    // Objects destroyed or hidden earlier in this frame take no further part in it.
-    if (!c->gameObject().activeInHierarchy()) continue;
-    if (std::find(componentRemovals_.begin(), componentRemovals_.end(), c) != componentRemovals_.end()) continue;
+    // Objects destroyed or hidden earlier in this frame take no further part in it. Any such
+    // change bumps the layout generation, so an unchanged tree needs no check.
+    if (layout::generation() != liveGeneration_ && !c->gameObject().activeInHierarchy()) continue;
+    if (!componentRemovals_.empty() &&
+        std::find(componentRemovals_.begin(), componentRemovals_.end(), c) != componentRemovals_.end())
+      continue;
     f(*c);
   }
 }
@@ -198,7 +192,7 @@ void Runtime::processInterfaceEvents() {
     if (t.phase == TouchPhase::began) {
       auto hits = hitTest(t.position);
       Selectable* target = hits.empty() ? nullptr : selectableAbove(hits.front().object);
-      endEditingOtherThan(scene_->root(), target);
+      endEditingOtherThan(target);
       if (target && target->interactable()) {
         target->pointerDown();
         presses_.push_back({t.fingerId, target->gameObject().ref()});
@@ -218,7 +212,7 @@ void Runtime::processInterfaceEvents() {
       if (released == pressed && pressed->interactable()) pressed->pointerClick();
     }
   }
-  if (InputField* field = focusedField(scene_->root())) {
+  if (InputField* field = InputField::focusedField(); field && field->isActiveAndEnabled()) {
     if (!input::typedText().empty()) field->type(input::typedText());
     if (input::getKeyDown("backspace")) field->backspace();
     if (input::getKeyDown("return") || input::getKeyDown("enter")) field->endEdit();

@@ -78,6 +78,7 @@ class Runtime {
   std::vector<std::shared_ptr<GameObject>> removals_;
   std::vector<Component*> componentRemovals_;
   std::vector<Component*> live_;  // this frame's components on active objects, tree order
+  uint64_t liveGeneration_ = 0;
   struct Press {
     int fingerId;
     Ref<GameObject> target;

@@ -9,13 +9,14 @@ namespace platform {
 
 void Graphic::touched() {
   ++version_;
+  // Text and sprites can change preferred sizes; a tint cannot.
   layout::markDirty();
 }
 
 void Graphic::setColor(Color c) {
   if (c == color_) return;
   color_ = c;
-  touched();
+  ++version_;
 }
 
 void Image::setSprite(Sprite s) {
@@ -145,9 +146,16 @@ void InputField::syncLabel() {
   if (auto* label = textComponent()) label->setText(text_);
 }
 
+InputField* InputField::focusedField() {
+  InputField* f = focusedField_.get();
+  return f && f->focused_ ? f : nullptr;
+}
+
 void InputField::focus() {
   if (!interactable() || focused_) return;
+  if (InputField* other = focusedField()) other->endEdit();
   focused_ = true;
+  focusedField_ = gameObject().getComponentRef<InputField>();
   caret_ = text_.size();
   layout::markDirty();
 }

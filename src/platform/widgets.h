@@ -15,6 +15,7 @@ namespace platform {
 // A drawable interface element with a tint; a raycast target takes part in hit tests.
 class Graphic : public Component {
  public:
+  Graphic* asGraphic() override { return this; }
   Color color() const { return color_; }
   void setColor(Color c);
   bool raycastTarget() const { return raycastTarget_; }
@@ -159,6 +160,8 @@ class InputField : public Cloneable<InputField, Selectable> {
   Label* textComponent() const;
 
   bool focused() const { return focused_; }
+  // The field being edited anywhere, or nullptr.
+  static InputField* focusedField();
   void focus();
   // Ends editing: the end-edit handlers run with the text.
   void endEdit();
@@ -175,6 +178,7 @@ class InputField : public Cloneable<InputField, Selectable> {
   size_t caret_ = 0;
   bool focused_ = false;
   Ref<GameObject> textObject_;
+  static inline Ref<InputField> focusedField_;
   std::vector<Handler> onEndEdit_;
   std::vector<Handler> onValueChanged_;
 };
