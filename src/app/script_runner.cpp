@@ -221,11 +221,11 @@ void ScriptRunner::registerCommands() {
     if (!settings::writeFeature(w[1], w[2])) return malformed("unknown feature or bad value: " + w[1] + " " + w[2]);
     return std::nullopt;
   };
-  commands_["expect"] = [=, this](const Words& w, const std::string& line) -> Result {
+  commands_["expect"] = [=, this](const Words& w, const std::string& rest) -> Result {
     if (w.size() < 3) return malformed("expect needs a subject and a value");
     const std::string& what = w[1];
     if (what == "text") {
-      std::string expected = restAfter(line, 3);
+      std::string expected = restAfter(rest, 2);
       auto* o = runtime_.find(w[2]);
       auto actual = o ? shownText(*o) : std::nullopt;
       if (!actual) return Failure{1, "no text object named " + w[2]};
@@ -240,11 +240,11 @@ void ScriptRunner::registerCommands() {
       return std::nullopt;
     }
     if (what == "log") {
-      std::string text = restAfter(line, 2);
+      std::string text = restAfter(rest, 1);
       if (!platform::log::contains(text)) return Failure{1, "no log line contains \"" + text + "\""};
       return std::nullopt;
     }
-    std::string expected = restAfter(line, 2);
+    std::string expected = restAfter(rest, 1);
     auto actual = dumpValue(what);
     if (!actual) return Failure{1, "dump has no key " + what};
     if (*actual != expected) return Failure{1, what + " is " + *actual};
@@ -279,7 +279,7 @@ ScriptRunner::Result ScriptRunner::runLine(const std::string& line) {
   auto words = splitWords(line);
   auto it = commands_.find(words.front());
   if (it == commands_.end()) return Failure{2, "unknown command " + words.front()};
-  return it->second(words, line);
+  return it->second(words, restAfter(line, 1));
 }
 
 int ScriptRunner::run(std::istream& script) {

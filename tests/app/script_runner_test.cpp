@@ -51,6 +51,11 @@ class Script : public testing_support::HeadlessFixture {
       button.addComponent<platform::Button>().addListener([&controller, &label] {
         label.getComponent<platform::Label>()->setText(std::to_string(++controller.count));
       });
+      auto& field = child(canvas, "nameIf", {0, 0}, {400, 80});
+      field.addComponent<platform::Image>();
+      auto& fieldText = child(field, "nameTx");
+      fieldText.addComponent<platform::Label>();
+      field.addComponent<platform::InputField>().setTextComponent(&fieldText);
       child(canvas, "hiddenPanel").setActive(false);
       child(canvas, "from", {-300, -300}, {50, 50});
       child(canvas, "to", {300, -300}, {50, 50});
@@ -78,6 +83,9 @@ tap okBt
 tap okBt
 expect text countTx 2
 expect count 2
+tap nameIf
+type Anna  Maria
+expect text nameTx Anna  Maria
 expect active okBt 1
 expect active hiddenPanel 0
 expect active nowhere 0
