@@ -1,0 +1,31 @@
+// The board picture: light and dark squares in a frame, and the coordinate letters and digits
+// as separate overlays for white's and for black's view.
+#pragma once
+
+#include "platform/sprite.h"
+#include "view/art/raster.h"
+
+namespace view::art {
+
+inline constexpr Color kLightSquare = Color::rgba8(234, 221, 192);
+inline constexpr Color kDarkSquare = Color::rgba8(156, 118, 86);
+inline constexpr Color kFrameColour = Color::rgba8(84, 60, 44);
+inline constexpr Color kCoordinateColour = Color::rgba8(236, 224, 198);
+
+// Pixels per square of the board picture, and the frame's width in squares on every side.
+inline constexpr int kBoardSquarePixels = 96;
+inline constexpr float kBoardFrameSquares = 0.5f;
+// Side of the whole picture: 8 squares and two frame widths.
+inline constexpr int kBoardPicturePixels = static_cast<int>(kBoardSquarePixels * (8 + 2 * kBoardFrameSquares));
+
+// Squares and frame; a1 at the lower left. The 8x8 squares fill the middle, inset by the frame.
+platform::Sprite boardPicture();
+// A transparent overlay of the board picture's size with the file letters along the bottom and
+// the rank digits along the left, upright as read from white's side (a..h, 1..8 from the lower
+// left) or from black's (h..a, 8..1). Lay it over the board without turning it.
+platform::Sprite coordinateLabels(bool whiteView);
+
+platform::ImageData drawBoardPicture();
+platform::ImageData drawCoordinateLabels(bool whiteView);
+
+}  // namespace view::art

@@ -1,0 +1,12 @@
+// The two surfaces of the pieces: ivory and ebony, lit, with a little specular.
+#pragma once
+
+#include "platform/mesh.h"
+
+namespace view::art {
+
+// Shared handles: every piece of a colour uses the same material.
+platform::MaterialHandle whiteMaterial();
+platform::MaterialHandle blackMaterial();
+
+}  // namespace view::art

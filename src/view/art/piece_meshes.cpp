@@ -1,0 +1,57 @@
+// The five round pieces as surfaces of revolution, with the ornaments a lathe cannot make.
+#include "view/art/piece_meshes.h"
+
+#include <cmath>
+#include <memory>
+
+#include "view/art/mesh_builder.h"
+#include "view/art/piece_profiles.h"
+
+namespace view::art {
+
+namespace {
+
+constexpr int kSegments = 36;
+constexpr float kCreaseDegrees = 38;
+
+}  // namespace
+
+platform::Mesh buildPieceMesh(PieceKind kind) {
+  if (kind == PieceKind::knight) return buildKnightMesh();
+  MeshBuilder b;
+  b.lathe(pieceProfile(kind), kSegments);
+  if (kind == PieceKind::rook) {
+    const Merlons& m = kRookMerlons;
+    float pitch = 360.0f / static_cast<float>(m.count);
+    for (int i = 0; i < m.count; ++i) {
+      float a0 = pitch * static_cast<float>(i) + 15;
+      b.ringBlock(m.innerRadius, m.outerRadius, m.bottom, m.top, a0, a0 + m.spanDegrees, 5);
+    }
+  } else if (kind == PieceKind::queen) {
+    const CrownBalls& c = kQueenCrown;
+    for (int i = 0; i < c.count; ++i) {
+      float a = 6.28318531f * static_cast<float>(i) / static_cast<float>(c.count);
+      b.sphere({c.ringRadius * std::cos(a), c.height, c.ringRadius * std::sin(a)}, c.radius, 10, 6);
+    }
+  } else if (kind == PieceKind::king) {
+    const Cross& x = kKingCross;
+    b.box({-x.uprightHalfWidth, x.uprightBottom, -x.halfDepth}, {x.uprightHalfWidth, x.uprightTop, x.halfDepth});
+    b.box({-x.barHalfWidth, x.barBottom, -x.halfDepth}, {-x.uprightHalfWidth, x.barTop, x.halfDepth});
+    b.box({x.uprightHalfWidth, x.barBottom, -x.halfDepth}, {x.barHalfWidth, x.barTop, x.halfDepth});
+  }
+  return b.build(kindName(kind), kCreaseDegrees);
+}
+
+platform::MeshHandle pieceMesh(PieceKind kind) { return pawnModels()[static_cast<size_t>(kind) - 1]; }
+
+const std::array<platform::MeshHandle, kPieceKinds>& pawnModels() {
+  static const std::array<platform::MeshHandle, kPieceKinds> models = [] {
+    std::array<platform::MeshHandle, kPieceKinds> m;
+    for (int k = 1; k <= kPieceKinds; ++k)
+      m[static_cast<size_t>(k) - 1] = std::make_shared<const platform::Mesh>(buildPieceMesh(static_cast<PieceKind>(k)));
+    return m;
+  }();
+  return models;
+}
+
+}  // namespace view::art

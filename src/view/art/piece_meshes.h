@@ -1,0 +1,22 @@
+// The piece models. Scale convention (see piece_profiles.h): model units, standing on y = 0,
+// centred on the y axis, up +y; the board's scale of 0.52 (0.52 * 0.9 for pawns) makes one unit
+// one square. The knight looks towards -x; its sides face +z and -z.
+#pragma once
+
+#include <array>
+
+#include "platform/mesh.h"
+#include "view/art/piece_codes.h"
+
+namespace view::art {
+
+// The model of one kind, built on first use and shared afterwards.
+platform::MeshHandle pieceMesh(PieceKind kind);
+// The six models by kind - 1: pawn, bishop, knight, rook, queen, king.
+const std::array<platform::MeshHandle, kPieceKinds>& pawnModels();
+
+// Builders, uncached.
+platform::Mesh buildPieceMesh(PieceKind kind);
+platform::Mesh buildKnightMesh();
+
+}  // namespace view::art

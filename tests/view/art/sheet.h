@@ -1,0 +1,22 @@
+// Picture sheets for looking at a piece set: white and black pieces, each on a light and on a
+// dark square, one column per kind.
+#pragma once
+
+#include <array>
+#include <filesystem>
+
+#include "platform/offscreen_renderer.h"
+#include "platform/sprite.h"
+
+namespace view::art::testing {
+
+// Rows: white on light, white on dark, black on light, black on dark. Each cell is as large as
+// the sprites' pictures.
+platform::ImageData pieceSheet(const std::array<platform::ImageData, 13>& pictures);
+// Makes every picture of a sprite table.
+std::array<platform::ImageData, 13> makeAll(const std::array<platform::Sprite, 13>& sprites,
+                                            platform::OffscreenRenderer* renderer);
+// Where the tests leave their sheets: $QUORVATH_ART_SHEETS, else a folder in the temp dir.
+std::filesystem::path sheetFolder();
+
+}  // namespace view::art::testing

@@ -1,0 +1,16 @@
+// A CPU stand-in for the window's 3D pass: z-buffered, lit like the window's renderer is meant
+// to light (ambient plus diffuse per light, Blinn specular), 3x3 supersampled. It lets the sheet
+// tests draw the relief set where there is no display.
+#pragma once
+
+#include "platform/offscreen_renderer.h"
+
+namespace view::art::testing {
+
+class SoftRenderer : public platform::OffscreenRenderer {
+ public:
+  platform::ImageData render(platform::GameObject& root, const platform::Camera& camera, int width,
+                             int height) override;
+};
+
+}  // namespace view::art::testing
