@@ -9,10 +9,33 @@
 
 #include "platform/log.h"
 
+#ifdef QUORVATH_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 namespace platform::sdl {
+namespace {
+
+// Without a sound card ALSA writes a screenful of its own lines to stderr while SDL looks for
+// one, ahead of our single line. They say nothing SDL's error does not, so they are dropped
+// while the device opens; later ALSA messages (a real device in trouble) still show.
+class QuietAlsaWhileOpening {
+ public:
+#ifdef QUORVATH_HAVE_ALSA
+  QuietAlsaWhileOpening() { snd_lib_error_set_handler(&ignore); }
+  ~QuietAlsaWhileOpening() { snd_lib_error_set_handler(nullptr); }
+
+ private:
+  static void ignore(const char*, int, const char*, int, const char*, ...) {}
+#endif
+};
+
+}  // namespace
 
 std::shared_ptr<SdlSoundPool> SdlSoundPool::open(int channels) {
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  [[maybe_unused]] QuietAlsaWhileOpening quiet;
+  // Counted by SDL: release() gives back exactly this one.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::info(std::string("No audio device, the game stays silent: ") + SDL_GetError());
     return nullptr;
   }
