@@ -83,7 +83,7 @@ TEST(WindowSound, WithoutAnAudioDeviceTheGameIsSilentWithOneLogLine) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   platform::log::setEcho(false);
   platform::log::clearRecent();
-  auto backend = platform::sdl::createWindowBackend({.vsync = false});
+  auto backend = platform::sdl::createWindowBackend({.vsync = false, .rememberSize = false});
   if (!backend) GTEST_SKIP() << "no display for a window";
   EXPECT_EQ(backend->soundPool(), nullptr);
   int lines = 0;
@@ -102,7 +102,7 @@ TEST(WindowSound, WithoutAnAudioDeviceTheGameIsSilentWithOneLogLine) {
 
 TEST(WindowSound, TheGamesClipsPlayThroughTheWindowsPool) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  auto backend = platform::sdl::createWindowBackend({.vsync = false});
+  auto backend = platform::sdl::createWindowBackend({.vsync = false, .rememberSize = false});
   if (!backend) GTEST_SKIP() << "no display for a window";
   ASSERT_NE(backend->soundPool(), nullptr);
   platform::Runtime runtime(*backend);

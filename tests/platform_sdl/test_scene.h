@@ -2,6 +2,7 @@
 // pixels by canvas units, and a cube mesh.
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,9 +19,18 @@
 namespace qvtest {
 
 // Opens the window (no sound); the test is skipped when there is no display.
-#define QV_OPEN_WINDOW(backend)                                                       \
-  auto backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false}); \
+#define QV_OPEN_WINDOW(backend)                                                                               \
+  auto backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false}); \
   if (!backend) GTEST_SKIP() << "no display for a window";
+
+// Window tests share one display and run side by side: other tests' windows take the focus
+// (which cancels touches), uncover this one (which redraws it) and slide under the pointer
+// (which moves it). Tests that count frames or follow a press shut those events out and push
+// their own.
+inline void shutOutOtherWindows() {
+  SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+}
 
 // Runs `build` as the scene "test" and draws `frames` frames.
 inline void showScene(platform::Runtime& runtime, std::function<void(platform::Scene&)> build, int frames = 2) {

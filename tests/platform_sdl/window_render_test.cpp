@@ -179,6 +179,7 @@ TEST(WindowRender, TheCanvasDrawsOverThePerspectivePass) {
 
 TEST(WindowRender, RedrawsOnlyWhenSomethingOnScreenChanged) {
   QV_OPEN_WINDOW(backend);
+  qvtest::shutOutOtherWindows();
   Runtime runtime(*backend);
   Image* image = nullptr;
   Label* label = nullptr;

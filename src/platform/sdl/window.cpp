@@ -14,7 +14,8 @@ Orientation shapeOf(int w, int h) { return w > h ? Orientation::landscape : Orie
 
 }  // namespace
 
-std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, bool vsync) {
+std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, bool vsync,
+                                     const std::filesystem::path& sizesFile) {
   // Touches come as touches and the mouse as the mouse: no synthetic copies of either.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -29,6 +30,11 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   std::unique_ptr<Window> w(new Window());
+  if (!sizesFile.empty()) {
+    w->sizesFile_ = sizesFile;
+    w->remembered_ = w->loaded_ = loadWindowSizes(sizesFile);
+    if (WindowSize s = w->rememberedSize(Orientation::portrait); s.width > 0) width = s.width, height = s.height;
+  }
   // Keep the window inside the display.
   SDL_Rect usable{0, 0, width, height};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
@@ -61,6 +67,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
 }
 
 Window::~Window() {
+  if (!sizesFile_.empty() && remembered_ != loaded_) saveWindowSizes(sizesFile_, remembered_);
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

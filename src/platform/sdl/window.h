@@ -4,22 +4,22 @@
 
 #include <SDL.h>
 
-#include <map>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/scene.h"
+#include "platform/sdl/window_sizes.h"
 
 namespace platform::sdl {
 
-struct WindowSize {
-  int width = 0, height = 0;
-};
-
 class Window {
  public:
-  // Opens the window; nullptr (with a log line) when there is no display or no GL 3.3.
-  static std::unique_ptr<Window> open(const std::string& title, int width, int height, bool vsync);
+  // Opens the window; nullptr (with a log line) when there is no display or no GL 3.3. With a
+  // sizes file the window opens at the portrait size remembered there, and the sizes it takes
+  // are written back when it closes.
+  static std::unique_ptr<Window> open(const std::string& title, int width, int height, bool vsync,
+                                      const std::filesystem::path& sizesFile = {});
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -36,6 +36,8 @@ class Window {
   void noteResize(int width, int height);
   // The size remembered for an orientation (zero when none yet).
   WindowSize rememberedSize(Orientation o) const;
+  // Resizes as the user would by dragging the border.
+  void resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
   void swap() { SDL_GL_SwapWindow(window_); }
 
  private:
@@ -44,7 +46,8 @@ class Window {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool vsync_ = false;
-  std::map<Orientation, WindowSize> remembered_;
+  std::filesystem::path sizesFile_;
+  WindowSizes remembered_, loaded_;
   // A turn asked of the window system and not yet seen in the window size.
   bool turning_ = false;
   int turnFrames_ = 0;

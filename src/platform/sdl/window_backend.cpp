@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/folders.h"
 #include "platform/frame_time.h"
 #include "platform/input.h"
 #include "platform/layout.h"
@@ -59,7 +60,11 @@ class SdlWindowBackend final : public WindowBackend {
       if (e.type == SDL_QUIT) quit_ = true;
       if (e.type == SDL_WINDOWEVENT && e.window.windowID == window_->id()) {
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED: window_->noteResize(e.window.data1, e.window.data2); [[fallthrough]];
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            window_->noteResize(e.window.data1, e.window.data2);
+            // Touches later in the queue are in the new size.
+            updateScreenSize();
+            [[fallthrough]];
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_RESTORED: redraw_ = true; break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: focus_ = 1; break;
@@ -72,7 +77,6 @@ class SdlWindowBackend final : public WindowBackend {
         }
         continue;
       }
-      updateScreenSize();
       if (auto event = input_.translate(e)) input::queue(std::move(*event));
     }
     for (auto& c : cancelled) input::queue(std::move(c));
@@ -142,6 +146,7 @@ class SdlWindowBackend final : public WindowBackend {
   }
 
   void forceRedraw() override { redraw_ = true; }
+  void resizeWindow(int width, int height) override { window_->resize(width, height); }
 
  private:
   void updateScreenSize() {
@@ -179,7 +184,8 @@ class SdlWindowBackend final : public WindowBackend {
 }  // namespace
 
 std::unique_ptr<WindowBackend> createWindowBackend(const WindowOptions& options) {
-  auto window = Window::open(options.title, options.width, options.height, options.vsync);
+  const auto sizesFile = options.rememberSize ? folders::config() / "window.json" : std::filesystem::path();
+  auto window = Window::open(options.title, options.width, options.height, options.vsync, sizesFile);
   if (!window) return nullptr;
   auto backend = std::make_unique<SdlWindowBackend>(std::move(window), options);
   if (!backend->init()) {

@@ -25,6 +25,9 @@ struct WindowOptions {
   bool vsync = true;
   // Open the audio device (tests that only draw leave it closed).
   bool audio = true;
+  // Open at the size the user left the window at, and remember it (window.json in the config
+  // folder). Tests leave the user's file alone.
+  bool rememberSize = true;
 };
 
 struct RenderStats {
@@ -45,6 +48,8 @@ class WindowBackend : public Backend {
   virtual ImageData capture() = 0;
   // Draws the next frame even if nothing changed (benchmarks, after the window was uncovered).
   virtual void forceRedraw() = 0;
+  // Resizes the window as the user would by dragging its border (tests); seen a frame or two later.
+  virtual void resizeWindow(int width, int height) = 0;
 };
 
 // The window backend, or nullptr (with a log line) when no display or GL 3.3 context is available.
