@@ -3,14 +3,9 @@
 #pragma once
 
 #include "platform/sprite.h"
-#include "view/art/raster.h"
+#include "view/art/palette.h"
 
 namespace view::art {
-
-inline constexpr Color kLightSquare = Color::rgba8(234, 221, 192);
-inline constexpr Color kDarkSquare = Color::rgba8(156, 118, 86);
-inline constexpr Color kFrameColour = Color::rgba8(84, 60, 44);
-inline constexpr Color kCoordinateColour = Color::rgba8(236, 224, 198);
 
 // Pixels per square of the board picture, and the frame's width in squares on every side.
 inline constexpr int kBoardSquarePixels = 96;

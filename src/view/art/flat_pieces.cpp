@@ -167,9 +167,10 @@ void paintFlatPiece(Canvas& canvas, int code, Vec2 base, float squarePixels) {
   const Style st = styleFor(white);
   const float outline = squarePixels * 0.028f;  // half inside, half outside the silhouette
 
-  Path parts;
-  for (auto& p : d.parts) parts.polygon(p);
-  Mask body = fillMask(parts, w, h);
+  // Parts are filled one by one: their windings differ, and a joint fill would cut holes where
+  // they overlap.
+  Mask body(w, h);
+  for (auto& p : d.parts) body.unite(fillMask(Path().polygon(p), w, h));
   Path boundary = unionBoundary(d.parts);
   Mask ring = strokeMask(boundary, outline * 2, w, h);
   Mask outer = body;

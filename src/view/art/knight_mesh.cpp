@@ -1,7 +1,11 @@
-// The knight: a horse head extruded from its side outline, thicker at the neck than at the
-// muzzle, with rounded edges (a quarter-round bevel in three steps, so normals blend across it),
-// eyes, on the round pedestal the other pieces share.
+// The knight: a horse head inflated from its side outline, so that it is round in every
+// direction like a carved head rather than a cut-out slab; eyes; on the round pedestal the other
+// pieces share. The two sides are height fields over one Delaunay triangulation of the outline's
+// inside, joined along the outline where their height falls to zero.
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
 #include "view/art/mesh_builder.h"
 #include "view/art/piece_meshes.h"
@@ -11,42 +15,150 @@ namespace view::art {
 
 namespace {
 
-constexpr float kBevel = 0.07f;
-constexpr int kBevelSteps = 3;
+constexpr float kBoundaryStep = 0.035f;  // spacing of points along the outline
+constexpr float kInteriorStep = 0.07f;   // spacing of the grid of points further in
+constexpr float kRoundRadius = 0.16f;    // how far in from the outline the head reaches full thickness
+// Rings of points at these distances inside the outline sample the rounding evenly, so the
+// silhouette of the rounded edge stays smooth.
+constexpr float kRingDistances[] = {0.02f, 0.05f, 0.09f};
 
-float cross2(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+struct Triangle {
+  size_t a, b, c;
+};
 
-bool insideTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-  return cross2(b - a, p - a) > 0 && cross2(c - b, p - b) > 0 && cross2(a - c, p - c) > 0;
+double cross2(Vec2 a, Vec2 b) { return static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x; }
+
+bool insidePolygon(Vec2 p, const std::vector<Vec2>& poly) {
+  bool in = false;
+  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    Vec2 a = poly[i], b = poly[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
 }
 
-// Ear clipping of a simple counter-clockwise polygon; returns index triples.
-std::vector<size_t> triangulate(const std::vector<Vec2>& poly) {
-  std::vector<size_t> left(poly.size()), out;
-  for (size_t i = 0; i < poly.size(); ++i) left[i] = i;
-  size_t guard = 0;
-  while (left.size() > 3 && guard++ < poly.size() * poly.size()) {
-    bool clipped = false;
-    for (size_t i = 0; i < left.size(); ++i) {
-      size_t ia = left[(i + left.size() - 1) % left.size()], ib = left[i], ic = left[(i + 1) % left.size()];
-      Vec2 a = poly[ia], b = poly[ib], c = poly[ic];
-      if (cross2(b - a, c - b) <= 0) continue;  // reflex corner
-      bool empty = true;
-      for (size_t j : left)
-        if (j != ia && j != ib && j != ic && insideTriangle(poly[j], a, b, c)) {
-          empty = false;
-          break;
-        }
-      if (!empty) continue;
-      out.insert(out.end(), {ia, ib, ic});
-      left.erase(left.begin() + static_cast<long>(i));
-      clipped = true;
-      break;
-    }
-    if (!clipped) break;
+float distanceToOutline(Vec2 p, const std::vector<Vec2>& poly) {
+  float best = 1e9f;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    Vec2 a = poly[i], ab = poly[(i + 1) % poly.size()] - a;
+    float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-12f), 0.0f, 1.0f);
+    best = std::min(best, glm::length(p - (a + ab * t)));
   }
-  if (left.size() == 3) out.insert(out.end(), {left[0], left[1], left[2]});
+  return best;
+}
+
+// The outline with no edge longer than kBoundaryStep.
+std::vector<Vec2> densified(const std::vector<Vec2>& outline) {
+  std::vector<Vec2> out;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+    int pieces = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / kBoundaryStep)));
+    for (int s = 0; s < pieces; ++s) out.push_back(a + (b - a) * (static_cast<float>(s) / static_cast<float>(pieces)));
+  }
   return out;
+}
+
+float nearestDistance(Vec2 p, const std::vector<Vec2>& points) {
+  float best = 1e9f;
+  for (Vec2 q : points) best = std::min(best, glm::length(p - q));
+  return best;
+}
+
+// Rings along the outline at kRingDistances, then a triangular grid further in; points that
+// would crowd others (in the ear, at sharp corners) are left out.
+std::vector<Vec2> interiorPoints(const std::vector<Vec2>& outline, const std::vector<Vec2>& boundary) {
+  std::vector<Vec2> out;
+  const size_t n = boundary.size();
+  for (float d : kRingDistances)
+    for (size_t i = 0; i < n; ++i) {
+      Vec2 along = boundary[(i + 1) % n] - boundary[(i + n - 1) % n];
+      Vec2 inward = glm::normalize(Vec2{-along.y, along.x});  // left of a counter-clockwise outline
+      Vec2 p = boundary[i] + inward * d;
+      if (!insidePolygon(p, outline) || distanceToOutline(p, outline) < 0.75f * d) continue;
+      if (nearestDistance(p, out) < 0.6f * kBoundaryStep) continue;
+      out.push_back(p);
+    }
+  Vec2 lo{1e9f}, hi{-1e9f};
+  for (Vec2 p : outline) lo = glm::min(lo, p), hi = glm::max(hi, p);
+  const float rowStep = kInteriorStep * 0.8660254f, clear = kRingDistances[2] + 0.5f * kInteriorStep;
+  int row = 0;
+  for (float y = lo.y + rowStep / 2; y < hi.y; y += rowStep, ++row)
+    for (float x = lo.x + (row % 2 ? kInteriorStep / 2 : 0); x < hi.x; x += kInteriorStep) {
+      Vec2 p{x, y};
+      if (insidePolygon(p, outline) && distanceToOutline(p, outline) > clear && nearestDistance(p, out) > 0.5f * kInteriorStep)
+        out.push_back(p);
+    }
+  return out;
+}
+
+// Bowyer-Watson: counter-clockwise triangles over all points (the super triangle's are removed).
+std::vector<Triangle> delaunay(const std::vector<Vec2>& input) {
+  std::vector<Vec2> pts = input;
+  const size_t n = pts.size();
+  pts.push_back({-100, -100});
+  pts.push_back({100, -100});
+  pts.push_back({0, 100});
+  std::vector<Triangle> tris = {{n, n + 1, n + 2}};
+  auto inCircle = [&](const Triangle& t, Vec2 p) {
+    Vec2 a = pts[t.a] - p, b = pts[t.b] - p, c = pts[t.c] - p;
+    double det = (static_cast<double>(a.x) * a.x + static_cast<double>(a.y) * a.y) * cross2(b, c) -
+                 (static_cast<double>(b.x) * b.x + static_cast<double>(b.y) * b.y) * cross2(a, c) +
+                 (static_cast<double>(c.x) * c.x + static_cast<double>(c.y) * c.y) * cross2(a, b);
+    return det > 0;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    std::vector<std::pair<size_t, size_t>> edges;
+    std::vector<Triangle> kept;
+    for (const Triangle& t : tris) {
+      if (!inCircle(t, pts[i])) {
+        kept.push_back(t);
+        continue;
+      }
+      edges.insert(edges.end(), {{t.a, t.b}, {t.b, t.c}, {t.c, t.a}});
+    }
+    // The cavity's border: edges that belong to one removed triangle only.
+    for (auto [u, v] : edges) {
+      bool shared = std::count_if(edges.begin(), edges.end(), [&](auto e) { return e.first == v && e.second == u; }) > 0;
+      if (!shared) kept.push_back({u, v, i});
+    }
+    tris = std::move(kept);
+  }
+  std::erase_if(tris, [n](const Triangle& t) { return t.a >= n || t.b >= n || t.c >= n; });
+  return tris;
+}
+
+// Points on the border of the kept triangles: where the two sides meet.
+std::vector<bool> borderPoints(const std::vector<Triangle>& tris, size_t count) {
+  std::set<std::pair<size_t, size_t>> directed;
+  for (const Triangle& t : tris) directed.insert({{t.a, t.b}, {t.b, t.c}, {t.c, t.a}});
+  std::vector<bool> border(count, false);
+  for (auto [u, v] : directed)
+    if (!directed.count({v, u})) border[u] = border[v] = true;
+  return border;
+}
+
+// Half the thickness at a point: the head's own thickness, rounded off towards the outline.
+float sideHeight(Vec2 p, float distance) {
+  float t = 1 - std::min(distance / kRoundRadius, 1.0f);
+  return knightHalfThickness(p) * std::sqrt(std::max(0.0f, 1 - t * t));
+}
+
+void addHead(MeshBuilder& b) {
+  const std::vector<Vec2> outline = knightOutline();
+  std::vector<Vec2> pts = densified(outline);
+  const std::vector<Vec2> inner = interiorPoints(outline, pts);
+  pts.insert(pts.end(), inner.begin(), inner.end());
+  std::vector<Triangle> tris = delaunay(pts);
+  std::erase_if(tris, [&](const Triangle& t) { return !insidePolygon((pts[t.a] + pts[t.b] + pts[t.c]) / 3.0f, outline); });
+  const std::vector<bool> border = borderPoints(tris, pts.size());
+  std::vector<float> z(pts.size());
+  for (size_t i = 0; i < pts.size(); ++i) z[i] = border[i] ? 0.0f : sideHeight(pts[i], distanceToOutline(pts[i], outline));
+  auto front = [&](size_t i) { return Vec3{pts[i].x, pts[i].y, z[i]}; };
+  auto back = [&](size_t i) { return Vec3{pts[i].x, pts[i].y, -z[i]}; };
+  for (const Triangle& t : tris) {
+    b.triangle(front(t.a), front(t.b), front(t.c));
+    b.triangle(back(t.a), back(t.c), back(t.b));
+  }
 }
 
 }  // namespace
@@ -54,52 +166,9 @@ std::vector<size_t> triangulate(const std::vector<Vec2>& poly) {
 platform::Mesh buildKnightMesh() {
   MeshBuilder b;
   b.lathe(knightPedestal(), 40);
-
-  const std::vector<Vec2> outline = knightOutline();
-  const size_t n = outline.size();
-  // Outward direction at each point: the bisector of the two edge normals, lengthened at corners.
-  std::vector<Vec2> push(n);
-  for (size_t i = 0; i < n; ++i) {
-    Vec2 prev = outline[(i + n - 1) % n], cur = outline[i], next = outline[(i + 1) % n];
-    Vec2 e0 = glm::normalize(cur - prev), e1 = glm::normalize(next - cur);
-    Vec2 n0{e0.y, -e0.x}, n1{e1.y, -e1.x};
-    Vec2 bis = glm::normalize(n0 + n1);
-    push[i] = bis / std::max(0.6f, glm::dot(bis, n0));
-  }
-  // Rings from the front cap's edge, round the bevel, down the wall and round the back bevel.
-  std::vector<std::vector<Vec3>> rings;
-  auto ring = [&](float angle, float side) {
-    std::vector<Vec3> r(n);
-    for (size_t i = 0; i < n; ++i) {
-      float inset = kBevel * (1 - std::cos(angle));
-      float h = knightHalfThickness(outline[i]);
-      float z = (h - kBevel) + kBevel * std::sin(angle);
-      Vec2 p = outline[i] - push[i] * inset;
-      r[i] = {p.x, p.y, side * z};
-    }
-    return r;
-  };
-  const float quarter = 1.57079633f;
-  for (int s = kBevelSteps; s >= 0; --s) rings.push_back(ring(quarter * static_cast<float>(s) / kBevelSteps, 1));
-  for (int s = 0; s <= kBevelSteps; ++s) rings.push_back(ring(quarter * static_cast<float>(s) / kBevelSteps, -1));
-  // Each band runs from a ring nearer +z to one nearer -z.
-  for (size_t k = 0; k + 1 < rings.size(); ++k)
-    for (size_t i = 0; i < n; ++i) {
-      size_t j = (i + 1) % n;
-      b.quad(rings[k + 1][i], rings[k + 1][j], rings[k][j], rings[k][i]);
-    }
-  // Caps on the innermost rings.
-  std::vector<Vec2> capOutline(n);
-  for (size_t i = 0; i < n; ++i) capOutline[i] = {rings.front()[i].x, rings.front()[i].y};
-  auto tris = triangulate(capOutline);
-  const auto& front = rings.front();
-  const auto& back = rings.back();
-  for (size_t t = 0; t + 2 < tris.size(); t += 3) {
-    b.triangle(front[tris[t]], front[tris[t + 1]], front[tris[t + 2]]);
-    b.triangle(back[tris[t]], back[tris[t + 2]], back[tris[t + 1]]);
-  }
-  // Eyes, standing a little out of each side.
-  float eyeZ = knightHalfThickness(kKnightEye) - 0.02f;
+  addHead(b);
+  // Eyes, half sunk into each side.
+  const float eyeZ = sideHeight(kKnightEye, distanceToOutline(kKnightEye, knightOutline())) - 0.02f;
   b.sphere({kKnightEye.x, kKnightEye.y, eyeZ}, kKnightEyeRadius, 10, 6);
   b.sphere({kKnightEye.x, kKnightEye.y, -eyeZ}, kKnightEyeRadius, 10, 6);
   return b.build("knight", 38);

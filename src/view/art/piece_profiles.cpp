@@ -142,7 +142,7 @@ std::vector<Vec2> knightPedestal() {
 
 std::vector<Vec2> knightOutline() {
   std::vector<Key> k = {
-      {-0.48f, 0.38f, S}, {0.50f, 0.38f, S},                                       // base
+      {-0.48f, 0.30f, S}, {0.50f, 0.30f, S},                                       // base, sunk into the pedestal
       {0.55f, 0.62f}, {0.57f, 0.92f}, {0.53f, 1.26f}, {0.46f, 1.56f}, {0.36f, 1.82f}, // mane
       {0.24f, 2.02f, S},                                                             // nape
       {0.19f, 2.14f}, {0.13f, 2.32f, S},                                             // ear
@@ -151,7 +151,7 @@ std::vector<Vec2> knightOutline() {
       {-0.78f, 1.36f}, {-0.82f, 1.26f}, {-0.79f, 1.16f, S},                          // muzzle
       {-0.68f, 1.10f}, {-0.54f, 1.11f}, {-0.40f, 1.18f}, {-0.24f, 1.30f},            // jaw
       {-0.15f, 1.22f, S},                                                            // throat
-      {-0.25f, 1.02f}, {-0.36f, 0.80f}, {-0.44f, 0.60f}, {-0.48f, 0.38f, S},         // chest
+      {-0.25f, 1.02f}, {-0.36f, 0.80f}, {-0.44f, 0.60f}, {-0.48f, 0.30f, S},         // chest
   };
   auto pts = [&] {
     // sample() clamps r at 0 for profiles; the outline needs negative x, so shift and restore.

@@ -73,19 +73,13 @@ ReliefStage makeReliefStage(int code) {
   piece->node().setLocalScale(Vec3(boardScale(kind)));
   piece->setParent(stage.root.get());
 
+  // One light: the window's 3D pass lights with the first light it finds.
   auto key = platform::GameObject::create("keyLight");
   auto& keyLight = key->addComponent<platform::Light>();
   keyLight.direction = glm::normalize(Vec3{0.55f, -0.75f, -0.45f});
   keyLight.intensity = 0.95f;
   keyLight.ambient = 0.32f;
   key->setParent(stage.root.get());
-
-  auto rim = platform::GameObject::create("rimLight");
-  auto& rimLight = rim->addComponent<platform::Light>();
-  rimLight.direction = glm::normalize(Vec3{-0.6f, -0.25f, 0.75f});
-  rimLight.intensity = 0.35f;
-  rimLight.ambient = 0;
-  rim->setParent(stage.root.get());
 
   auto cam = platform::GameObject::create("reliefCamera");
   auto& camera = cam->addComponent<platform::Camera>();
@@ -102,8 +96,8 @@ ReliefStage makeReliefStage(int code) {
   return stage;
 }
 
-platform::ImageData renderReliefPiece(int code, platform::OffscreenRenderer* renderer) {
-  const int w = kReliefCellPixels, h = 2 * kReliefCellPixels;
+platform::ImageData renderReliefPiece(int code, platform::OffscreenRenderer* renderer, int width) {
+  const int w = width, h = 2 * width;
   Canvas canvas(w, h);
   if (code < 1 || code >= kPieceCodes) return canvas.toImage();
   ReliefStage stage = makeReliefStage(code);

@@ -17,16 +17,16 @@ inline constexpr int kReliefCellPixels = 128;
 // Height of the middle of the piece's base above the picture's bottom edge, in cells.
 inline constexpr float kReliefBaseHeight = 0.45f;
 
-// A piece model under a key and a rim light, with a camera framing one square by two.
+// A piece model under one light, with a camera framing one square by two.
 struct ReliefStage {
   std::shared_ptr<platform::GameObject> root;
   platform::Camera* camera = nullptr;
 };
 ReliefStage makeReliefStage(int code);
 
-// The picture of one piece; without a renderer, the flat drawing in the same frame. Code 0 gives
-// a transparent picture.
-platform::ImageData renderReliefPiece(int code, platform::OffscreenRenderer* renderer);
+// The picture of one piece, `width` pixels wide and twice as tall; without a renderer, the flat
+// drawing in the same frame. Code 0 gives a transparent picture.
+platform::ImageData renderReliefPiece(int code, platform::OffscreenRenderer* renderer, int width = kReliefCellPixels);
 
 // The 13 sprites by piece code; entry 0 is the empty square.
 const std::array<platform::Sprite, kPieceCodes>& images3D();

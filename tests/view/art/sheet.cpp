@@ -1,9 +1,15 @@
+// Sheets of pictures for the eye: piece tables on squares, and strips of interface pictures.
 #include "view/art/sheet.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "view/art/board_picture.h"
+#include "view/art/button_pictures.h"
+#include "view/art/piece_icons.h"
 #include "view/art/raster.h"
+#include "view/art/title_pictures.h"
+#include "view/art/turn_indicators.h"
 
 namespace view::art::testing {
 
@@ -21,6 +27,71 @@ platform::ImageData pieceSheet(const std::array<platform::ImageData, 13>& pictur
       sheet.draw(pictures[static_cast<size_t>(code)], (kind - 1) * cw, row * ch);
     }
   return sheet.toImage();
+}
+
+platform::ImageData rowSheet(const std::vector<SheetRow>& rows, int gap) {
+  int width = 0, height = 0;
+  for (const SheetRow& row : rows) {
+    int w = gap, h = 0;
+    for (const auto& p : row.pictures) w += p.width + gap, h = std::max(h, p.height);
+    width = std::max(width, w);
+    height += h + 2 * gap;
+  }
+  Canvas sheet(width, height);
+  int y = 0;
+  for (const SheetRow& row : rows) {
+    int h = 0;
+    for (const auto& p : row.pictures) h = std::max(h, p.height);
+    Path strip;
+    strip.rect(0, static_cast<float>(y), static_cast<float>(width), static_cast<float>(h + 2 * gap));
+    sheet.fill(strip, row.background);
+    int x = gap;
+    for (const auto& p : row.pictures) {
+      sheet.draw(p, x, y + gap);
+      x += p.width + gap;
+    }
+    y += h + 2 * gap;
+  }
+  return sheet.toImage();
+}
+
+namespace {
+
+std::vector<platform::Sprite> iconSprites() {
+  std::vector<platform::Sprite> icons = {buttImg2D(), buttImg3D(), eyeOn(), eyeOff()};
+  for (const auto& p : promotionPictures2D()) icons.push_back(p);
+  for (bool relief : {false, true})
+    for (bool white : {true, false}) icons.push_back(turnIndicator(white, relief));
+  return icons;
+}
+
+std::vector<platform::ImageData> made(const std::vector<platform::Sprite>& sprites, platform::OffscreenRenderer* r) {
+  std::vector<platform::ImageData> out;
+  for (const auto& s : sprites) out.push_back(s->make(r));
+  return out;
+}
+
+}  // namespace
+
+std::vector<platform::Sprite> interfaceSprites() {
+  std::vector<platform::Sprite> all = {boardPicture(), coordinateLabels(true), coordinateLabels(false)};
+  for (const auto& s : iconSprites()) all.push_back(s);
+  for (const auto& s : {imageTitle(), imageTitleItalian(), imageTitleDeutsch()}) all.push_back(s);
+  return all;
+}
+
+std::vector<SheetRow> interfaceRows(platform::OffscreenRenderer* renderer) {
+  std::vector<platform::ImageData> boards;
+  for (bool white : {true, false}) {
+    Canvas board(kBoardPicturePixels, kBoardPicturePixels);
+    board.draw(boardPicture()->make(renderer), 0, 0);
+    board.draw(coordinateLabels(white)->make(renderer), 0, 0);
+    boards.push_back(board.toImage());
+  }
+  const auto icons = made(iconSprites(), renderer);
+  const auto titles = made({imageTitle(), imageTitleItalian(), imageTitleDeutsch()}, renderer);
+  const platform::Color light = platform::Color::rgba8(232, 232, 228), dark = platform::Color::rgba8(52, 56, 62);
+  return {{boards, light}, {icons, light}, {icons, dark}, {titles, light}};
 }
 
 std::array<platform::ImageData, 13> makeAll(const std::array<platform::Sprite, 13>& sprites,

@@ -54,6 +54,18 @@ TEST(PieceSheets, FlatSet) {
   EXPECT_TRUE(testing::writePng(testing::sheetFolder() / "flat_set.png", testing::pieceSheet(pictures)));
 }
 
+TEST(PictureSheets, InterfacePictures) {
+  testing::SoftRenderer renderer;
+  for (const auto& sprite : testing::interfaceSprites()) {
+    platform::ImageData img = sprite->make(&renderer);
+    ASSERT_EQ(img.width, sprite->width) << sprite->name;
+    ASSERT_EQ(img.height, sprite->height) << sprite->name;
+    EXPECT_GT(inkOf(img).alpha, 0.002 * img.width * img.height) << sprite->name;
+  }
+  EXPECT_TRUE(testing::writePng(testing::sheetFolder() / "interface_cpu.png",
+                                testing::rowSheet(testing::interfaceRows(&renderer), 16)));
+}
+
 TEST(PieceSheets, ReliefSetThroughTheCpuPass) {
   testing::SoftRenderer renderer;
   auto pictures = testing::makeAll(images3D(), &renderer);

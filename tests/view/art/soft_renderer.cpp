@@ -21,8 +21,10 @@ platform::ImageData SoftRenderer::render(platform::GameObject& root, const platf
   std::vector<Vec3> colour(static_cast<size_t>(w) * h);
   std::vector<uint8_t> covered(static_cast<size_t>(w) * h, 0);
 
+  // The window's pass lights with the first light only.
   std::vector<platform::Light*> lights;
   root.getComponentsInChildren(lights);
+  if (lights.size() > 1) lights.resize(1);
   std::vector<platform::MeshRenderer*> meshes;
   root.getComponentsInChildren(meshes);
   const platform::Mat4 viewProj = camera.projectionMatrix() * camera.viewMatrix();
@@ -69,10 +71,10 @@ platform::ImageData SoftRenderer::render(platform::GameObject& root, const platf
           for (auto* l : lights) {
             Vec3 toLight = -glm::normalize(l->direction);
             Vec3 lc = Vec3{l->color.r, l->color.g, l->color.b} * l->intensity;
-            lit += base * l->ambient;
-            lit += base * lc * std::max(0.0f, glm::dot(n, toLight));
-            Vec3 half = glm::normalize(toLight + v);
-            lit += lc * mat.specular * std::pow(std::max(0.0f, glm::dot(n, half)), mat.shininess);
+            float diffuse = std::max(0.0f, glm::dot(n, toLight));
+            lit += base * l->ambient + base * lc * diffuse;
+            if (diffuse > 0)
+              lit += lc * mat.specular * std::pow(std::max(0.0f, glm::dot(n, glm::normalize(toLight + v))), mat.shininess);
           }
           colour[i] = glm::clamp(lit, Vec3(0), Vec3(1));
           covered[i] = 1;

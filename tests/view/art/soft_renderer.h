@@ -1,5 +1,5 @@
-// A CPU stand-in for the window's 3D pass: z-buffered, lit like the window's renderer is meant
-// to light (ambient plus diffuse per light, Blinn specular), 3x3 supersampled. It lets the sheet
+// A CPU stand-in for the window's 3D pass: z-buffered, lit as the window's pass lights (the first
+// light only: ambient plus diffuse, Blinn specular on the lit side), 3x3 supersampled. It lets the sheet
 // tests draw the relief set where there is no display.
 #pragma once
 

@@ -1,0 +1,27 @@
+// The colours every picture of the game shares, so that the board, the icons and the titles
+// read as one calm set: warm light wood, a mid brown, a dark wood and an ivory ink.
+#pragma once
+
+#include "platform/geometry.h"
+
+namespace view::art {
+
+using platform::Color;
+
+inline constexpr Color kLightSquare = Color::rgba8(234, 221, 192);
+inline constexpr Color kDarkSquare = Color::rgba8(156, 118, 86);
+inline constexpr Color kFrameColour = Color::rgba8(84, 60, 44);
+inline constexpr Color kCoordinateColour = Color::rgba8(236, 224, 198);
+
+// Interface tiles: an ivory face with a dark-wood rim and ink.
+inline constexpr Color kTileFace = Color::rgba8(244, 236, 219);
+inline constexpr Color kTileShade = Color::rgba8(222, 207, 178);
+inline constexpr Color kInk = Color::rgba8(84, 60, 44);
+inline constexpr Color kAccent = Color::rgba8(156, 118, 86);
+inline constexpr Color kShadow = Color{0.05f, 0.04f, 0.03f, 1};
+
+// The two sides, as the flat set paints them.
+inline constexpr Color kIvory = Color::rgba8(248, 243, 232);
+inline constexpr Color kEbony = Color::rgba8(54, 45, 41);
+
+}  // namespace view::art
