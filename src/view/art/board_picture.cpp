@@ -31,8 +31,8 @@ platform::ImageData drawBoardPicture() {
   // A lighter line a little outside the squares, like a bevelled inner edge of the frame.
   const float bevel = kSquare * 0.05f;
   Path edge;
-  edge.rect(kFrame - bevel, kFrame - bevel, 8 * kSquare + 2 * bevel, 8 * kSquare + 2 * bevel);
-  canvas.fill(edge, mix(kFrameColour, kDarkSquare, 0.55f));
+  edge.rect(kFrame - bevel / 2, kFrame - bevel / 2, 8 * kSquare + bevel, 8 * kSquare + bevel);
+  canvas.stroke(edge, bevel, mix(kFrameColour, kDarkSquare, 0.55f));
   for (int row = 0; row < 8; ++row)
     for (int col = 0; col < 8; ++col) {
       // Row 0 is the top of the picture (rank 8); a1, at the lower left, is dark.

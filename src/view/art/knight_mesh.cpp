@@ -26,8 +26,6 @@ struct Triangle {
   size_t a, b, c;
 };
 
-double cross2(Vec2 a, Vec2 b) { return static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x; }
-
 bool insidePolygon(Vec2 p, const std::vector<Vec2>& poly) {
   bool in = false;
   for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
@@ -91,40 +89,55 @@ std::vector<Vec2> interiorPoints(const std::vector<Vec2>& outline, const std::ve
   return out;
 }
 
-// Bowyer-Watson: counter-clockwise triangles over all points (the super triangle's are removed).
+// Bowyer-Watson with the points taken from left to right: a triangle whose circumcircle lies
+// wholly left of the current point can take no later point and is set aside as finished.
+// Returns counter-clockwise triangles over all points (the super triangle's are removed).
 std::vector<Triangle> delaunay(const std::vector<Vec2>& input) {
+  struct Live {
+    Triangle t;
+    double cx, cy, r2;
+  };
   std::vector<Vec2> pts = input;
   const size_t n = pts.size();
   pts.push_back({-100, -100});
   pts.push_back({100, -100});
   pts.push_back({0, 100});
-  std::vector<Triangle> tris = {{n, n + 1, n + 2}};
-  auto inCircle = [&](const Triangle& t, Vec2 p) {
-    Vec2 a = pts[t.a] - p, b = pts[t.b] - p, c = pts[t.c] - p;
-    double det = (static_cast<double>(a.x) * a.x + static_cast<double>(a.y) * a.y) * cross2(b, c) -
-                 (static_cast<double>(b.x) * b.x + static_cast<double>(b.y) * b.y) * cross2(a, c) +
-                 (static_cast<double>(c.x) * c.x + static_cast<double>(c.y) * c.y) * cross2(a, b);
-    return det > 0;
+  auto live = [&](Triangle t) {
+    const double ax = pts[t.a].x, ay = pts[t.a].y, bx = pts[t.b].x - ax, by = pts[t.b].y - ay;
+    const double cx = pts[t.c].x - ax, cy = pts[t.c].y - ay, d = 2 * (bx * cy - by * cx);
+    const double ux = (cy * (bx * bx + by * by) - by * (cx * cx + cy * cy)) / d;
+    const double uy = (bx * (cx * cx + cy * cy) - cx * (bx * bx + by * by)) / d;
+    return Live{t, ax + ux, ay + uy, ux * ux + uy * uy};
   };
-  for (size_t i = 0; i < n; ++i) {
-    std::vector<std::pair<size_t, size_t>> edges;
-    std::vector<Triangle> kept;
-    for (const Triangle& t : tris) {
-      if (!inCircle(t, pts[i])) {
-        kept.push_back(t);
-        continue;
+  std::vector<size_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pts[a].x < pts[b].x; });
+  std::vector<Live> active = {live({n, n + 1, n + 2})}, next;
+  std::vector<Triangle> done;
+  std::vector<std::pair<size_t, size_t>> edges;
+  for (size_t i : order) {
+    const double px = pts[i].x, py = pts[i].y;
+    edges.clear();
+    next.clear();
+    for (const Live& l : active) {
+      const double dx = px - l.cx, dy = py - l.cy;
+      if (dx > 0 && dx * dx > l.r2) {
+        done.push_back(l.t);
+      } else if (dx * dx + dy * dy < l.r2) {
+        edges.insert(edges.end(), {{l.t.a, l.t.b}, {l.t.b, l.t.c}, {l.t.c, l.t.a}});
+      } else {
+        next.push_back(l);
       }
-      edges.insert(edges.end(), {{t.a, t.b}, {t.b, t.c}, {t.c, t.a}});
     }
     // The cavity's border: edges that belong to one removed triangle only.
-    for (auto [u, v] : edges) {
-      bool shared = std::count_if(edges.begin(), edges.end(), [&](auto e) { return e.first == v && e.second == u; }) > 0;
-      if (!shared) kept.push_back({u, v, i});
-    }
-    tris = std::move(kept);
+    for (auto [u, v] : edges)
+      if (std::none_of(edges.begin(), edges.end(), [&](auto e) { return e.first == v && e.second == u; }))
+        next.push_back(live({u, v, i}));
+    std::swap(active, next);
   }
-  std::erase_if(tris, [n](const Triangle& t) { return t.a >= n || t.b >= n || t.c >= n; });
-  return tris;
+  for (const Live& l : active) done.push_back(l.t);
+  std::erase_if(done, [n](const Triangle& t) { return t.a >= n || t.b >= n || t.c >= n; });
+  return done;
 }
 
 // Points on the border of the kept triangles: where the two sides meet.
@@ -165,7 +178,7 @@ void addHead(MeshBuilder& b) {
 
 platform::Mesh buildKnightMesh() {
   MeshBuilder b;
-  b.lathe(knightPedestal(), 40);
+  b.lathe(knightPedestal(), 36);
   addHead(b);
   // Eyes, half sunk into each side.
   const float eyeZ = sideHeight(kKnightEye, distanceToOutline(kKnightEye, knightOutline())) - 0.02f;

@@ -2,8 +2,8 @@
 #include "view/art/mesh_builder.h"
 
 #include <cmath>
-#include <map>
-#include <tuple>
+#include <cstdint>
+#include <unordered_map>
 
 namespace view::art {
 
@@ -11,11 +11,20 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-using Key = std::tuple<long, long, long>;
+// A point on a grid of `quantum`, packed into 64 bits (21 bits an axis: +-1e6 steps, far beyond a
+// model measured in 1e-4 units).
+using Key = uint64_t;
 
 Key keyOf(Vec3 p, float quantum) {
-  return {std::lround(p.x / quantum), std::lround(p.y / quantum), std::lround(p.z / quantum)};
+  auto axis = [quantum](float v) {
+    return static_cast<uint64_t>(static_cast<int64_t>(std::floor(v / quantum + 0.5f)) + (1 << 20)) & 0x1FFFFF;
+  };
+  return axis(p.x) | axis(p.y) << 21 | axis(p.z) << 42;
 }
+
+struct PairHash {
+  size_t operator()(const std::pair<Key, Key>& k) const { return std::hash<Key>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second); }
+};
 
 Vec3 onRing(float r, float y, float degrees) {
   float a = degrees * kPi / 180.0f;
@@ -84,7 +93,7 @@ platform::Mesh MeshBuilder::build(std::string name, float creaseDegrees) const {
   constexpr float kQuantum = 1e-4f;
   const size_t triangles = corners_.size() / 3;
   std::vector<Vec3> faceNormal(triangles), faceUnit(triangles);
-  std::map<Key, std::vector<size_t>> byPosition;  // position -> triangles touching it
+  std::unordered_map<Key, std::vector<size_t>> byPosition;  // position -> triangles touching it
   for (size_t t = 0; t < triangles; ++t) {
     faceNormal[t] = glm::cross(corners_[3 * t + 1] - corners_[3 * t], corners_[3 * t + 2] - corners_[3 * t]);
     faceUnit[t] = glm::normalize(faceNormal[t]);
@@ -93,7 +102,7 @@ platform::Mesh MeshBuilder::build(std::string name, float creaseDegrees) const {
   const float cosCrease = std::cos(creaseDegrees * kPi / 180.0f);
   platform::Mesh mesh;
   mesh.name = std::move(name);
-  std::map<std::pair<Key, Key>, uint32_t> vertexOf;
+  std::unordered_map<std::pair<Key, Key>, uint32_t, PairHash> vertexOf;
   for (size_t i = 0; i < corners_.size(); ++i) {
     size_t t = i / 3;
     Key pk = keyOf(corners_[i], kQuantum);

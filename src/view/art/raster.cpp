@@ -140,52 +140,86 @@ Path Path::transformed(Vec2 origin, Vec2 s) const {
   return out;
 }
 
+PixelBox PixelBox::unite(const PixelBox& o) const {
+  if (empty()) return o;
+  if (o.empty()) return *this;
+  return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+PixelBox PixelBox::intersect(const PixelBox& o) const {
+  PixelBox b{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  return b.empty() ? PixelBox{} : b;
+}
+
+Mask::Mask(int width, int height, PixelBox box)
+    : width_(width), height_(height), box_(box.intersect({0, 0, width, height})),
+      value_(static_cast<size_t>(box_.width()) * static_cast<size_t>(box_.height()), 0.0f) {}
+
 Mask& Mask::unite(const Mask& o) {
-  for (size_t i = 0; i < value.size(); ++i) value[i] = std::max(value[i], o.value[i]);
+  if (o.box_.empty()) return *this;
+  const PixelBox grown = box_.unite(o.box_);
+  if (grown != box_) {
+    Mask bigger(width_, height_, grown);
+    for (int y = box_.y0; y < box_.y1; ++y)
+      for (int x = box_.x0; x < box_.x1; ++x) bigger.ref(x, y) = ref(x, y);
+    *this = std::move(bigger);
+  }
+  for (int y = o.box_.y0; y < o.box_.y1; ++y)
+    for (int x = o.box_.x0; x < o.box_.x1; ++x) ref(x, y) = std::max(ref(x, y), o.at(x, y));
   return *this;
 }
 
 Mask& Mask::intersect(const Mask& o) {
-  for (size_t i = 0; i < value.size(); ++i) value[i] *= o.value[i];
+  Mask kept(width_, height_, box_.intersect(o.box_));
+  for (int y = kept.box_.y0; y < kept.box_.y1; ++y)
+    for (int x = kept.box_.x0; x < kept.box_.x1; ++x) kept.ref(x, y) = ref(x, y) * o.at(x, y);
+  *this = std::move(kept);
   return *this;
 }
 
 Mask& Mask::subtract(const Mask& o) {
-  for (size_t i = 0; i < value.size(); ++i) value[i] *= 1.0f - o.value[i];
+  const PixelBox both = box_.intersect(o.box_);
+  for (int y = both.y0; y < both.y1; ++y)
+    for (int x = both.x0; x < both.x1; ++x) ref(x, y) *= 1.0f - o.at(x, y);
   return *this;
 }
 
 Mask& Mask::scale(float k) {
-  for (auto& v : value) v = std::clamp(v * k, 0.0f, 1.0f);
+  for (auto& v : value_) v = std::clamp(v * k, 0.0f, 1.0f);
   return *this;
 }
 
 Mask fillMask(const Path& path, int width, int height, FillRule rule) {
-  Mask mask(width, height);
   struct Edge {
     Vec2 a, b;
     int dir;
   };
   std::vector<Edge> edges;
-  float minY = 1e30f, maxY = -1e30f;
+  float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
   for (auto& c : path.contours) {
     if (c.points.size() < 3) continue;
     for (size_t i = 0; i < c.points.size(); ++i) {
       Vec2 a = c.points[i], b = c.points[(i + 1) % c.points.size()];
+      minX = std::min(minX, a.x), maxX = std::max(maxX, a.x);
       if (a.y == b.y) continue;
       edges.push_back(a.y < b.y ? Edge{a, b, 1} : Edge{b, a, -1});
       minY = std::min(minY, std::min(a.y, b.y));
       maxY = std::max(maxY, std::max(a.y, b.y));
     }
   }
-  if (edges.empty()) return mask;
-  int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-  int y1 = std::min(height - 1, static_cast<int>(std::ceil(maxY)));
+  if (edges.empty()) return Mask(width, height);
+  Mask mask(width, height,
+            {static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
+             static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1});
+  const PixelBox box = mask.box();
   std::vector<std::pair<float, int>> xs;
-  std::vector<float> acc(static_cast<size_t>(width) + 2);
+  // Per row: `acc` takes the partly covered pixels at the ends of each span, `run` the fully
+  // covered ones between them as a difference (+w where they start, -w after they end).
+  std::vector<float> acc(static_cast<size_t>(width) + 2), run(static_cast<size_t>(width) + 2);
   const float w = 1.0f / kSubRows;
-  for (int y = y0; y <= y1; ++y) {
-    std::fill(acc.begin(), acc.end(), 0.0f);
+  for (int y = box.y0; y < box.y1; ++y) {
+    std::fill(acc.begin() + box.x0, acc.begin() + box.x1 + 1, 0.0f);
+    std::fill(run.begin() + box.x0, run.begin() + box.x1 + 1, 0.0f);
     for (int s = 0; s < kSubRows; ++s) {
       float sy = static_cast<float>(y) + (static_cast<float>(s) + 0.5f) * w;
       xs.clear();
@@ -207,48 +241,74 @@ Mask fillMask(const Path& path, int width, int height, FillRule rule) {
           continue;
         }
         acc[static_cast<size_t>(ia)] += (static_cast<float>(ia + 1) - xa) * w;
-        for (int x = ia + 1; x < ib; ++x) acc[static_cast<size_t>(x)] += w;
+        run[static_cast<size_t>(ia + 1)] += w;
+        run[static_cast<size_t>(ib)] -= w;
         acc[static_cast<size_t>(ib)] += (xb - static_cast<float>(ib)) * w;
       }
     }
-    for (int x = 0; x < width; ++x) mask.at(x, y) = std::min(1.0f, acc[static_cast<size_t>(x)]);
+    float covered = 0;
+    for (int x = box.x0; x < box.x1; ++x) {
+      covered += run[static_cast<size_t>(x)];
+      mask.ref(x, y) = std::clamp(acc[static_cast<size_t>(x)] + covered, 0.0f, 1.0f);
+    }
   }
   return mask;
 }
 
 Mask strokeMask(const Path& path, float strokeWidth, int width, int height) {
-  Mask mask(width, height);
   const float half = strokeWidth / 2;
+  struct Segment {
+    Vec2 a, b;
+    PixelBox box;
+  };
+  std::vector<Segment> segments;
+  PixelBox all;
+  const PixelBox picture{0, 0, width, height};
   for (auto& c : path.contours) {
     size_t n = c.points.size();
     if (n == 0) continue;
-    size_t segments = c.closed && n > 2 ? n : n - 1;
-    for (size_t i = 0; i < std::max<size_t>(segments, 1); ++i) {
+    size_t count = c.closed && n > 2 ? n : n - 1;
+    for (size_t i = 0; i < std::max<size_t>(count, 1); ++i) {
       Vec2 a = c.points[i], b = c.points[n == 1 ? 0 : (i + 1) % n];
-      int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - half - 1)));
-      int x1 = std::min(width - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + half + 1)));
-      int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - half - 1)));
-      int y1 = std::min(height - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + half + 1)));
-      for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-          float d = segmentDistance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, a, b);
-          float cov = std::clamp(half - d + 0.5f, 0.0f, 1.0f);
-          float& m = mask.at(x, y);
-          m = std::max(m, cov);
-        }
+      PixelBox box = PixelBox{static_cast<int>(std::floor(std::min(a.x, b.x) - half - 1)),
+                              static_cast<int>(std::floor(std::min(a.y, b.y) - half - 1)),
+                              static_cast<int>(std::ceil(std::max(a.x, b.x) + half + 1)) + 1,
+                              static_cast<int>(std::ceil(std::max(a.y, b.y) + half + 1)) + 1}
+                         .intersect(picture);
+      if (box.empty()) continue;
+      segments.push_back({a, b, box});
+      all = all.unite(box);
     }
   }
+  Mask mask(width, height, all);
+  for (const Segment& s : segments)
+    for (int y = s.box.y0; y < s.box.y1; ++y)
+      for (int x = s.box.x0; x < s.box.x1; ++x) {
+        float d = segmentDistance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, s.a, s.b);
+        float& m = mask.ref(x, y);
+        m = std::max(m, std::clamp(half - d + 0.5f, 0.0f, 1.0f));
+      }
   return mask;
 }
 
 Mask blurred(const Mask& mask, int radius) {
-  Mask out = mask;
-  if (radius <= 0 || mask.value.empty()) return out;
-  std::vector<float> t;
-  for (int pass = 0; pass < 3; ++pass) boxBlurRows(out.value, out.width, out.height, radius);
-  transpose(out.value, t, out.width, out.height);
-  for (int pass = 0; pass < 3; ++pass) boxBlurRows(t, out.height, out.width, radius);
-  transpose(t, out.value, out.height, out.width);
+  if (radius <= 0 || mask.box().empty()) return mask;
+  // Three box passes spread the coverage by up to three radii; only that neighbourhood of the
+  // mask's box is blurred.
+  const int spread = 3 * radius;
+  const PixelBox b = mask.box();
+  Mask out(mask.width(), mask.height(), {b.x0 - spread, b.y0 - spread, b.x1 + spread, b.y1 + spread});
+  const PixelBox o = out.box();
+  const int w = o.width(), h = o.height();
+  std::vector<float> region(static_cast<size_t>(w) * static_cast<size_t>(h)), t;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) region[static_cast<size_t>(y) * w + x] = mask.at(o.x0 + x, o.y0 + y);
+  for (int pass = 0; pass < 3; ++pass) boxBlurRows(region, w, h, radius);
+  transpose(region, t, w, h);
+  for (int pass = 0; pass < 3; ++pass) boxBlurRows(t, h, w, radius);
+  transpose(t, region, h, w);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out.ref(o.x0 + x, o.y0 + y) = region[static_cast<size_t>(y) * w + x];
   return out;
 }
 
@@ -264,23 +324,32 @@ void Canvas::clear(Color c) {
   }
 }
 
+namespace {
+
+void blend(float* p, Color c, float m) {
+  const float a = c.a * m;
+  p[0] = c.r * a + p[0] * (1 - a);
+  p[1] = c.g * a + p[1] * (1 - a);
+  p[2] = c.b * a + p[2] * (1 - a);
+  p[3] = a + p[3] * (1 - a);
+}
+
+}  // namespace
+
 void Canvas::paint(const Mask& mask, Color c) {
-  paint(mask, [c](float, float) { return c; });
+  const PixelBox b = mask.box().intersect({0, 0, width_, height_});
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x)
+      if (float m = mask.at(x, y); m > 0) blend(&px_[(static_cast<size_t>(y) * width_ + x) * 4], c, m);
 }
 
 void Canvas::paint(const Mask& mask, const std::function<Color(float, float)>& shader) {
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
-      float m = mask.at(x, y);
-      if (m <= 0) continue;
-      Color c = shader(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-      float a = c.a * m;
-      float* p = &px_[(static_cast<size_t>(y) * width_ + x) * 4];
-      p[0] = c.r * a + p[0] * (1 - a);
-      p[1] = c.g * a + p[1] * (1 - a);
-      p[2] = c.b * a + p[2] * (1 - a);
-      p[3] = a + p[3] * (1 - a);
-    }
+  const PixelBox b = mask.box().intersect({0, 0, width_, height_});
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x)
+      if (float m = mask.at(x, y); m > 0)
+        blend(&px_[(static_cast<size_t>(y) * width_ + x) * 4],
+              shader(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), m);
 }
 
 void Canvas::fill(const Path& path, Color color, FillRule rule) { paint(fillMask(path, width_, height_, rule), color); }
@@ -307,11 +376,12 @@ platform::ImageData Canvas::toImage() const {
   platform::ImageData img(width_, height_);
   for (size_t i = 0; i < px_.size(); i += 4) {
     float a = std::clamp(px_[i + 3], 0.0f, 1.0f);
+    if (a <= 0) continue;  // the picture starts transparent black
     for (int k = 0; k < 3; ++k) {
-      float v = a > 0 ? px_[i + static_cast<size_t>(k)] / a : 0.0f;
-      img.rgba[i + static_cast<size_t>(k)] = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+      float v = px_[i + static_cast<size_t>(k)] / a;
+      img.rgba[i + static_cast<size_t>(k)] = static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
     }
-    img.rgba[i + 3] = static_cast<uint8_t>(std::lround(a * 255));
+    img.rgba[i + 3] = static_cast<uint8_t>(a * 255 + 0.5f);
   }
   return img;
 }

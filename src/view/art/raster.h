@@ -44,21 +44,47 @@ struct Path {
   bool empty() const { return contours.empty(); }
 };
 
-// Coverage 0..1 per pixel.
-struct Mask {
-  int width = 0;
-  int height = 0;
-  std::vector<float> value;
+// A rectangle of pixels: x0, y0 inclusive, x1, y1 exclusive.
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  int width() const { return empty() ? 0 : x1 - x0; }
+  int height() const { return empty() ? 0 : y1 - y0; }
+  bool contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+  PixelBox unite(const PixelBox& o) const;
+  PixelBox intersect(const PixelBox& o) const;
+  bool operator==(const PixelBox&) const = default;
+};
 
+// Coverage 0..1 per pixel of a width x height picture. Values are stored only inside `box`;
+// outside it the coverage is 0, so a small shape on a large picture costs only its own pixels.
+class Mask {
+ public:
   Mask() = default;
-  Mask(int w, int h) : width(w), height(h), value(static_cast<size_t>(w) * h, 0.0f) {}
-  float& at(int x, int y) { return value[static_cast<size_t>(y) * width + x]; }
-  float at(int x, int y) const { return value[static_cast<size_t>(y) * width + x]; }
+  Mask(int width, int height) : width_(width), height_(height) {}
+  // Zero coverage stored over `box` (clipped to the picture).
+  Mask(int width, int height, PixelBox box);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const PixelBox& box() const { return box_; }
+  float at(int x, int y) const { return box_.contains(x, y) ? value_[index(x, y)] : 0.0f; }
+  // Inside `box()` only.
+  float& ref(int x, int y) { return value_[index(x, y)]; }
 
   Mask& unite(const Mask& o);      // max
   Mask& intersect(const Mask& o);  // product
   Mask& subtract(const Mask& o);   // this * (1 - o)
   Mask& scale(float k);
+
+ private:
+  size_t index(int x, int y) const {
+    return static_cast<size_t>(y - box_.y0) * static_cast<size_t>(box_.width()) + static_cast<size_t>(x - box_.x0);
+  }
+  int width_ = 0;
+  int height_ = 0;
+  PixelBox box_;
+  std::vector<float> value_;
 };
 
 enum class FillRule { nonZero, evenOdd };
