@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <string>
 
 #include "platform/canvas.h"
 #include "platform/sdl/gl_program.h"
@@ -14,23 +16,37 @@ const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
+layout(location = 3) in uint unit;
 uniform vec2 screen;
 out vec2 vUv;
 out vec4 vColor;
+flat out uint vUnit;
 void main() {
   vUv = uv;
   vColor = color;
+  vUnit = unit;
   gl_Position = vec4(position / screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D picture;
-out vec4 fragColor;
-void main() { fragColor = texture(picture, vUv) * vColor; }
-)";
+// GLSL 3.30 indexes a sampler array only by constants: one case per unit.
+std::string fragmentShader(int units) {
+  std::string cases;
+  for (int i = 0; i < units; ++i)
+    cases += "    case " + std::to_string(i) + "u: return texture(pictures[" + std::to_string(i) + "], vUv);\n";
+  return "#version 330 core\n"
+         "in vec2 vUv;\n"
+         "in vec4 vColor;\n"
+         "flat in uint vUnit;\n"
+         "uniform sampler2D pictures[" + std::to_string(units) + "];\n"
+         "out vec4 fragColor;\n"
+         "vec4 picture() {\n"
+         "  switch (vUnit) {\n" + cases +
+         "  }\n"
+         "  return vec4(1.0);\n"
+         "}\n"
+         "void main() { fragColor = picture() * vColor; }\n";
+}
 
 void findCanvases(GameObject& object, std::vector<std::pair<Canvas*, GameObject*>>& out) {
   if (!object.activeSelf() || object.destroyed()) return;
@@ -59,11 +75,12 @@ Renderer2D::~Renderer2D() {
 }
 
 bool Renderer2D::init() {
-  program_ = buildProgram("canvas", kVertexShader, kFragmentShader);
+  program_ = buildProgram("canvas", kVertexShader, fragmentShader(kUnits).c_str());
   if (!program_) return false;
   screenUniform_ = glGetUniformLocation(program_, "screen");
   glUseProgram(program_);
-  glUniform1i(glGetUniformLocation(program_, "picture"), 0);
+  for (int i = 0; i < kUnits; ++i)
+    glUniform1i(glGetUniformLocation(program_, ("pictures[" + std::to_string(i) + "]").c_str()), i);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ebo_);
@@ -77,6 +94,8 @@ bool Renderer2D::init() {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, stride, reinterpret_cast<void*>(offsetof(Vertex, unit)));
   glBindVertexArray(0);
   return true;
 }
@@ -100,13 +119,26 @@ void Renderer2D::collectTints(GameObject& object) {
 }
 
 void Renderer2D::collect(GameObject& sceneRoot, GameObject& kept, Vec2 screenPixels, int64_t frame, double seconds) {
+  frame_ = frame;
+  caretOn_ = std::fmod(seconds, 1.0) < 0.5;
+  // A page packed again while the list was built moved pictures already listed: build it again
+  // (the room is there now).
+  for (int pass = 0; pass < 2; ++pass) {
+    const uint64_t sprites = sprites_.atlas().generation(), text = text_.atlas().generation();
+    build(sceneRoot, kept, screenPixels);
+    if (sprites == sprites_.atlas().generation() && text == text_.atlas().generation()) break;
+  }
+  // Uploads during the build changed the serials of pages listed before them.
+  for (Batch& b : batches_)
+    for (uint32_t i = 0; i < b.textureCount; ++i) b.serials[i] = b.textures[i]->serial;
+}
+
+void Renderer2D::build(GameObject& sceneRoot, GameObject& kept, Vec2 screenPixels) {
   vertices_.clear();
   batches_.clear();
   tints_.clear();
   focusedFields_.clear();
   scale_ = Canvas::scaleFactor(screenPixels);
-  frame_ = frame;
-  caretOn_ = std::fmod(seconds, 1.0) < 0.5;
   std::vector<std::pair<Canvas*, GameObject*>> canvases;
   findCanvases(kept, canvases);
   findCanvases(sceneRoot, canvases);
@@ -128,9 +160,12 @@ void Renderer2D::visit(GameObject& object) {
   for (auto& child : object.children()) visit(*child);
 }
 
-void Renderer2D::addQuad(const Texture& texture, const Mat3& toCanvas, const Vec2 local[4], Vec2 uvMin, Vec2 uvMax,
-                         Color color, bool snapToPixels) {
-  if (color.a <= 0) return;
+void Renderer2D::addQuad(const TextureRegion& picture, const Mat3& toCanvas, const Vec2 local[4], Vec2 uvMin,
+                         Vec2 uvMax, Color color, bool snapToPixels) {
+  if (color.a <= 0 || !picture.texture) return;
+  const Vec2 span = picture.uvMax - picture.uvMin;
+  uvMin = picture.uvMin + uvMin * span;
+  uvMax = picture.uvMin + uvMax * span;
   Vec2 p[4];
   for (int i = 0; i < 4; ++i) p[i] = Vec2(toCanvas * glm::vec3(local[i], 1)) * scale_;
   if (snapToPixels) {
@@ -138,20 +173,39 @@ void Renderer2D::addQuad(const Texture& texture, const Mat3& toCanvas, const Vec
     Vec2 shift = glm::round(p[0]) - p[0];
     for (auto& q : p) q += shift;
   }
+  const uint32_t unit = unitFor(*picture.texture);
   // Texture rows run from the top: v = 0 is the upper edge.
   const Vec2 uv[4] = {{uvMin.x, uvMax.y}, {uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}};
   for (int i = 0; i < 4; ++i)
-    vertices_.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, color.r, color.g, color.b, color.a});
-  const uint32_t quad = static_cast<uint32_t>(vertices_.size() / 4 - 1);
-  if (!batches_.empty() && batches_.back().serial == texture.serial) ++batches_.back().quadCount;
-  else batches_.push_back({texture.id, texture.serial, quad, 1});
+    vertices_.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, color.r, color.g, color.b, color.a, unit});
+  ++batches_.back().quadCount;
+}
+
+uint32_t Renderer2D::unitFor(const Texture& texture) {
+  if (!batches_.empty()) {
+    Batch& b = batches_.back();
+    for (uint32_t i = 0; i < b.textureCount; ++i)
+      if (b.textures[i] == &texture) return i;
+    if (b.textureCount < kUnits) {
+      b.textures[b.textureCount] = &texture;
+      b.ids[b.textureCount] = texture.id;
+      return b.textureCount++;
+    }
+  }
+  Batch b;
+  b.textures[0] = &texture;
+  b.ids[0] = texture.id;
+  b.textureCount = 1;
+  b.firstQuad = static_cast<uint32_t>(vertices_.size() / 4);
+  batches_.push_back(b);
+  return 0;
 }
 
 void Renderer2D::addImage(GameObject& object, const Image& image) {
   Rect r = object.rect().rect();
   const Color color = tintOf(image, image.color());
   const Sprite& sprite = image.sprite();
-  const Texture& texture = sprite ? textures_.sprite(sprite) : textures_.white();
+  const TextureRegion picture = sprite ? sprites_.sprite(sprite) : sprites_.white();
   const Mat3& m = object.rect().localToCanvas();
   if (sprite && image.preserveAspect() && sprite->width > 0 && sprite->height > 0 && r.height > 0) {
     const float aspect = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
@@ -170,7 +224,7 @@ void Renderer2D::addImage(GameObject& object, const Image& image) {
                       sprite->width > 0 && sprite->height > 0;
   if (!sliced) {
     const Vec2 local[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
-    addQuad(texture, m, local, {0, 0}, {1, 1}, color);
+    addQuad(picture, m, local, {0, 0}, {1, 1}, color);
     return;
   }
   // Nine slices: the corners keep their size (one sprite pixel per unit), edges and middle stretch.
@@ -186,7 +240,7 @@ void Renderer2D::addImage(GameObject& object, const Image& image) {
     for (int i = 0; i < 3; ++i) {
       if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
       const Vec2 local[4] = {{xs[i], ys[j]}, {xs[i], ys[j + 1]}, {xs[i + 1], ys[j + 1]}, {xs[i + 1], ys[j]}};
-      addQuad(texture, m, local, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, color);
+      addQuad(picture, m, local, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, color);
     }
 }
 
@@ -196,10 +250,10 @@ void Renderer2D::addLabel(GameObject& object, const Label& label) {
   const LabelText* text = text_.labelText(label, scale_, r.size(), frame_);
   Vec2 size{0, 0}, min = alignedMin(r, size, label.alignment());
   if (text) {
-    size = Vec2(static_cast<float>(text->texture.width), static_cast<float>(text->texture.height)) / scale_;
+    size = Vec2(static_cast<float>(text->width), static_cast<float>(text->height)) / scale_;
     min = alignedMin(r, size, label.alignment());
     const Vec2 local[4] = {min, {min.x, min.y + size.y}, min + size, {min.x + size.x, min.y}};
-    addQuad(text->texture, object.rect().localToCanvas(), local, {0, 0}, {1, 1}, color, true);
+    addQuad(text_.region(*text), object.rect().localToCanvas(), local, {0, 0}, {1, 1}, color, true);
   }
   if (auto it = focusedFields_.find(&label); it != focusedFields_.end() && caretOn_)
     addCaret(object, label, *it->second, text, min, size);
@@ -217,13 +271,15 @@ void Renderer2D::addCaret(GameObject& object, const Label& label, const InputFie
   if (!text) y0 = alignedMin(object.rect().rect(), {0, lineHeight}, label.alignment()).y;
   const float w = std::max(2.0f / scale_, lineHeight * 0.06f);
   const Vec2 local[4] = {{x, y0}, {x, y0 + lineHeight}, {x + w, y0 + lineHeight}, {x + w, y0}};
-  addQuad(textures_.white(), object.rect().localToCanvas(), local, {0, 0}, {1, 1}, label.color());
+  addQuad(sprites_.white(), object.rect().localToCanvas(), local, {0, 0}, {1, 1}, label.color());
 }
 
 void Renderer2D::draw(Vec2 screen) {
   drawnVertices_ = vertices_;
   drawnBatches_ = batches_;
   if (vertices_.empty() || !program_) return;
+  sprites_.atlas().flush();
+  text_.flush();
   const size_t quads = vertices_.size() / 4;
   glBindVertexArray(vao_);
   if (quads > indexQuads_) {
@@ -247,13 +303,16 @@ void Renderer2D::draw(Vec2 screen) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
   glUniform2f(screenUniform_, screen.x, screen.y);
-  glActiveTexture(GL_TEXTURE0);
   for (const Batch& b : batches_) {
-    glBindTexture(GL_TEXTURE_2D, b.texture);
+    for (uint32_t i = 0; i < b.textureCount; ++i) {
+      glActiveTexture(GL_TEXTURE0 + i);
+      glBindTexture(GL_TEXTURE_2D, b.ids[i]);
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
   }
   glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE0);
 }
 
 }  // namespace platform::sdl

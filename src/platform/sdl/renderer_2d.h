@@ -1,10 +1,13 @@
 // The canvas pass: every screen-space canvas, in sorting order, drawn depth first (later children
-// on top) as textured, tinted quads in as few draw calls as the textures allow. The draw list is
-// built every frame; the caller redraws only when it differs from the last one drawn.
+// on top) as textured, tinted quads. Pictures come from atlas pages, and a draw call takes a run
+// of quads over a few textures at once (each vertex names its texture unit): with a software
+// renderer every call costs as much as hundreds of quads. The draw list is built every frame;
+// the caller redraws only when it differs from the last one drawn.
 #pragma once
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -12,14 +15,14 @@
 #include "platform/geometry.h"
 #include "platform/object.h"
 #include "platform/sdl/text_cache.h"
-#include "platform/sdl/textures.h"
+#include "platform/sdl/sprite_cache.h"
 #include "platform/widgets.h"
 
 namespace platform::sdl {
 
 class Renderer2D {
  public:
-  Renderer2D(TextureCache& textures, TextCache& text) : textures_(textures), text_(text) {}
+  Renderer2D(SpriteCache& sprites, TextCache& text) : sprites_(sprites), text_(text) {}
   ~Renderer2D();
   Renderer2D(const Renderer2D&) = delete;
   Renderer2D& operator=(const Renderer2D&) = delete;
@@ -35,29 +38,39 @@ class Renderer2D {
   size_t batchCount() const { return batches_.size(); }
 
  private:
+  // Texture units one draw call may use. A software renderer samples every unit the shader
+  // names for every pixel, so few: the sprite page, the text page and two more.
+  static constexpr int kUnits = 4;
   struct Vertex {
     float x, y, u, v, r, g, b, a;
+    uint32_t unit;
     bool operator==(const Vertex&) const = default;
   };
   struct Batch {
-    GLuint texture;
-    uint64_t serial;
-    uint32_t firstQuad, quadCount;
+    std::array<const Texture*, kUnits> textures{};
+    std::array<GLuint, kUnits> ids{};
+    std::array<uint64_t, kUnits> serials{};  // as the textures were when the list was finished
+    uint32_t textureCount = 0;
+    uint32_t firstQuad = 0, quadCount = 0;
     bool operator==(const Batch&) const = default;
   };
 
+  void build(GameObject& sceneRoot, GameObject& kept, Vec2 screenPixels);
   void collectTints(GameObject& object);
   void visit(GameObject& object);
   void addImage(GameObject& object, const Image& image);
   void addLabel(GameObject& object, const Label& label);
   void addCaret(GameObject& object, const Label& label, const InputField& field, const LabelText* text,
                 Vec2 textMin, Vec2 textSize);
-  // A quad from four local corners (lower-left, upper-left, upper-right, lower-right) and a uv box.
-  void addQuad(const Texture& texture, const Mat3& toCanvas, const Vec2 local[4], Vec2 uvMin, Vec2 uvMax,
+  // A quad from four local corners (lower-left, upper-left, upper-right, lower-right) and a box of
+  // the picture (0..1 across it, v = 0 at its upper edge).
+  void addQuad(const TextureRegion& picture, const Mat3& toCanvas, const Vec2 local[4], Vec2 uvMin, Vec2 uvMax,
                Color color, bool snapToPixels = false);
   Color tintOf(const Graphic& g, Color base) const;
+  // The unit of a texture in the open batch, starting a new batch when the units are used up.
+  uint32_t unitFor(const Texture& texture);
 
-  TextureCache& textures_;
+  SpriteCache& sprites_;
   TextCache& text_;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0;
   GLint screenUniform_ = -1;

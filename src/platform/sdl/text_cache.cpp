@@ -1,4 +1,4 @@
-// Label textures with SDL_ttf, cached per label.
+// Label pictures with SDL_ttf, cached per label.
 #include "platform/sdl/text_cache.h"
 
 #include <SDL.h>
@@ -31,7 +31,10 @@ SDL_Surface* renderSurface(TTF_Font* f, const std::string& text, int wrapPixels)
 
 }  // namespace
 
-TextCache::TextCache() {
+// Text is drawn at the size it was made, so its pages need no mipmaps; a transparent pixel
+// around each label keeps its neighbours out of the filtering.
+TextCache::TextCache()
+    : atlas_({.pageSize = 2048, .largest = 1024, .padding = 1, .extrude = false, .align = 1, .mipmaps = false}) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
     log::error(std::string("Text rendering unavailable: ") + TTF_GetError());
     return;
@@ -40,7 +43,6 @@ TextCache::TextCache() {
 }
 
 TextCache::~TextCache() {
-  for (auto& [key, entry] : labels_) deleteTexture(entry.texture);
   for (auto& [key, f] : fonts_)
     if (f) TTF_CloseFont(f);
 }
@@ -99,7 +101,7 @@ const LabelText* TextCache::labelText(const Label& label, float ppu, Vec2 rectUn
   const int fitHeight = label.bestFit() ? static_cast<int>(std::floor(rectUnits.y * ppu)) : 0;
   LabelText& e = labels_[&label];
   e.lastUsedFrame = frame;
-  const bool same = e.texture.id && e.text == label.text() && e.requestedPixelSize == requested &&
+  const bool same = e.picture && e.text == label.text() && e.requestedPixelSize == requested &&
                     e.minPixelSize == minimum && e.bold == label.bold() && e.bestFit == label.bestFit() &&
                     e.wrapPixels == wrap && e.fitHeightPixels == fitHeight && e.alignment == label.alignment();
   if (same) return &e;
@@ -127,11 +129,13 @@ const LabelText* TextCache::labelText(const Label& label, float ppu, Vec2 rectUn
     }
   }
   render(e);
-  return e.texture.id ? &e : nullptr;
+  return e.picture ? &e : nullptr;
 }
 
 void TextCache::render(LabelText& e) {
   ++renders_;
+  atlas_.remove(e.picture);
+  e.picture = 0;
   TTF_Font* f = font(e.pixelSize, e.bold);
   if (!f) return;
   TTF_SetFontWrappedAlign(f, wrappedAlign(e.alignment));
@@ -143,21 +147,21 @@ void TextCache::render(LabelText& e) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(raw);
   if (!s) return;
-  std::vector<uint8_t> pixels(static_cast<size_t>(s->w) * s->h * 4);
+  ImageData pixels(s->w, s->h);
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y)
-    std::memcpy(&pixels[static_cast<size_t>(y) * s->w * 4], static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
-                static_cast<size_t>(s->w) * 4);
+    std::memcpy(pixels.pixel(0, y), static_cast<const uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
   SDL_UnlockSurface(s);
-  if (e.texture.id) reuploadTexture(e.texture, pixels.data(), s->w, s->h);
-  else e.texture = uploadTexture(pixels.data(), s->w, s->h);
   SDL_FreeSurface(s);
+  e.picture = atlas_.add(pixels);
+  e.width = pixels.width;
+  e.height = pixels.height;
 }
 
 void TextCache::collectGarbage(int64_t olderThanFrame) {
   for (auto it = labels_.begin(); it != labels_.end();) {
     if (it->second.lastUsedFrame < olderThanFrame) {
-      deleteTexture(it->second.texture);
+      atlas_.remove(it->second.picture);
       it = labels_.erase(it);
     } else {
       ++it;

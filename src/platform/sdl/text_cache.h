@@ -1,6 +1,6 @@
-// Label text as textures: DejaVu Sans fonts by pixel size, one texture per label that is rendered
-// again only when its text, size, weight, wrap width or alignment changes; and text measuring
-// for the layout pass.
+// Label text as pictures: DejaVu Sans fonts by pixel size, one picture per label in shared atlas
+// pages, rendered again only when its text, size, weight, wrap width or alignment changes; and
+// text measuring for the layout pass.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/geometry.h"
-#include "platform/sdl/textures.h"
+#include "platform/sdl/texture_atlas.h"
 #include "platform/widgets.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -18,9 +18,10 @@ typedef struct _TTF_Font TTF_Font;
 namespace platform::sdl {
 
 struct LabelText {
-  Texture texture;  // white glyphs with alpha; the label's colour tints them
+  TextureAtlas::Id picture = 0;  // white glyphs with alpha; the label's colour tints them
+  int width = 0, height = 0;     // pixels
   int pixelSize = 0;
-  // What the texture was made from.
+  // What the picture was made from.
   std::string text;
   int requestedPixelSize = 0, minPixelSize = 0;
   bool bold = false, bestFit = false;
@@ -37,15 +38,20 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
   bool ok() const { return ok_; }
 
-  // The texture of a label drawn `pixelsPerUnit` pixels per unit in a rectangle of `rectUnits`;
+  // The picture of a label drawn `pixelsPerUnit` pixels per unit in a rectangle of `rectUnits`;
   // nullptr for empty text.
   const LabelText* labelText(const Label& label, float pixelsPerUnit, Vec2 rectUnits, int64_t frame);
   // Size in pixels of text at a pixel size (lines split at '\n').
   Vec2 measurePixels(const std::string& text, int pixelSize, bool bold);
   int lineHeight(int pixelSize, bool bold);
-  // Drops textures of labels not drawn since `olderThanFrame`.
+  // Where a label's picture is now.
+  TextureRegion region(const LabelText& text) const { return atlas_.region(text.picture); }
+  // Brings the pages up to date before drawing.
+  void flush() { atlas_.flush(); }
+  const TextureAtlas& atlas() const { return atlas_; }
+  // Drops pictures of labels not drawn since `olderThanFrame`.
   void collectGarbage(int64_t olderThanFrame);
-  // Text textures rendered so far (benchmarks check that unchanged labels render nothing).
+  // Label pictures rendered so far (benchmarks check that unchanged labels render nothing).
   uint64_t renderCount() const { return renders_; }
 
  private:
@@ -54,6 +60,7 @@ class TextCache {
   void render(LabelText& entry);
 
   bool ok_ = false;
+  TextureAtlas atlas_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::unordered_map<const Label*, LabelText> labels_;
   uint64_t renders_ = 0;

@@ -22,7 +22,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_sound_pool.h"
 #include "platform/sdl/text_cache.h"
-#include "platform/sdl/textures.h"
+#include "platform/sdl/sprite_cache.h"
 #include "platform/sdl/window.h"
 
 namespace platform::sdl {
@@ -34,7 +34,7 @@ constexpr int64_t kUnusedFrames = 600;
 class SdlWindowBackend final : public WindowBackend {
  public:
   SdlWindowBackend(std::unique_ptr<Window> window, const WindowOptions& options)
-      : window_(std::move(window)), offscreen_(renderer3d_), textures_(&offscreen_), renderer2d_(textures_, text_) {
+      : window_(std::move(window)), offscreen_(renderer3d_), sprites_(&offscreen_), renderer2d_(sprites_, text_) {
     if (options.audio) soundPool_ = SdlSoundPool::open();
     layout::setTextMeasurer([this](const std::string& text, float fontSize, bool bold) {
       // Layout units at one pixel per unit; the label draws at its scaled size.
@@ -101,7 +101,7 @@ class SdlWindowBackend final : public WindowBackend {
     }
     if (frame % kUnusedFrames == 0) {
       text_.collectGarbage(frame - kUnusedFrames);
-      textures_.collectGarbage();
+      sprites_.collectGarbage();
     }
   }
 
@@ -139,7 +139,7 @@ class SdlWindowBackend final : public WindowBackend {
   RenderStats stats() const override {
     RenderStats s = stats_;
     s.textRenders = text_.renderCount();
-    s.spritesMade = textures_.madeCount();
+    s.spritesMade = sprites_.madeCount();
     s.quads = renderer2d_.quadCount();
     s.batches = renderer2d_.batchCount();
     return s;
@@ -168,7 +168,7 @@ class SdlWindowBackend final : public WindowBackend {
   std::unique_ptr<Window> window_;
   Renderer3D renderer3d_;
   FramebufferRenderer offscreen_;
-  TextureCache textures_;
+  SpriteCache sprites_;
   TextCache text_;
   Renderer2D renderer2d_;
   FramePacer pacer_;

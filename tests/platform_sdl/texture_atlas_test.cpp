@@ -1,0 +1,121 @@
+// Atlas pages: pictures keep their pixels through removals, repacking and new pages; large ones
+// get their own texture; and a screen of sprites, plain images and labels draws in one call.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "platform/sdl/texture_atlas.h"
+#include "platform/widgets.h"
+#include "test_scene.h"
+
+using namespace platform;
+using platform::sdl::TextureAtlas;
+using platform::sdl::TextureRegion;
+
+namespace {
+
+ImageData solid(int w, int h, uint8_t shade) {
+  ImageData image(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = image.pixel(x, y);
+      p[0] = shade, p[1] = static_cast<uint8_t>(255 - shade), p[2] = static_cast<uint8_t>(x == 0 ? 7 : 99), p[3] = 255;
+    }
+  return image;
+}
+
+// The texture's pixels as GL has them (level 0, rows as uploaded).
+ImageData readBack(const sdl::Texture& texture) {
+  ImageData image(texture.width, texture.height);
+  glBindTexture(GL_TEXTURE_2D, texture.id);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  return image;
+}
+
+// Every corner and the centre of the picture's box hold its pixels.
+::testing::AssertionResult holds(const TextureRegion& region, const ImageData& picture) {
+  if (!region.texture) return ::testing::AssertionFailure() << "no texture";
+  const ImageData page = readBack(*region.texture);
+  const int x0 = static_cast<int>(std::lround(region.uvMin.x * static_cast<float>(page.width)));
+  const int y0 = static_cast<int>(std::lround(region.uvMin.y * static_cast<float>(page.height)));
+  const int x1 = static_cast<int>(std::lround(region.uvMax.x * static_cast<float>(page.width)));
+  const int y1 = static_cast<int>(std::lround(region.uvMax.y * static_cast<float>(page.height)));
+  if (x1 - x0 != picture.width || y1 - y0 != picture.height)
+    return ::testing::AssertionFailure() << "box " << x1 - x0 << "x" << y1 - y0;
+  for (auto [px, py] : {std::pair{0, 0}, {picture.width - 1, 0}, {0, picture.height - 1},
+                        {picture.width - 1, picture.height - 1}, {picture.width / 2, picture.height / 2}})
+    if (std::memcmp(page.pixel(x0 + px, y0 + py), picture.pixel(px, py), 4) != 0)
+      return ::testing::AssertionFailure() << "pixel " << px << "," << py;
+  return ::testing::AssertionSuccess();
+}
+
+TEST(TextureAtlas, PicturesKeepTheirPixelsThroughRemovalsRepackingAndNewPages) {
+  QV_OPEN_WINDOW(backend);
+  // A small page: four 30-pixel pictures with their padding fill a row of it.
+  TextureAtlas atlas({.pageSize = 128, .largest = 64, .padding = 1, .extrude = false, .align = 1, .mipmaps = false});
+  std::map<TextureAtlas::Id, ImageData> live;
+  uint8_t shade = 10;
+  auto add = [&](int w, int h) {
+    ImageData picture = solid(w, h, shade += 13);
+    const TextureAtlas::Id id = atlas.add(picture);
+    EXPECT_NE(id, 0u);
+    live[id] = std::move(picture);
+    return id;
+  };
+  for (int i = 0; i < 16; ++i) add(30, 30);
+  EXPECT_EQ(atlas.pageCount(), 1u);
+  // Churn as changing labels do: one out here and there, one in, many times over.
+  for (int round = 0; round < 60; ++round) {
+    auto out = std::next(live.begin(), static_cast<long>((round * 7) % live.size()));
+    atlas.remove(out->first);
+    live.erase(out);
+    add(20 + round % 10, 30);
+  }
+  EXPECT_LE(atlas.pageCount(), 2u) << "holes are packed again rather than new pages made";
+  for (auto& [id, picture] : live) EXPECT_TRUE(holds(atlas.region(id), picture)) << "picture " << id;
+
+  const TextureAtlas::Id large = add(100, 20);
+  const TextureRegion region = atlas.region(large);
+  ASSERT_TRUE(region.texture);
+  EXPECT_EQ(region.texture->width, 100) << "a picture too large for a page's share has its own texture";
+  EXPECT_TRUE(holds(region, live[large]));
+
+  atlas.remove(large);
+  EXPECT_FALSE(atlas.region(large).texture);
+  EXPECT_EQ(atlas.add(ImageData()), 0u);
+  EXPECT_EQ(atlas.pictureCount(), live.size() - 1);
+}
+
+TEST(TextureAtlas, SpritesPlainImagesAndLabelsDrawInOneCall) {
+  QV_OPEN_WINDOW(backend);
+  Runtime runtime(*backend);
+  qvtest::showScene(runtime, [](Scene& scene) {
+    auto& canvas = qvtest::addCanvas(scene);
+    for (int i = 0; i < 40; ++i) {
+      auto& o = qvtest::addChild(canvas, "image" + std::to_string(i));
+      o.rect().place({0, 0}, {static_cast<float>(i % 8) * 110, static_cast<float>(i / 8) * 110}, {100, 100});
+      auto& image = o.addComponent<Image>();
+      if (i % 2) {
+        image.setSprite(makeSprite("s" + std::to_string(i), 32, 32, [i](OffscreenRenderer*) {
+          return solid(32, 32, static_cast<uint8_t>(i * 5));
+        }));
+      }
+      auto& text = qvtest::addChild(o, "label");
+      text.rect().stretchToParent();
+      text.addComponent<Label>().setText(std::to_string(i));
+    }
+  });
+  const auto stats = backend->stats();
+  EXPECT_EQ(stats.quads, 80u);
+  EXPECT_EQ(stats.batches, 1u);
+  const ImageData frame = backend->capture();
+  EXPECT_TRUE(qvtest::near(qvtest::pixelAtUnits(frame, 130, 20), {5, 250, 99})) << "sprite 1";
+  EXPECT_TRUE(qvtest::near(qvtest::pixelAtUnits(frame, 5, 5), {255, 255, 255})) << "plain image 0";
+}
+
+}  // namespace
