@@ -68,6 +68,20 @@ void buildImages(Scene& scene) {
   b.setInteractable(false);
   // An inactive object is not drawn.
   addImage(canvas, "hidden", {550, 400}, {200, 100}, Color::rgba8(255, 0, 255)).setActive(false);
+  // A button held down shows its pressed tint.
+  auto& pressed = addImage(canvas, "pressed", {50, 600}, {200, 100}, Color::white());
+  auto& p = pressed.addComponent<Button>();
+  p.pressedTint = Color::rgba8(0, 128, 255);
+  p.pointerDown();
+  // Toggles show their check mark while on.
+  for (bool on : {true, false}) {
+    auto& box = addImage(canvas, on ? "toggleOn" : "toggleOff", {on ? 300.0f : 550.0f, 600}, {200, 100},
+                         Color::rgba8(60, 60, 60));
+    auto& mark = addImage(box, "Checkmark", {50, 25}, {100, 50}, Color::rgba8(255, 255, 255));
+    auto& toggle = box.addComponent<Toggle>();
+    toggle.setCheckmark(&mark);
+    toggle.setIsOn(on);
+  }
 }
 
 TEST(WindowRender, ImagesByTheirPixels) {
@@ -92,6 +106,10 @@ TEST(WindowRender, ImagesByTheirPixels) {
       {"flipped sprite, right half", {220, 450}, {255, 0, 0}},
       {"disabled button tint", {400, 450}, {100, 100, 100}},
       {"inactive object", {650, 450}, {0, 0, 0}},
+      {"pressed button tint", {150, 650}, {0, 128, 255}},
+      {"toggle on: its check mark", {400, 650}, {255, 255, 255}},
+      {"toggle on: around the mark", {320, 610}, {60, 60, 60}},
+      {"toggle off: no check mark", {650, 650}, {60, 60, 60}},
   };
   for (const Case& c : cases) EXPECT_TRUE(qvtest::near(qvtest::pixelAtUnits(frame, c.at.x, c.at.y), c.want)) << c.what;
 }
