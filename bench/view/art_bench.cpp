@@ -12,6 +12,7 @@
 #include "view/art/board_picture.h"
 #include "view/art/button_pictures.h"
 #include "view/art/flat_pieces.h"
+#include "view/art/piece_meshes.h"
 #include "view/art/piece_icons.h"
 #include "view/art/relief_pieces.h"
 #include "view/art/title_pictures.h"
@@ -50,6 +51,14 @@ BENCHMARK(BM_ReliefSetFirstInProcess)->Iterations(1)->Unit(benchmark::kMilliseco
 
 void BM_ReliefSet(benchmark::State& state) { reliefSet(state); }
 BENCHMARK(BM_ReliefSet)->Unit(benchmark::kMillisecond);
+
+// The six models as the first relief set builds them (the 3D board uses the same ones).
+void BM_PieceModels(benchmark::State& state) {
+  for (auto _ : state)
+    for (int kind = 1; kind <= view::art::kPieceKinds; ++kind)
+      benchmark::DoNotOptimize(view::art::buildPieceMesh(static_cast<view::art::PieceKind>(kind)).indices.size());
+}
+BENCHMARK(BM_PieceModels)->Unit(benchmark::kMillisecond);
 
 void BM_FlatSet(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(makeSet(view::art::images2D(), nullptr));

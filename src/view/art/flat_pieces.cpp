@@ -8,6 +8,8 @@
 #include <string>
 
 #include "view/art/piece_profiles.h"
+#include "view/art/piece_sprites.h"
+#include "view/art/polygon.h"
 
 namespace view::art {
 
@@ -66,15 +68,6 @@ float radiusAt(const std::vector<Vec2>& profile, float y) {
     if ((a.y <= y && b.y >= y) && b.y > a.y) return a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
   }
   return 0;
-}
-
-bool insidePolygon(Vec2 p, const std::vector<Vec2>& poly) {
-  bool in = false;
-  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-    Vec2 a = poly[i], b = poly[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-  }
-  return in;
 }
 
 // The pieces of the parts' edges that are not inside another part, as open polylines.
@@ -202,20 +195,9 @@ platform::ImageData drawFlatPiece(int code, int size) {
   return canvas.toImage();
 }
 
-const std::array<platform::Sprite, kPieceCodes>& images2D() {
-  static const std::array<platform::Sprite, kPieceCodes> sprites = [] {
-    std::array<platform::Sprite, kPieceCodes> s;
-    for (int code = 0; code < kPieceCodes; ++code) {
-      std::string name = code == 0 ? "flat_empty"
-                                   : std::string("flat_") + (isWhiteCode(code) ? "white_" : "black_") +
-                                         kindName(kindOfCode(code));
-      s[static_cast<size_t>(code)] = platform::makeSprite(name, kFlatCellPixels, kFlatCellPixels,
-                                                          [code](platform::OffscreenRenderer*) {
-                                                            return drawFlatPiece(code, kFlatCellPixels);
-                                                          });
-    }
-    return s;
-  }();
+const PieceSprites& images2D() {
+  static const PieceSprites sprites = makePieceSprites(
+      "flat", kFlatCellPixels, kFlatCellPixels, [](int code, platform::OffscreenRenderer*) { return drawFlatPiece(code, kFlatCellPixels); });
   return sprites;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/sprite.h"
 #include "view/art/piece_codes.h"
+#include "view/art/piece_sprites.h"
 #include "view/art/raster.h"
 
 namespace view::art {
@@ -20,6 +21,6 @@ void paintFlatPiece(Canvas& canvas, int code, Vec2 base, float squarePixels);
 platform::ImageData drawFlatPiece(int code, int size);
 
 // The 13 sprites by piece code; entry 0 is the empty square (a transparent picture).
-const std::array<platform::Sprite, kPieceCodes>& images2D();
+const PieceSprites& images2D();
 
 }  // namespace view::art

@@ -10,13 +10,14 @@
 #include "view/art/mesh_builder.h"
 #include "view/art/piece_meshes.h"
 #include "view/art/piece_profiles.h"
+#include "view/art/polygon.h"
 
 namespace view::art {
 
 namespace {
 
-constexpr float kBoundaryStep = 0.035f;  // spacing of points along the outline
-constexpr float kInteriorStep = 0.07f;   // spacing of the grid of points further in
+constexpr float kBoundaryStep = 0.04f;   // spacing of points along the outline
+constexpr float kInteriorStep = 0.08f;   // spacing of the grid of points further in
 constexpr float kRoundRadius = 0.16f;    // how far in from the outline the head reaches full thickness
 // Rings of points at these distances inside the outline sample the rounding evenly, so the
 // silhouette of the rounded edge stays smooth.
@@ -25,25 +26,6 @@ constexpr float kRingDistances[] = {0.02f, 0.05f, 0.09f};
 struct Triangle {
   size_t a, b, c;
 };
-
-bool insidePolygon(Vec2 p, const std::vector<Vec2>& poly) {
-  bool in = false;
-  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-    Vec2 a = poly[i], b = poly[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-  }
-  return in;
-}
-
-float distanceToOutline(Vec2 p, const std::vector<Vec2>& poly) {
-  float best = 1e9f;
-  for (size_t i = 0; i < poly.size(); ++i) {
-    Vec2 a = poly[i], ab = poly[(i + 1) % poly.size()] - a;
-    float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-12f), 0.0f, 1.0f);
-    best = std::min(best, glm::length(p - (a + ab * t)));
-  }
-  return best;
-}
 
 // The outline with no edge longer than kBoundaryStep.
 std::vector<Vec2> densified(const std::vector<Vec2>& outline) {

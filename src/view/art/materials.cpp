@@ -6,27 +6,26 @@
 
 namespace view::art {
 
+namespace {
+
+platform::MaterialHandle makeMaterial(const char* name, platform::Color color, float specular, float shininess) {
+  auto mat = std::make_shared<platform::Material>();
+  mat->name = name;
+  mat->baseColor = color;
+  mat->specular = specular;
+  mat->shininess = shininess;
+  return mat;
+}
+
+}  // namespace
+
 platform::MaterialHandle whiteMaterial() {
-  static const platform::MaterialHandle m = [] {
-    auto mat = std::make_shared<platform::Material>();
-    mat->name = "ivory";
-    mat->baseColor = platform::Color::rgba8(236, 226, 204);
-    mat->specular = 0.25f;
-    mat->shininess = 24;
-    return mat;
-  }();
+  static const platform::MaterialHandle m = makeMaterial("ivory", platform::Color::rgba8(236, 226, 204), 0.25f, 24);
   return m;
 }
 
 platform::MaterialHandle blackMaterial() {
-  static const platform::MaterialHandle m = [] {
-    auto mat = std::make_shared<platform::Material>();
-    mat->name = "ebony";
-    mat->baseColor = platform::Color::rgba8(58, 48, 44);
-    mat->specular = 0.45f;
-    mat->shininess = 48;
-    return mat;
-  }();
+  static const platform::MaterialHandle m = makeMaterial("ebony", platform::Color::rgba8(58, 48, 44), 0.45f, 48);
   return m;
 }
 

@@ -11,7 +11,7 @@
 
 namespace view::art {
 
-std::array<platform::Sprite, 10> capturedPieceIcons(const std::array<platform::Sprite, kPieceCodes>& set) {
+std::array<platform::Sprite, 10> capturedPieceIcons(const PieceSprites& set) {
   std::array<platform::Sprite, 10> icons;
   for (size_t i = 0; i < icons.size(); ++i) icons[i] = set[static_cast<size_t>(kCapturedIconCodes[i])];
   return icons;

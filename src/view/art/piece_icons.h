@@ -7,11 +7,12 @@
 
 #include "platform/sprite.h"
 #include "view/art/piece_codes.h"
+#include "view/art/piece_sprites.h"
 
 namespace view::art {
 
 // The ten icons in counter order (kCapturedIconCodes), from a piece set.
-std::array<platform::Sprite, 10> capturedPieceIcons(const std::array<platform::Sprite, kPieceCodes>& set);
+std::array<platform::Sprite, 10> capturedPieceIcons(const PieceSprites& set);
 
 // Knight, bishop, rook, queen on interface tiles.
 const std::array<platform::Sprite, 4>& promotionPictures2D();

@@ -1,6 +1,9 @@
 // The piece models. Scale convention (see piece_profiles.h): model units, standing on y = 0,
 // centred on the y axis, up +y; the board's scale of 0.52 (0.52 * 0.9 for pawns) makes one unit
 // one square. The knight looks towards -x; its sides face +z and -z.
+// Under a board whose third axis is up, a model template turns the mesh a quarter about x (so
+// that +y becomes that axis) and keeps x: the board's turn of -90 degrees about its third axis
+// then faces a white knight from -x to +y, towards the eighth rank, and +90 a black one to -y.
 #pragma once
 
 #include <array>

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "view/art/polygon.h"
+
 namespace view::art {
 
 namespace {
@@ -18,13 +20,6 @@ Path::Contour& current(Path& p) {
 Vec2 lastPoint(Path& p) {
   auto& c = current(p);
   return c.points.empty() ? Vec2{0, 0} : c.points.back();
-}
-
-float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
-  Vec2 ab = b - a;
-  float len2 = glm::dot(ab, ab);
-  float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-  return glm::length(p - (a + ab * t));
 }
 
 void boxBlurRows(std::vector<float>& v, int w, int h, int r) {
@@ -284,7 +279,7 @@ Mask strokeMask(const Path& path, float strokeWidth, int width, int height) {
   for (const Segment& s : segments)
     for (int y = s.box.y0; y < s.box.y1; ++y)
       for (int x = s.box.x0; x < s.box.x1; ++x) {
-        float d = segmentDistance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, s.a, s.b);
+        float d = distanceToSegment({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, s.a, s.b);
         float& m = mask.ref(x, y);
         m = std::max(m, std::clamp(half - d + 0.5f, 0.0f, 1.0f));
       }

@@ -57,7 +57,6 @@ Mask shadowMask(const platform::Camera& camera, PieceKind kind, int w, int h) {
   }
   return blurred(fillMask(disc, w, h), std::max(1, w / 40));
 }
-
 }  // namespace
 
 ReliefStage makeReliefStage(int code) {
@@ -111,19 +110,10 @@ platform::ImageData renderReliefPiece(int code, platform::OffscreenRenderer* ren
   return canvas.toImage();
 }
 
-const std::array<platform::Sprite, kPieceCodes>& images3D() {
-  static const std::array<platform::Sprite, kPieceCodes> sprites = [] {
-    std::array<platform::Sprite, kPieceCodes> s;
-    for (int code = 0; code < kPieceCodes; ++code) {
-      std::string name = code == 0 ? "relief_empty"
-                                   : std::string("relief_") + (isWhiteCode(code) ? "white_" : "black_") +
-                                         kindName(kindOfCode(code));
-      s[static_cast<size_t>(code)] = platform::makeSprite(
-          name, kReliefCellPixels, 2 * kReliefCellPixels,
-          [code](platform::OffscreenRenderer* renderer) { return renderReliefPiece(code, renderer); });
-    }
-    return s;
-  }();
+const PieceSprites& images3D() {
+  static const PieceSprites sprites =
+      makePieceSprites("relief", kReliefCellPixels, 2 * kReliefCellPixels,
+                       [](int code, platform::OffscreenRenderer* renderer) { return renderReliefPiece(code, renderer); });
   return sprites;
 }
 

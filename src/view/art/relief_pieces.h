@@ -9,6 +9,7 @@
 #include "platform/scene3d.h"
 #include "platform/sprite.h"
 #include "view/art/piece_codes.h"
+#include "view/art/piece_sprites.h"
 
 namespace view::art {
 
@@ -29,6 +30,6 @@ ReliefStage makeReliefStage(int code);
 platform::ImageData renderReliefPiece(int code, platform::OffscreenRenderer* renderer, int width = kReliefCellPixels);
 
 // The 13 sprites by piece code; entry 0 is the empty square.
-const std::array<platform::Sprite, kPieceCodes>& images3D();
+const PieceSprites& images3D();
 
 }  // namespace view::art
