@@ -22,7 +22,7 @@ namespace {
 std::unique_ptr<platform::Backend> makeBackend(bool headless) {
   if (headless) return std::make_unique<platform::headless::HeadlessBackend>();
 #ifdef QUORVATH_HAVE_WINDOW
-  return platform::sdl::createWindowBackend({});
+  return platform::sdl::createWindowBackend({.rememberSize = true});
 #else
   platform::log::error("This build has no window; run with --headless");
   return nullptr;

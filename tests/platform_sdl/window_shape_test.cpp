@@ -97,7 +97,7 @@ class WindowShape : public ::testing::Test {
 TEST_F(WindowShape, ScenesTurnTheWindowWhichRemembersTheUsersSizePerOrientation) {
   const WindowSize userPortrait{250, 450}, userLandscape{400, 300};
   {
-    auto backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false});
+    auto backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = true});
     if (!backend) GTEST_SKIP() << "no display for a window";
     Runtime runtime(*backend);
     ASSERT_TRUE(runtime.loadSceneNow("tall"));
@@ -129,7 +129,7 @@ TEST_F(WindowShape, ScenesTurnTheWindowWhichRemembersTheUsersSizePerOrientation)
   EXPECT_EQ(saved, (WindowSizes{{Orientation::portrait, userPortrait}, {Orientation::landscape, userLandscape}}));
 
   // The next run opens at the user's portrait size.
-  auto backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false});
+  auto backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = true});
   ASSERT_TRUE(backend);
   Runtime runtime(*backend);
   ASSERT_TRUE(runtime.loadSceneNow("tall"));

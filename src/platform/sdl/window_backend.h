@@ -26,8 +26,8 @@ struct WindowOptions {
   // Open the audio device (tests that only draw leave it closed).
   bool audio = true;
   // Open at the size the user left the window at, and remember it (window.json in the config
-  // folder). Tests leave the user's file alone.
-  bool rememberSize = true;
+  // folder). The game asks for it; tests and benchmarks leave the user's file alone.
+  bool rememberSize = false;
 };
 
 struct RenderStats {
