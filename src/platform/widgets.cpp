@@ -181,14 +181,34 @@ bool InputField::accepts(char c) const {
   return false;
 }
 
+namespace {
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Characters, not bytes: a limit must never cut a letter in half.
+size_t countCharacters(const std::string& utf8) {
+  size_t n = 0;
+  for (char c : utf8)
+    if (!isContinuationByte(c)) ++n;
+  return n;
+}
+
+}  // namespace
+
 void InputField::type(const std::string& utf8) {
   if (!focused_) return;
   bool changed = false;
-  for (char c : utf8) {
-    if (!accepts(c)) continue;
-    if (characterLimit > 0 && static_cast<int>(text_.size()) >= characterLimit) break;
-    text_.insert(text_.begin() + static_cast<long>(caret_), c);
-    ++caret_;
+  size_t count = countCharacters(text_);
+  for (size_t i = 0; i < utf8.size();) {
+    size_t end = i + 1;
+    while (end < utf8.size() && isContinuationByte(utf8[end])) ++end;
+    const std::string character = utf8.substr(i, end - i);
+    i = end;
+    if (!accepts(character.front())) continue;
+    if (characterLimit > 0 && count >= static_cast<size_t>(characterLimit)) break;
+    text_.insert(caret_, character);
+    caret_ += character.size();
+    ++count;
     changed = true;
   }
   if (!changed) return;
@@ -201,7 +221,7 @@ void InputField::backspace() {
   if (!focused_ || caret_ == 0) return;
   // Remove one whole UTF-8 character.
   size_t start = caret_ - 1;
-  while (start > 0 && (static_cast<unsigned char>(text_[start]) & 0xC0) == 0x80) --start;
+  while (start > 0 && isContinuationByte(text_[start])) --start;
   text_.erase(start, caret_ - start);
   caret_ = start;
   syncLabel();

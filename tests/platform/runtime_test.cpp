@@ -143,3 +143,23 @@ TEST_F(RuntimeLoop, TouchPhasesRunBeganMovedStationaryEnded) {
 }
 
 }  // namespace
+
+TEST_F(RuntimeLoop, InputFieldCountsLettersNotBytesAndKeepsItsContentType) {
+  openScene([](platform::Scene&, GameObject& canvas) { child(canvas, "nameIf").addComponent<platform::InputField>(); });
+  auto& field = *runtime->find("nameIf")->getComponent<platform::InputField>();
+  field.focus();
+  field.characterLimit = 4;
+  field.type("Jürgen");
+  EXPECT_EQ(field.text(), "Jürg");
+  field.backspace();
+  field.backspace();
+  field.backspace();
+  EXPECT_EQ(field.text(), "J");
+  EXPECT_EQ(field.caret(), 1u);
+
+  field.setText("");
+  field.characterLimit = 0;
+  field.contentType = platform::ContentType::integerNumber;
+  field.type("-1a2-3");
+  EXPECT_EQ(field.text(), "-123");
+}
