@@ -1,24 +1,29 @@
-// The first screen: for now the title over the board colours; the menu buttons join it as the
-// screens behind them are built.
+// The first screen: for now the title picture in the player's language; the menu buttons join it
+// as the screens behind them are built.
 #include "scenes/main_scene.h"
 
 #include "platform/canvas.h"
 #include "platform/widgets.h"
+#include "settings/lang.h"
+#include "view/art/title_pictures.h"
 
 namespace scenes {
 namespace {
 
-platform::GameObject& addLabel(platform::GameObject& parent, const char* name, const char* text, float size,
-                               float y) {
-  auto& o = platform::instantiate([name] { return platform::GameObject::create(name); }, &parent);
-  o.rect().setAnchors({0, 0.5f}, {1, 0.5f});
-  o.rect().setSizeDelta({0, size * 1.6f});
-  o.rect().setAnchoredPosition({0, y});
-  auto& label = o.addComponent<platform::Label>();
-  label.setText(text);
-  label.setFontSize(size);
-  label.setColor(platform::Color::rgba8(238, 232, 220));
-  return o;
+platform::Sprite titleForLanguage(const std::string& language) {
+  if (language == "italiano") return view::art::imageTitleItalian();
+  if (language == "deutsch") return view::art::imageTitleDeutsch();
+  return view::art::imageTitle();
+}
+
+void addTitle(platform::GameObject& canvas) {
+  auto& o = platform::instantiate([] { return platform::GameObject::create("imageTitle"); }, &canvas);
+  constexpr float width = 820;
+  o.rect().setSizeDelta({width, width * view::art::kTitleHeight / view::art::kTitleWidth});
+  o.rect().setAnchoredPosition({0, 360});
+  auto& image = o.addComponent<platform::Image>();
+  image.setSprite(titleForLanguage(settings::Lang::language()));
+  image.setPreserveAspect(true);
 }
 
 }  // namespace
@@ -29,7 +34,7 @@ void buildMain(platform::Scene& scene) {
   auto& background = platform::instantiate([] { return platform::GameObject::create("background"); }, &canvas);
   background.rect().stretchToParent();
   background.addComponent<platform::Image>().setColor(platform::Color::rgba8(38, 44, 52));
-  addLabel(canvas, "imageTitle", "Quorvath", 120, 120);
+  addTitle(canvas);
 }
 
 }  // namespace scenes
