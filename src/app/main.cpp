@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
   auto backend = makeBackend(options->headless);
   if (!backend) return 1;
   platform::Runtime runtime(*backend);
+  scenes::preparePictures(*backend);
   settings::features::initialize();
 
   std::ifstream script;

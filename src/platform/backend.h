@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/sprite.h"
+
 namespace platform {
 
 class Scene;
@@ -30,6 +32,8 @@ class Backend {
   virtual bool screenshot(const std::filesystem::path& file, std::string& error) = 0;
   // The device's sound pool, or nullptr when there is no audio.
   virtual std::shared_ptr<SoundPool> soundPool() { return nullptr; }
+  // Makes a sprite's picture now, so that the first frame showing it does not pay for it.
+  virtual void prepareSprite(const Sprite&) {}
   // The script runner waits for other threads between frames; a backend can sleep instead.
   virtual void idleWhileWaiting() {}
   virtual bool headless() const = 0;

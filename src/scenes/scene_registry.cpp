@@ -1,10 +1,17 @@
 #include "scenes/scene_registry.h"
 
+#include "platform/backend.h"
 #include "platform/scene.h"
 #include "scenes/main_scene.h"
+#include "view/art/relief_pieces.h"
 
 namespace scenes {
 
 void registerAll() { platform::scenes::registerBuilder("main", buildMain); }
+
+void preparePictures(platform::Backend& backend) {
+  if (backend.headless()) return;
+  for (const auto& sprite : view::art::images3D()) backend.prepareSprite(sprite);
+}
 
 }  // namespace scenes

@@ -1,8 +1,16 @@
 // Registers the builder of every scene of the game with the runtime.
 #pragma once
 
+namespace platform {
+class Backend;
+}
+
 namespace scenes {
 
 void registerAll();
+
+// Makes the pictures that are slow to make (the relief pieces come from the 3D pass) once at
+// start-up, so that no screen stalls on its first frame.
+void preparePictures(platform::Backend& backend);
 
 }  // namespace scenes

@@ -263,3 +263,22 @@ TEST(WindowRender, OffscreenPicturesHaveATransparentBackground) {
 }
 
 }  // namespace
+
+TEST(WindowRender, APreparedSpriteIsMadeOnceBeforeItsFirstFrame) {
+  QV_OPEN_WINDOW(backend);
+  Runtime runtime(*backend);
+  int made = 0;
+  const Sprite grey = solidSprite("grey", {200, 200, 200}, {200, 200, 200});
+  const Sprite counted = makeSprite("counted", grey->width, grey->height, [&](OffscreenRenderer* r) {
+    ++made;
+    return grey->make(r);
+  });
+  backend->prepareSprite(counted);
+  backend->prepareSprite(nullptr);
+  EXPECT_EQ(made, 1);
+  qvtest::showScene(runtime, [&](Scene& scene) {
+    addImage(qvtest::addCanvas(scene), "prepared", {50, 50}, {200, 200}, Color::white(), counted);
+  });
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(qvtest::near(qvtest::pixelAtUnits(backend->capture(), 150, 150), {200, 200, 200}));
+}

@@ -105,6 +105,9 @@ class SdlWindowBackend final : public WindowBackend {
     }
   }
 
+  void prepareSprite(const Sprite& sprite) override {
+    if (sprite) sprites_.sprite(sprite);
+  }
   void endFrame() override { pacer_.waitForNextFrame(); }
   bool quitRequested() const override { return quit_; }
 
