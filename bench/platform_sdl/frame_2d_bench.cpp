@@ -1,5 +1,7 @@
 // Window frames of a 2D scene of 300 images and 60 labels: with every label changing each frame,
-// with the labels steady (no text textures rebuilt), and with nothing changing (nothing drawn).
+// with the labels steady (no label pictures made again), and with nothing changing (nothing
+// drawn). Counters per frame: textRenders, label pictures made again; glyphRenders, glyphs
+// rendered with SDL_ttf (0 once every digit has been seen).
 // Needs a display; with Mesa's software renderer:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" bench/platform_sdl/platform_sdl_bench
 // Frames are not paced here: the time is the frame's own work, the swap included.
@@ -118,6 +120,8 @@ void BM_Frame2D(benchmark::State& state, Change change) {
   const auto after = window->stats();
   const auto perFrame = benchmark::Counter::kAvgIterations;
   state.counters["textRenders"] = benchmark::Counter(static_cast<double>(after.textRenders - before.textRenders), perFrame);
+  state.counters["glyphRenders"] =
+      benchmark::Counter(static_cast<double>(after.glyphRenders - before.glyphRenders), perFrame);
   state.counters["drawn"] = benchmark::Counter(static_cast<double>(after.framesDrawn - before.framesDrawn), perFrame);
   state.counters["quads"] = static_cast<double>(after.quads);
   state.counters["batches"] = static_cast<double>(after.batches);

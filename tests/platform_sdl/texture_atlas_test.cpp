@@ -1,5 +1,6 @@
 // Atlas pages: pictures keep their pixels through removals, repacking and new pages; large ones
-// get their own texture; and a screen of sprites, plain images and labels draws in one call.
+// get their own texture; a changed picture keeps its place while it fits there; and a screen of
+// sprites, plain images and labels draws in one call.
 #include <gtest/gtest.h>
 
 #include <epoxy/gl.h>
@@ -89,6 +90,38 @@ TEST(TextureAtlas, PicturesKeepTheirPixelsThroughRemovalsRepackingAndNewPages) {
   EXPECT_FALSE(atlas.region(large).texture);
   EXPECT_EQ(atlas.add(ImageData()), 0u);
   EXPECT_EQ(atlas.pictureCount(), live.size() - 1);
+}
+
+TEST(TextureAtlas, AChangedPictureKeepsItsPlaceWhileItFitsThere) {
+  QV_OPEN_WINDOW(backend);
+  TextureAtlas atlas({.pageSize = 128, .largest = 64, .padding = 1, .extrude = false, .align = 1, .mipmaps = false});
+  const TextureAtlas::Id id = atlas.add(solid(30, 20, 40));
+  const TextureAtlas::Id neighbour = atlas.add(solid(30, 20, 80));
+  const TextureRegion first = atlas.region(id);
+
+  const ImageData smaller = solid(24, 20, 120);
+  EXPECT_EQ(atlas.replace(id, smaller), id);
+  EXPECT_EQ(atlas.region(id).uvMin, first.uvMin) << "same place";
+  EXPECT_TRUE(holds(atlas.region(id), smaller));
+  const ImageData back = solid(30, 20, 130);
+  EXPECT_EQ(atlas.replace(id, back), id) << "the place keeps the size it was taken with";
+  EXPECT_EQ(atlas.region(id).uvMin, first.uvMin);
+  EXPECT_TRUE(holds(atlas.region(id), back));
+
+  const ImageData wider = solid(40, 20, 160);
+  const TextureAtlas::Id moved = atlas.replace(id, wider);
+  EXPECT_NE(atlas.region(moved).uvMin, first.uvMin) << "too wide for its place: elsewhere";
+  EXPECT_TRUE(holds(atlas.region(moved), wider));
+  EXPECT_TRUE(holds(atlas.region(neighbour), solid(30, 20, 80))) << "its neighbour is untouched";
+  EXPECT_EQ(atlas.pictureCount(), 2u);
+
+  const ImageData fresh = solid(10, 10, 200);
+  const TextureAtlas::Id added = atlas.replace(0, fresh);
+  EXPECT_NE(added, 0u);
+  EXPECT_TRUE(holds(atlas.region(added), fresh));
+  EXPECT_EQ(atlas.replace(added, ImageData()), 0u) << "an empty picture removes it";
+  EXPECT_FALSE(atlas.region(added).texture);
+  EXPECT_EQ(atlas.pictureCount(), 2u);
 }
 
 TEST(TextureAtlas, SpritesPlainImagesAndLabelsDrawInOneCall) {

@@ -1,4 +1,4 @@
-// Label pictures with SDL_ttf, cached per label.
+// Label pictures put together from glyphs rendered once with SDL_ttf, cached per label.
 #include "platform/sdl/text_cache.h"
 
 #include <SDL.h>
@@ -10,29 +10,69 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/sdl/text_layout.h"
 
 namespace platform::sdl {
 namespace {
 
 constexpr int kMaxPixelSize = 512;
 
-int wrappedAlign(TextAnchor a) {
-  switch (a) {
-    case TextAnchor::upperLeft: case TextAnchor::middleLeft: case TextAnchor::lowerLeft: return TTF_WRAPPED_ALIGN_LEFT;
-    case TextAnchor::upperRight: case TextAnchor::middleRight: case TextAnchor::lowerRight: return TTF_WRAPPED_ALIGN_RIGHT;
-    default: return TTF_WRAPPED_ALIGN_CENTER;
+GlyphCoverage coverage(SDL_Surface* raw) {
+  GlyphCoverage g;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!s) return g;
+  g.width = s->w;
+  g.height = s->h;
+  g.alpha.resize(static_cast<size_t>(s->w) * s->h);
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x) g.alpha[static_cast<size_t>(y) * s->w + x] = row[x * 4 + 3];
+  }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return g;
+}
+
+// Coverage of a text block, one byte a pixel.
+struct Coverage {
+  std::vector<uint8_t> alpha;
+  int width = 0, height = 0;
+};
+
+// A glyph laid over what is drawn already, as SDL_ttf lays the glyphs of a line.
+void blend(Coverage& block, const GlyphCoverage& g, int left, int top) {
+  const int x0 = std::max(0, -left), x1 = std::min(g.width, block.width - left);
+  const int y0 = std::max(0, -top), y1 = std::min(g.height, block.height - top);
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* src = &g.alpha[static_cast<size_t>(y) * g.width];
+    uint8_t* dst = &block.alpha[static_cast<size_t>(top + y) * block.width + left];
+    for (int x = x0; x < x1; ++x) {
+      const int a = src[x], d = dst[x];
+      // Glyphs seldom overlap: most pixels take the glyph's coverage as it is.
+      dst[x] = static_cast<uint8_t>(d == 0 ? a : d + a - d * a / 255);
+    }
   }
 }
 
-SDL_Surface* renderSurface(TTF_Font* f, const std::string& text, int wrapPixels) {
-  const SDL_Color white{255, 255, 255, 255};
-  return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapPixels)));
+// White pixels with the block's coverage as alpha.
+ImageData whiteWithAlpha(const Coverage& block) {
+  ImageData out(block.width, block.height);
+  for (size_t i = 0; i < block.alpha.size(); ++i) {
+    const uint8_t pixel[4] = {255, 255, 255, block.alpha[i]};
+    std::memcpy(&out.rgba[i * 4], pixel, 4);
+  }
+  return out;
+}
+
+uint64_t glyphKey(int pixelSize, bool bold, uint32_t codepoint) {
+  return static_cast<uint64_t>(pixelSize) << 33 | static_cast<uint64_t>(bold) << 32 | codepoint;
 }
 
 }  // namespace
 
 // Text is drawn at the size it was made, so its pages need no mipmaps; a transparent pixel
-// around each label keeps its neighbours out of the filtering.
+// around each glyph keeps its neighbours out of the filtering.
 TextCache::TextCache()
     : atlas_({.pageSize = 2048, .largest = 1024, .padding = 1, .extrude = false, .align = 1, .mipmaps = false}) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -82,15 +122,10 @@ int TextCache::lineHeight(int pixelSize, bool bold) {
 }
 
 bool TextCache::fits(const std::string& text, int pixelSize, bool bold, int wrapPixels, Vec2 box) {
-  if (wrapPixels <= 0) {
-    Vec2 size = measurePixels(text, pixelSize, bold);
-    return size.x <= box.x + 0.5f && size.y <= box.y + 0.5f;
-  }
-  SDL_Surface* s = renderSurface(font(pixelSize, bold), text, wrapPixels);
-  if (!s) return true;
-  bool ok = s->h <= box.y + 0.5f && s->w <= box.x + 0.5f;
-  SDL_FreeSurface(s);
-  return ok;
+  TTF_Font* f = font(pixelSize, bold);
+  if (!f) return true;
+  const TextBlock block = layOutText(f, text, wrapPixels, TextAnchor::upperLeft);
+  return block.width <= box.x + 0.5f && block.height <= box.y + 0.5f;
 }
 
 const LabelText* TextCache::labelText(const Label& label, float ppu, Vec2 rectUnits, int64_t frame) {
@@ -128,34 +163,41 @@ const LabelText* TextCache::labelText(const Label& label, float ppu, Vec2 rectUn
       }
     }
   }
-  render(e);
+  render(e, frame);
   return e.picture ? &e : nullptr;
 }
 
-void TextCache::render(LabelText& e) {
+void TextCache::render(LabelText& e, int64_t frame) {
   ++renders_;
-  atlas_.remove(e.picture);
-  e.picture = 0;
   TTF_Font* f = font(e.pixelSize, e.bold);
-  if (!f) return;
-  TTF_SetFontWrappedAlign(f, wrappedAlign(e.alignment));
-  SDL_Surface* raw = renderSurface(f, e.text, e.wrapPixels);
-  if (!raw) {
-    log::warning(std::string("Text not rendered: ") + TTF_GetError());
+  if (!f) {
+    atlas_.remove(e.picture);
+    e.picture = 0;
     return;
   }
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  if (!s) return;
-  ImageData pixels(s->w, s->h);
-  SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(pixels.pixel(0, y), static_cast<const uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
-  e.picture = atlas_.add(pixels);
-  e.width = pixels.width;
-  e.height = pixels.height;
+  const TextBlock block = layOutText(f, e.text, e.wrapPixels, e.alignment);
+  Coverage coverage{std::vector<uint8_t>(static_cast<size_t>(block.width) * block.height), block.width, block.height};
+  for (const PlacedGlyph& placed : block.glyphs)
+    blend(coverage, glyph(e.pixelSize, e.bold, placed.codepoint, frame), placed.x, placed.y);
+  // Texts that change often mostly keep their size, and with it their place on the page.
+  e.picture = atlas_.replace(e.picture, whiteWithAlpha(coverage));
+  e.width = block.width;
+  e.height = block.height;
+}
+
+const GlyphCoverage& TextCache::glyph(int pixelSize, bool bold, uint32_t codepoint, int64_t frame) {
+  auto [it, fresh] = glyphs_.try_emplace(glyphKey(pixelSize, bold, codepoint));
+  GlyphCoverage& g = it->second;
+  if (fresh) {
+    ++glyphRenders_;
+    const SDL_Color white{255, 255, 255, 255};
+    if (SDL_Surface* raw = TTF_RenderGlyph32_Blended(font(pixelSize, bold), codepoint, white)) {
+      g = coverage(raw);
+      SDL_FreeSurface(raw);
+    }
+  }
+  g.lastUsedFrame = frame;
+  return g;
 }
 
 void TextCache::collectGarbage(int64_t olderThanFrame) {
@@ -167,6 +209,7 @@ void TextCache::collectGarbage(int64_t olderThanFrame) {
       ++it;
     }
   }
+  std::erase_if(glyphs_, [&](const auto& entry) { return entry.second.lastUsedFrame < olderThanFrame; });
 }
 
 }  // namespace platform::sdl

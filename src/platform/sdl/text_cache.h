@@ -1,5 +1,6 @@
-// Label text as pictures: DejaVu Sans fonts by pixel size, one picture per label in shared atlas
-// pages, rendered again only when its text, size, weight, wrap width or alignment changes; and
+// Label text as pictures: DejaVu Sans fonts by pixel size, each glyph of a size and weight
+// rendered once with SDL_ttf and kept; a label's picture put together from those glyphs in a
+// shared atlas page, again only when its text, size, weight, wrap width or alignment changes; and
 // text measuring for the layout pass.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "platform/sdl/texture_atlas.h"
@@ -16,6 +18,14 @@
 typedef struct _TTF_Font TTF_Font;
 
 namespace platform::sdl {
+
+// A glyph's coverage as SDL_ttf renders it alone: a box of the font's height, from the ink's
+// left edge or the pen, whichever is further left.
+struct GlyphCoverage {
+  std::vector<uint8_t> alpha;
+  int width = 0, height = 0;
+  int64_t lastUsedFrame = 0;
+};
 
 struct LabelText {
   TextureAtlas::Id picture = 0;  // white glyphs with alpha; the label's colour tints them
@@ -49,21 +59,27 @@ class TextCache {
   // Brings the pages up to date before drawing.
   void flush() { atlas_.flush(); }
   const TextureAtlas& atlas() const { return atlas_; }
-  // Drops pictures of labels not drawn since `olderThanFrame`.
+  // Drops pictures of labels not drawn since `olderThanFrame`, and glyphs no label has used
+  // since then.
   void collectGarbage(int64_t olderThanFrame);
-  // Label pictures rendered so far (benchmarks check that unchanged labels render nothing).
+  // Label pictures made so far (benchmarks check that unchanged labels make none).
   uint64_t renderCount() const { return renders_; }
+  // Glyphs rendered with SDL_ttf so far.
+  uint64_t glyphRenderCount() const { return glyphRenders_; }
 
  private:
   TTF_Font* font(int pixelSize, bool bold);
   bool fits(const std::string& text, int pixelSize, bool bold, int wrapPixels, Vec2 boxPixels);
-  void render(LabelText& entry);
+  void render(LabelText& entry, int64_t frame);
+  const GlyphCoverage& glyph(int pixelSize, bool bold, uint32_t codepoint, int64_t frame);
 
   bool ok_ = false;
   TextureAtlas atlas_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::unordered_map<const Label*, LabelText> labels_;
-  uint64_t renders_ = 0;
+  // By pixel size, weight and code point.
+  std::unordered_map<uint64_t, GlyphCoverage> glyphs_;
+  uint64_t renders_ = 0, glyphRenders_ = 0;
 };
 
 }  // namespace platform::sdl

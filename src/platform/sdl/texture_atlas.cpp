@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace platform::sdl {
 namespace {
@@ -13,13 +14,15 @@ int alignUp(int value, int align) { return (value + align - 1) / align * align; 
 // The picture inside a border of `padding` pixels: its edge pixels repeated, or transparent.
 ImageData padded(const ImageData& image, int padding, bool extrude) {
   ImageData out(image.width + 2 * padding, image.height + 2 * padding);
+  const size_t row = static_cast<size_t>(image.width) * 4;
   for (int y = 0; y < out.height; ++y) {
-    const int sy = std::clamp(y - padding, 0, image.height - 1);
     const bool insideY = y >= padding && y < padding + image.height;
-    for (int x = 0; x < out.width; ++x) {
-      const int sx = std::clamp(x - padding, 0, image.width - 1);
-      const bool inside = insideY && x >= padding && x < padding + image.width;
-      if (inside || extrude) std::memcpy(out.pixel(x, y), image.pixel(sx, sy), 4);
+    if (!insideY && !extrude) continue;
+    const int sy = std::clamp(y - padding, 0, image.height - 1);
+    std::memcpy(out.pixel(padding, y), image.pixel(0, sy), row);
+    for (int x = 0; x < padding && extrude; ++x) {
+      std::memcpy(out.pixel(x, y), image.pixel(0, sy), 4);
+      std::memcpy(out.pixel(padding + image.width + x, y), image.pixel(image.width - 1, sy), 4);
     }
   }
   return out;
@@ -78,6 +81,8 @@ bool TextureAtlas::place(int pageIndex, Entry& entry) {
   ++page.pictures;
   entry.x = best->x;
   entry.y = best->y;
+  entry.slotWidth = w;
+  entry.slotHeight = h;
   best->x += w;
   return true;
 }
@@ -142,6 +147,23 @@ TextureAtlas::Id TextureAtlas::add(const ImageData& image) {
   return id;
 }
 
+TextureAtlas::Id TextureAtlas::replace(Id id, ImageData image) {
+  auto it = entries_.find(id);
+  const bool valid = !image.empty() && image.rgba.size() >= static_cast<size_t>(image.width) * image.height * 4;
+  if (it == entries_.end() || it->second.page < 0 || !valid) {
+    remove(id);
+    return add(image);
+  }
+  Entry& entry = it->second;
+  if (image.width + 2 * options_.padding > entry.slotWidth || image.height + 2 * options_.padding > entry.slotHeight) {
+    remove(id);
+    return add(image);
+  }
+  entry.image = std::move(image);
+  upload(entry);
+  return id;
+}
+
 void TextureAtlas::remove(Id id) {
   auto it = entries_.find(id);
   if (it == entries_.end()) return;
@@ -149,8 +171,7 @@ void TextureAtlas::remove(Id id) {
   deleteTexture(entry.own);
   if (entry.page >= 0) {
     Page& page = *pages_[static_cast<size_t>(entry.page)];
-    page.deadArea += static_cast<long long>(alignUp(paddedWidth(entry), options_.align)) *
-                     alignUp(paddedHeight(entry), options_.align);
+    page.deadArea += static_cast<long long>(entry.slotWidth) * entry.slotHeight;
     // An emptied page starts over; what is left on it is never sampled.
     if (--page.pictures == 0) {
       page.shelves.clear();

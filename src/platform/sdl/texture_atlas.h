@@ -45,6 +45,9 @@ class TextureAtlas {
   // Places a copy of the picture; 0 for an empty picture.
   Id add(const ImageData& image);
   void remove(Id id);
+  // Changes a picture, keeping its place when the new one fits there (0 adds one). Its id, or 0
+  // for an empty picture.
+  Id replace(Id id, ImageData image);
   // The picture's place now (it moves when its page is packed again); no texture for an unknown id.
   TextureRegion region(Id id) const;
   // Brings the mipmaps of changed pages up to date. Call before drawing.
@@ -71,6 +74,7 @@ class TextureAtlas {
     ImageData image;
     int page = -1;  // -1: a texture of its own
     int x = 0, y = 0;  // padded box's corner on the page
+    int slotWidth = 0, slotHeight = 0;  // the box taken on the page, which may outgrow the picture
     Texture own;
   };
 

@@ -142,6 +142,7 @@ class SdlWindowBackend final : public WindowBackend {
   RenderStats stats() const override {
     RenderStats s = stats_;
     s.textRenders = text_.renderCount();
+    s.glyphRenders = text_.glyphRenderCount();
     s.spritesMade = sprites_.madeCount();
     s.quads = renderer2d_.quadCount();
     s.batches = renderer2d_.batchCount();

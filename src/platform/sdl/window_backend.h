@@ -33,7 +33,8 @@ struct WindowOptions {
 struct RenderStats {
   long long framesDrawn = 0;    // frames that changed something on screen
   long long framesSkipped = 0;  // frames with nothing new to show
-  unsigned long long textRenders = 0;
+  unsigned long long textRenders = 0;   // label texts laid out again (text, size or box changed)
+  unsigned long long glyphRenders = 0;  // glyph pictures rendered (once per glyph, size and weight)
   unsigned long long spritesMade = 0;
   size_t quads = 0, batches = 0;
 };
