@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -58,9 +59,12 @@ void blend(Coverage& block, const GlyphCoverage& g, int left, int top) {
 // White pixels with the block's coverage as alpha.
 ImageData whiteWithAlpha(const Coverage& block) {
   ImageData out(block.width, block.height);
+  // Whole pixels at a time: bytes R, G, B, A in memory order.
+  static_assert(std::endian::native == std::endian::little);
+  uint8_t* dst = out.rgba.data();
   for (size_t i = 0; i < block.alpha.size(); ++i) {
-    const uint8_t pixel[4] = {255, 255, 255, block.alpha[i]};
-    std::memcpy(&out.rgba[i * 4], pixel, 4);
+    const uint32_t pixel = 0x00FFFFFFu | static_cast<uint32_t>(block.alpha[i]) << 24;
+    std::memcpy(dst + i * 4, &pixel, 4);
   }
   return out;
 }
