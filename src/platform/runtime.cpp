@@ -39,8 +39,13 @@ void wakeTree(GameObject& object) {
 }
 
 // Leaving the active hierarchy stops a component's tasks, as a hidden object runs nothing.
+void sleepComponentsAndChildren(GameObject& object);
+
 void sleepTree(GameObject& object) {
-  if (!object.activeSelf()) return;
+  if (object.activeSelf()) sleepComponentsAndChildren(object);
+}
+
+void sleepComponentsAndChildren(GameObject& object) {
   for (auto& c : object.components()) {
     if (!c->awoken()) continue;
     c->stopAllTasks();
@@ -133,15 +138,8 @@ void Runtime::activeChanged(GameObject& object, bool wasActive) {
   if (!scene_ || object.scene() != scene_.get()) return;
   bool nowActive = object.activeInHierarchy();
   if (nowActive && !wasActive) wakeTree(object);
-  if (!nowActive && wasActive) {
-    // sleepTree skips inactive objects; the object itself was just made inactive.
-    for (auto& c : object.components()) {
-      if (!c->awoken()) continue;
-      c->stopAllTasks();
-      if (c->enabled()) c->onDisable();
-    }
-    for (auto& child : object.children()) sleepTree(*child);
-  }
+  // The object itself may have just been made inactive, which sleepTree would skip.
+  if (!nowActive && wasActive) sleepComponentsAndChildren(object);
 }
 
 void Runtime::componentAdded(Component& component) {
