@@ -4,26 +4,28 @@
 #include <cmath>
 #include <functional>
 #include <sstream>
+#include <type_traits>
 
 #include "settings/features.h"
 
 namespace settings {
 namespace {
 
-std::optional<bool> parseBool(std::string_view v) {
+// Text forms of the field types, as scripts and `dump features` write them.
+std::optional<bool> parse(std::string_view v, bool*) {
   if (v == "1" || v == "true") return true;
   if (v == "0" || v == "false") return false;
   return std::nullopt;
 }
 
-std::optional<int> parseInt(std::string_view v) {
+std::optional<int> parse(std::string_view v, int*) {
   int out = 0;
   auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
   if (ec != std::errc() || end != v.data() + v.size()) return std::nullopt;
   return out;
 }
 
-std::optional<float> parseFloat(std::string_view v) {
+std::optional<float> parse(std::string_view v, float*) {
   std::string text(v);
   std::istringstream in(text);
   in.imbue(std::locale::classic());
@@ -32,7 +34,12 @@ std::optional<float> parseFloat(std::string_view v) {
   return out;
 }
 
-std::string formatFloat(float f) {
+std::optional<std::string> parse(std::string_view v, std::string*) { return std::string(v); }
+
+std::string format(bool b) { return b ? "1" : "0"; }
+std::string format(int i) { return std::to_string(i); }
+std::string format(const std::string& s) { return s; }
+std::string format(float f) {
   std::ostringstream out;
   out.imbue(std::locale::classic());
   out << f;
@@ -44,80 +51,55 @@ struct Access {
   std::function<bool(std::string_view)> set;
 };
 
-Access boolField(bool& field, const prefkey::Key* key) {
-  return {[&field] { return std::string(field ? "1" : "0"); },
-          [&field, key](std::string_view v) {
-            auto b = parseBool(v);
-            if (!b) return false;
-            field = *b;
-            if (key) prefkey::write(*key, *b);
-            return true;
-          }};
-}
-
-Access intField(int& field, const prefkey::Key* key) {
-  return {[&field] { return std::to_string(field); },
-          [&field, key](std::string_view v) {
-            auto i = parseInt(v);
-            if (!i) return false;
-            field = *i;
-            if (key) prefkey::write(*key, *i);
-            return true;
-          }};
-}
-
-Access floatField(float& field, const prefkey::Key* key) {
-  return {[&field] { return formatFloat(field); },
-          [&field, key](std::string_view v) {
-            auto f = parseFloat(v);
-            if (!f) return false;
-            field = *f;
-            if (key) prefkey::write(*key, *f);
-            return true;
-          }};
-}
-
-Access stringField(std::string& field) {
-  return {[&field] { return field; },
-          [&field](std::string_view v) {
-            field = std::string(v);
-            return true;
-          }};
-}
-
 struct Entry {
   FeatureField field;
   Access access;
 };
 
+// A field of `features`; setting it also writes its preference key, when it has one.
+template <class T>
+Entry entry(const char* name, T& field, const prefkey::Key* key = nullptr) {
+  return {{name, key},
+          {[&field] { return format(field); },
+           [&field, key](std::string_view v) {
+             auto value = parse(v, static_cast<T*>(nullptr));
+             if (!value) return false;
+             field = *value;
+             if constexpr (!std::is_same_v<T, std::string>) {
+               if (key) prefkey::write(*key, *value);
+             }
+             return true;
+           }}};
+}
+
 const std::vector<Entry>& entries() {
   using F = features;
   namespace k = prefkey;
   static const std::vector<Entry> all = {
-      {{"isCpuPlaying", nullptr}, boolField(F::isCpuPlaying, nullptr)},
-      {{"userColor", &k::userColor}, boolField(F::userColor, &k::userColor)},
-      {{"cpuColor", nullptr}, boolField(F::cpuColor, nullptr)},
-      {{"load", nullptr}, boolField(F::load, nullptr)},
-      {{"gameDataKey1", nullptr}, stringField(F::gameDataKey1)},
-      {{"gameDataKey2", nullptr}, stringField(F::gameDataKey2)},
-      {{"whiteFirst", &k::firstWhite}, boolField(F::whiteFirst, &k::firstWhite)},
-      {{"chess960", &k::chess960}, boolField(F::chess960, &k::chess960)},
-      {{"audio", &k::audio}, boolField(F::audio, &k::audio)},
-      {{"timedGame", &k::timedGame}, boolField(F::timedGame, &k::timedGame)},
-      {{"timing", &k::timing}, intField(F::timing, &k::timing)},
-      {{"perspective", &k::perspective}, boolField(F::perspective, &k::perspective)},
-      {{"minTime", &k::minTime}, floatField(F::minTime, &k::minTime)},
-      {{"maxTime", &k::maxTime}, floatField(F::maxTime, &k::maxTime)},
-      {{"level", &k::level}, intField(F::level, &k::level)},
-      {{"wirelessGame", nullptr}, boolField(F::wirelessGame, nullptr)},
-      {{"wifiGame", nullptr}, boolField(F::wifiGame, nullptr)},
-      {{"blueGame", nullptr}, boolField(F::blueGame, nullptr)},
-      {{"host", nullptr}, boolField(F::host, nullptr)},
-      {{"initialized", nullptr}, boolField(F::initialized, nullptr)},
+      entry("isCpuPlaying", F::isCpuPlaying),
+      entry("userColor", F::userColor, &k::userColor),
+      entry("cpuColor", F::cpuColor),
+      entry("load", F::load),
+      entry("gameDataKey1", F::gameDataKey1),
+      entry("gameDataKey2", F::gameDataKey2),
+      entry("whiteFirst", F::whiteFirst, &k::firstWhite),
+      entry("chess960", F::chess960, &k::chess960),
+      entry("audio", F::audio, &k::audio),
+      entry("timedGame", F::timedGame, &k::timedGame),
+      entry("timing", F::timing, &k::timing),
+      entry("perspective", F::perspective, &k::perspective),
+      entry("minTime", F::minTime, &k::minTime),
+      entry("maxTime", F::maxTime, &k::maxTime),
+      entry("level", F::level, &k::level),
+      entry("wirelessGame", F::wirelessGame),
+      entry("wifiGame", F::wifiGame),
+      entry("blueGame", F::blueGame),
+      entry("host", F::host),
+      entry("initialized", F::initialized),
       {{"consentStatus", nullptr},
-       {[] { return std::to_string(static_cast<int>(F::consentStatus())); },
+       {[] { return format(static_cast<int>(F::consentStatus())); },
         [](std::string_view v) {
-          auto i = parseInt(v);
+          auto i = parse(v, static_cast<int*>(nullptr));
           if (!i) return false;
           F::setConsentStatus(static_cast<ConsentStatus>(*i));
           return true;
