@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "view/art/palette.h"
 #include "view/art/piece_profiles.h"
 #include "view/art/piece_sprites.h"
 #include "view/art/polygon.h"
@@ -23,9 +24,8 @@ struct Style {
 };
 
 Style styleFor(bool white) {
-  if (white)
-    return {Color::rgba8(248, 243, 232), Color::rgba8(38, 32, 29), Color::clear(), Color::rgba8(38, 32, 29)};
-  return {Color::rgba8(54, 45, 41), Color::rgba8(18, 14, 12), Color::rgba8(214, 203, 182), Color::rgba8(196, 184, 162)};
+  if (white) return {kIvory, kIvoryOutline, Color::clear(), kIvoryOutline};
+  return {kEbony, kEbonyOutline, kEbonyEdge, Color::rgba8(196, 184, 162)};
 }
 
 // Model units (x, y up) to pixels.

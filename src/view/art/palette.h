@@ -20,8 +20,12 @@ inline constexpr Color kInk = Color::rgba8(84, 60, 44);
 inline constexpr Color kAccent = Color::rgba8(156, 118, 86);
 inline constexpr Color kShadow = Color{0.05f, 0.04f, 0.03f, 1};
 
-// The two sides, as the flat set paints them.
+// The two sides, as the flat set paints them: the body, its outline and (on ebony) the light
+// edge just inside the outline.
 inline constexpr Color kIvory = Color::rgba8(248, 243, 232);
+inline constexpr Color kIvoryOutline = Color::rgba8(38, 32, 29);
 inline constexpr Color kEbony = Color::rgba8(54, 45, 41);
+inline constexpr Color kEbonyOutline = Color::rgba8(18, 14, 12);
+inline constexpr Color kEbonyEdge = Color::rgba8(214, 203, 182);
 
 }  // namespace view::art

@@ -14,12 +14,11 @@ namespace {
 
 constexpr Color kIvoryShade = Color::rgba8(206, 192, 164);
 constexpr Color kEbonyLight = Color::rgba8(112, 96, 88);
-constexpr Color kEdge = Color::rgba8(214, 203, 182);
 
 void paintFlatToken(Canvas& canvas, Vec2 c, float r, bool white) {
-  canvas.fill(Path().circle(c, r), white ? kInk : Color::rgba8(18, 14, 12));
+  canvas.fill(Path().circle(c, r), white ? kInk : kEbonyOutline);
   canvas.fill(Path().circle(c, r * 0.88f), white ? kIvory : kEbony);
-  if (!white) canvas.stroke(Path().circle(c, r * 0.78f), r * 0.07f, kEdge);
+  if (!white) canvas.stroke(Path().circle(c, r * 0.78f), r * 0.07f, kEbonyEdge);
 }
 
 void paintDomedToken(Canvas& canvas, Vec2 c, float r, bool white) {
@@ -33,7 +32,7 @@ void paintDomedToken(Canvas& canvas, Vec2 c, float r, bool white) {
     float d = std::clamp(glm::length(Vec2{x, y} - light) / (r * 1.7f), 0.0f, 1.0f);
     return mix(lit, dark, d);
   });
-  canvas.stroke(Path().circle(c, r), r * 0.05f, white ? kIvoryShade : Color::rgba8(18, 14, 12));
+  canvas.stroke(Path().circle(c, r), r * 0.05f, white ? kIvoryShade : kEbonyOutline);
   Mask glint = blurred(fillMask(Path().ellipse(light + Vec2{r * 0.05f, r * 0.02f}, {r * 0.28f, r * 0.18f}), w, h),
                        std::max(1, static_cast<int>(r / 10)));
   canvas.paint(glint, Color::white().withAlpha(white ? 0.7f : 0.35f));
