@@ -53,14 +53,7 @@ std::vector<Vec2> mirroredProfile(const std::vector<Vec2>& profile) {
 
 std::vector<Vec2> rectPoints(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
-std::vector<Vec2> circlePoints(Vec2 c, float r, int steps = 40) {
-  std::vector<Vec2> out;
-  for (int i = 0; i < steps; ++i) {
-    float a = 6.28318531f * static_cast<float>(i) / steps;
-    out.push_back(c + Vec2{std::cos(a), std::sin(a)} * r);
-  }
-  return out;
-}
+std::vector<Vec2> circlePoints(Vec2 c, float r) { return Path().circle(c, r, 40).contours.front().points; }
 
 float radiusAt(const std::vector<Vec2>& profile, float y) {
   for (size_t i = 0; i + 1 < profile.size(); ++i) {
