@@ -11,6 +11,7 @@
 #include "view/art/flat_pieces.h"
 #include "view/art/letters.h"
 #include "view/art/piece_icons.h"
+#include "view/art/picture_stats.h"
 #include "view/art/relief_pieces.h"
 #include "view/art/title_pictures.h"
 #include "view/art/turn_indicators.h"
@@ -19,6 +20,7 @@ namespace view::art {
 namespace {
 
 using platform::ImageData;
+using testing::meanLuma;
 
 bool near(const uint8_t* p, Color c) {
   return std::abs(p[0] - c.r * 255) < 3 && std::abs(p[1] - c.g * 255) < 3 && std::abs(p[2] - c.b * 255) < 3 && p[3] == 255;
@@ -91,17 +93,6 @@ TEST(PieceIcons, CapturedIconsFollowTheCountersOrder) {
   EXPECT_EQ(capturedPieceIcons(images3D())[4], images3D()[9]);
 }
 
-double luma(const ImageData& img, int x0, int x1) {
-  double sum = 0, weight = 0;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const uint8_t* p = img.pixel(x, y);
-      sum += p[3] * (0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]);
-      weight += p[3];
-    }
-  return sum / weight;
-}
-
 // The flat promotion panel serves both sides: ivory on the left of each piece, ebony on the right.
 TEST(PieceIcons, PromotionPicturesAreHalfIvoryHalfEbony) {
   const auto& pictures = promotionPictures2D();
@@ -113,14 +104,14 @@ TEST(PieceIcons, PromotionPicturesAreHalfIvoryHalfEbony) {
     const ImageData tile = drawPromotionPicture(kind);
     // The middle third of the tile, where the piece stands, left and right of the centre line.
     const int w = tile.width;
-    EXPECT_GT(luma(tile, w / 2 - w / 8, w / 2 - 2), luma(tile, w / 2 + 2, w / 2 + w / 8) + 40) << kindName(kind);
+    EXPECT_GT(meanLuma(tile, w / 2 - w / 8, w / 2 - 2), meanLuma(tile, w / 2 + 2, w / 2 + w / 8) + 40) << kindName(kind);
   }
 }
 
 TEST(InterfaceIcons, SidesAndStatesDiffer) {
   for (bool relief : {false, true}) {
     const ImageData white = drawTurnIndicator(true, relief), black = drawTurnIndicator(false, relief);
-    EXPECT_GT(luma(white, 0, white.width), luma(black, 0, black.width) + 80) << relief;
+    EXPECT_GT(meanLuma(white), meanLuma(black) + 80) << relief;
     EXPECT_EQ(white.pixel(0, 0)[3], 0);
   }
   EXPECT_NE(turnIndicator(true, false), turnIndicator(true, true));

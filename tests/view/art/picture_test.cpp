@@ -5,16 +5,13 @@
 #include <string>
 
 #include "view/art/flat_pieces.h"
+#include "view/art/picture_stats.h"
 #include "view/art/relief_pieces.h"
 
 namespace view::art {
 namespace {
 
-double coverage(const platform::ImageData& img) {
-  double sum = 0;
-  for (size_t i = 3; i < img.rgba.size(); i += 4) sum += img.rgba[i] / 255.0;
-  return sum / (static_cast<double>(img.width) * img.height);
-}
+using testing::alphaShare;
 
 TEST(PieceSets, AreCachedHandlesWithTheirShapes) {
   struct Row {
@@ -46,11 +43,11 @@ TEST(PieceSets, NamesFollowThePieceCodes) {
 }
 
 TEST(FlatSet, EmptySquareIsTransparentAndPiecesAreNot) {
-  EXPECT_EQ(coverage(images2D()[0]->make(nullptr)), 0.0);
+  EXPECT_EQ(alphaShare(images2D()[0]->make(nullptr)), 0.0);
   for (int code = 1; code < kPieceCodes; ++code) {
     platform::ImageData img = images2D()[static_cast<size_t>(code)]->make(nullptr);
     EXPECT_EQ(img.width, kFlatCellPixels);
-    double c = coverage(img);
+    double c = alphaShare(img);
     EXPECT_GT(c, 0.08) << code;
     EXPECT_LT(c, 0.6) << code;
   }
@@ -61,8 +58,8 @@ TEST(ReliefSet, WithoutARendererFallsBackToTheFlatDrawing) {
   platform::ImageData img = images3D()[11]->make(nullptr);
   EXPECT_EQ(img.width, kReliefCellPixels);
   EXPECT_EQ(img.height, 2 * kReliefCellPixels);
-  EXPECT_GT(coverage(img), 0.05);
-  EXPECT_EQ(coverage(images3D()[0]->make(nullptr)), 0.0);
+  EXPECT_GT(alphaShare(img), 0.05);
+  EXPECT_EQ(alphaShare(images3D()[0]->make(nullptr)), 0.0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "view/art/flat_pieces.h"
+#include "view/art/picture_stats.h"
 #include "view/art/png_writer.h"
 #include "view/art/relief_pieces.h"
 #include "view/art/sheet.h"
@@ -11,40 +12,19 @@
 namespace view::art {
 namespace {
 
-// Mean colour of the opaque pixels, and how many there are.
-struct Ink {
-  double r = 0, g = 0, b = 0, alpha = 0;
-};
-
-Ink inkOf(const platform::ImageData& img) {
-  Ink ink;
-  for (size_t i = 0; i < img.rgba.size(); i += 4) {
-    double a = img.rgba[i + 3] / 255.0;
-    ink.r += img.rgba[i] * a;
-    ink.g += img.rgba[i + 1] * a;
-    ink.b += img.rgba[i + 2] * a;
-    ink.alpha += a;
-  }
-  if (ink.alpha > 0) {
-    ink.r /= ink.alpha;
-    ink.g /= ink.alpha;
-    ink.b /= ink.alpha;
-  }
-  return ink;
-}
-
-double luma(const Ink& i) { return 0.3 * i.r + 0.59 * i.g + 0.11 * i.b; }
+using testing::alphaShare;
+using testing::meanLuma;
 
 void checkSet(const std::array<platform::ImageData, 13>& pictures, int heightOverWidth) {
   for (int code = 1; code < 13; ++code) {
     const auto& img = pictures[static_cast<size_t>(code)];
     ASSERT_FALSE(img.empty()) << code;
     EXPECT_EQ(img.height, heightOverWidth * img.width) << code;
-    EXPECT_GT(inkOf(img).alpha, 0.05 * img.width * img.height) << code;
+    EXPECT_GT(alphaShare(img), 0.05) << code;
   }
   for (int white = 1; white < 13; white += 2) {
-    Ink w = inkOf(pictures[static_cast<size_t>(white)]), b = inkOf(pictures[static_cast<size_t>(white + 1)]);
-    EXPECT_GT(luma(w), luma(b) + 60) << "white and black " << white << " read alike";
+    EXPECT_GT(meanLuma(pictures[static_cast<size_t>(white)]), meanLuma(pictures[static_cast<size_t>(white + 1)]) + 60)
+        << "white and black " << white << " read alike";
   }
 }
 
@@ -60,7 +40,7 @@ TEST(PictureSheets, InterfacePictures) {
     platform::ImageData img = sprite->make(&renderer);
     ASSERT_EQ(img.width, sprite->width) << sprite->name;
     ASSERT_EQ(img.height, sprite->height) << sprite->name;
-    EXPECT_GT(inkOf(img).alpha, 0.002 * img.width * img.height) << sprite->name;
+    EXPECT_GT(alphaShare(img), 0.002) << sprite->name;
   }
   EXPECT_TRUE(testing::writePng(testing::sheetFolder() / "interface_cpu.png",
                                 testing::rowSheet(testing::interfaceRows(&renderer), 16)));

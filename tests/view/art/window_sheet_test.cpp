@@ -17,6 +17,7 @@
 #include "platform/widgets.h"
 #include "view/art/board_picture.h"
 #include "view/art/flat_pieces.h"
+#include "view/art/picture_stats.h"
 #include "view/art/png_writer.h"
 #include "view/art/relief_pieces.h"
 #include "view/art/sheet.h"
@@ -27,6 +28,8 @@ namespace {
 using platform::Color;
 using platform::ImageData;
 using platform::Sprite;
+using testing::alphaShare;
+using testing::meanLuma;
 
 #define OPEN_WINDOW_OR_SKIP(backend, w, h)                                                        \
   auto backend = platform::sdl::createWindowBackend({.width = (w), .height = (h), .vsync = false, .audio = false}); \
@@ -139,22 +142,6 @@ void checkSheet(const ImageData& sheet, const Block& block, int top) {
       }
       EXPECT_GT(ink[1].luma, ink[0].luma + 40) << "kind " << kind + 1 << (light ? " on light" : " on dark");
     }
-}
-
-double alphaShare(const ImageData& img) {
-  double sum = 0;
-  for (size_t i = 3; i < img.rgba.size(); i += 4) sum += img.rgba[i] / 255.0;
-  return sum / (static_cast<double>(img.width) * img.height);
-}
-
-double meanLuma(const ImageData& img) {
-  double sum = 0, weight = 0;
-  for (size_t i = 0; i < img.rgba.size(); i += 4) {
-    const double a = img.rgba[i + 3] / 255.0;
-    sum += a * (0.3 * img.rgba[i] + 0.59 * img.rgba[i + 1] + 0.11 * img.rgba[i + 2]);
-    weight += a;
-  }
-  return weight > 0 ? sum / weight : 0;
 }
 
 // The pictures themselves, made through the window's offscreen 3D pass: entry 0 transparent,
