@@ -6,6 +6,7 @@
 
 #include "view/art/board_picture.h"
 #include "view/art/button_pictures.h"
+#include "view/art/piece_codes.h"
 #include "view/art/piece_icons.h"
 #include "view/art/raster.h"
 #include "view/art/title_pictures.h"
@@ -15,11 +16,11 @@ namespace view::art::testing {
 
 platform::ImageData pieceSheet(const std::array<platform::ImageData, 13>& pictures) {
   const int cw = pictures[1].width, ch = pictures[1].height;
-  Canvas sheet(cw * 6, ch * 4);
+  Canvas sheet(cw * kPieceKinds, ch * 4);
   for (int row = 0; row < 4; ++row)
-    for (int kind = 1; kind <= 6; ++kind) {
+    for (int kind = 1; kind <= kPieceKinds; ++kind) {
       bool white = row < 2, light = row % 2 == 0;
-      int code = 2 * kind - (white ? 1 : 0);
+      int code = pieceCode(static_cast<PieceKind>(kind), white);
       Path cell;
       cell.rect(static_cast<float>((kind - 1) * cw), static_cast<float>(row * ch), static_cast<float>(cw),
                 static_cast<float>(ch));
