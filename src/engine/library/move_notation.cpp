@@ -31,13 +31,14 @@ std::string moveText(Move m, bool chess960) {
 
 std::optional<Move> parseMove(const Position& pos, std::string_view text) {
   if (text.size() != 4 && text.size() != 5) return std::nullopt;
-  MoveList legal;
-  generateLegal(pos, legal);
+  // Only the moves the text names get the king-safety test, not every move of the position.
+  MoveList candidates;
+  generatePseudoLegal(pos, candidates);
   char buffer[5];
   for (bool chess960 : {pos.chess960(), !pos.chess960()})
-    for (Move m : legal) {
+    for (Move m : candidates) {
       int length = writeMove(m, chess960, buffer);
-      if (std::string_view(buffer, size_t(length)) == text) return m;
+      if (std::string_view(buffer, size_t(length)) == text && leavesKingSafe(pos, m)) return m;
     }
   return std::nullopt;
 }

@@ -95,12 +95,17 @@ bool leavesKingSafe(const Position& pos, Move m) {
   return true;
 }
 
+void generatePseudoLegal(const Position& pos, MoveList& list) {
+  const Bitboard targets = ~pos.pieces(pos.sideToMove()) & ~pos.pieces(king);
+  list.size = 0;
+  generatePawnMoves(pos, list, targets);
+  generatePieceMoves(pos, list, targets);
+  generateCastling(pos, list);
+}
+
 void generateLegal(const Position& pos, MoveList& list) {
   MoveList pseudo;
-  const Bitboard targets = ~pos.pieces(pos.sideToMove()) & ~pos.pieces(king);
-  generatePawnMoves(pos, pseudo, targets);
-  generatePieceMoves(pos, pseudo, targets);
-  generateCastling(pos, pseudo);
+  generatePseudoLegal(pos, pseudo);
   list.size = 0;
   for (Move m : pseudo)
     if (leavesKingSafe(pos, m)) list.push(m);

@@ -11,6 +11,10 @@ namespace chess {
 // would take one is left out (it only arises in positions set up by hand).
 void generateLegal(const Position& pos, MoveList& list);
 
+// The same moves before the king-safety test (castling through attack is already left out):
+// for checking one move without testing all of them.
+void generatePseudoLegal(const Position& pos, MoveList& list);
+
 // Would the mover's kings be safe after this pseudo-legal move?
 bool leavesKingSafe(const Position& pos, Move m);
 
