@@ -1,26 +1,14 @@
 // Position: reading and writing FEN, and the repair of castling and en passant fields.
 #include <charconv>
 #include <cstring>
-#include <vector>
 
 #include "engine/library/position.h"
+#include "engine/library/words.h"
 
 namespace chess {
 namespace {
 
 constexpr const char* pieceLetters = "PNBRQKpnbrqk";
-
-std::vector<std::string_view> splitFields(std::string_view text) {
-  std::vector<std::string_view> fields;
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    size_t start = i;
-    while (i < text.size() && text[i] != ' ') ++i;
-    if (i > start) fields.push_back(text.substr(start, i - start));
-  }
-  return fields;
-}
 
 bool parseCount(std::string_view text, int& value) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -122,7 +110,7 @@ void Position::repairEnPassant() {
 
 std::optional<Position> Position::fromFen(std::string_view fen, bool chess960, std::string* error,
                                           std::string* repairs) {
-  auto fields = splitFields(fen);
+  auto fields = splitWords(fen);
   if (fields.size() < 4 || fields.size() > 6) {
     fail(error, "a FEN has 4 to 6 fields");
     return std::nullopt;

@@ -2,28 +2,14 @@
 
 #include "engine/library/library_log.h"
 #include "engine/library/move_notation.h"
+#include "engine/library/words.h"
 
 namespace chess {
-namespace {
-
-std::vector<std::string_view> words(std::string_view text) {
-  std::vector<std::string_view> out;
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    size_t start = i;
-    while (i < text.size() && text[i] != ' ') ++i;
-    if (i > start) out.push_back(text.substr(start, i - start));
-  }
-  return out;
-}
-
-}  // namespace
 
 GameRecord::GameRecord() : start_(Position::startPosition()), current_(start_), startText_("startpos") {}
 
 bool GameRecord::apply(std::string_view arguments, bool chess960) {
-  auto tokens = words(arguments);
+  auto tokens = splitWords(arguments);
   size_t movesAt = 0;
   while (movesAt < tokens.size() && tokens[movesAt] != "moves") ++movesAt;
   std::string startText;

@@ -4,17 +4,10 @@
 #include <utility>
 
 #include "engine/library/library_log.h"
+#include "engine/library/words.h"
 
 namespace chess {
 namespace {
-
-std::string_view nextWord(std::string_view& text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  size_t end = text.find(' ');
-  std::string_view word = text.substr(0, end);
-  text = end == std::string_view::npos ? std::string_view() : text.substr(end);
-  return word;
-}
 
 bool parseNumber(std::string_view word, int64_t& value) {
   int64_t parsed = 0;
@@ -32,7 +25,9 @@ GoLimits parseGo(std::string_view arguments) {
       {"nodes", &limits.nodes}, {"movetime", &limits.movetime}, {"depth", &limits.depth},
       {"wtime", &limits.wtime}, {"btime", &limits.btime},       {"winc", &limits.winc},
       {"binc", &limits.binc},   {"movestogo", &limits.movestogo}};
-  for (std::string_view word = nextWord(arguments); !word.empty(); word = nextWord(arguments)) {
+  auto words = splitWords(arguments);
+  for (size_t i = 0; i < words.size(); ++i) {
+    std::string_view word = words[i];
     if (word == "infinite") {
       limits.infinite = true;
       continue;
@@ -44,7 +39,7 @@ GoLimits parseGo(std::string_view arguments) {
       libraryLog("go: unknown word skipped: " + std::string(word));
       continue;
     }
-    std::string_view number = nextWord(arguments);
+    std::string_view number = i + 1 < words.size() ? words[++i] : std::string_view();
     if (!parseNumber(number, *target)) libraryLog("go: bad number for " + std::string(word) + " skipped");
   }
   return limits;
