@@ -17,9 +17,8 @@ void copyReply(const std::string& reply, char* str, int len) {
   size_t room = size_t(len) - 1;
   size_t n = reply.size();
   if (n > room) {
-    size_t space = reply.rfind(' ', room - (room > 0 ? 1 : 0));
-    n = (space == std::string::npos || room == 0) ? 0 : space + 1;
-    if (n > room) n = room;
+    size_t space = room == 0 ? std::string::npos : reply.rfind(' ', room - 1);
+    n = space == std::string::npos ? 0 : space + 1;
   }
   std::memcpy(str, reply.data(), n);
   str[n] = '\0';
