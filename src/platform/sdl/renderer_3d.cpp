@@ -178,7 +178,6 @@ void Renderer3D::collect(GameObject& sceneRoot, GameObject& kept) {
   setLight(current_, light);
   addItems(sceneRoot, current_);
   addItems(kept, current_);
-  if (++collects_ % 600 == 0) collectGarbage();
 }
 
 Renderer3D::View Renderer3D::collectUnder(GameObject& root, const Camera& camera, float aspect) {

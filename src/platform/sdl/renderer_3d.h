@@ -53,6 +53,8 @@ class Renderer3D {
   void draw(const View& view, int width, int height, float clearAlpha = 1.0f);
   // Draws the current view and remembers it as drawn; with no camera only clears to black.
   void drawCurrent(int width, int height);
+  // Frees the GPU copies of meshes that no longer exist.
+  void collectGarbage();
 
  private:
   struct GpuMesh {
@@ -64,7 +66,6 @@ class Renderer3D {
   const GpuMesh* upload(const MeshHandle& mesh);
   void addMesh(GameObject& object, View& view);
   void addItems(GameObject& object, View& view);
-  void collectGarbage();
 
   GLuint program_ = 0;
   GLint uModel_ = -1, uViewProjection_ = -1, uNormal_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1,
@@ -72,7 +73,6 @@ class Renderer3D {
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   View current_, drawn_;
   uint64_t nextSerial_ = 1;
-  int collects_ = 0;
 };
 
 }  // namespace platform::sdl

@@ -28,7 +28,8 @@
 namespace platform::sdl {
 namespace {
 
-// Textures of labels and sprites not drawn for this many frames are let go.
+// Every this many frames, textures of labels not drawn since, and of sprites and meshes that no
+// longer exist, are let go.
 constexpr int64_t kUnusedFrames = 600;
 
 class SdlWindowBackend final : public WindowBackend {
@@ -102,6 +103,7 @@ class SdlWindowBackend final : public WindowBackend {
     if (frame % kUnusedFrames == 0) {
       text_.collectGarbage(frame - kUnusedFrames);
       sprites_.collectGarbage();
+      renderer3d_.collectGarbage();
     }
   }
 
