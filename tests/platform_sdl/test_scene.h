@@ -64,6 +64,17 @@ inline Rgb pixelAtUnits(const platform::ImageData& image, float x, float y) {
   return {p[0], p[1], p[2]};
 }
 
+// Pixels inside a box of canvas units (origin lower-left) that pass `test` (given RGBA bytes).
+inline int countPixelsInUnits(const platform::ImageData& image, platform::Vec2 min, platform::Vec2 max,
+                              const std::function<bool(const uint8_t*)>& test) {
+  const float scale = platform::Canvas::scaleFactor({static_cast<float>(image.width), static_cast<float>(image.height)});
+  int n = 0;
+  for (int y = static_cast<int>(min.y * scale); y < static_cast<int>(max.y * scale); ++y)
+    for (int x = static_cast<int>(min.x * scale); x < static_cast<int>(max.x * scale); ++x)
+      n += test(image.pixel(x, image.height - 1 - y)) ? 1 : 0;
+  return n;
+}
+
 inline ::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 6) {
   if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
       std::abs(got.b - want.b) <= tolerance)

@@ -190,14 +190,7 @@ TEST(WindowInput, TapsAndTouchesReachTheSceneWithTheirPhases) {
 
 // Red pixels inside a box of canvas units.
 int redPixels(const ImageData& frame, Vec2 min, Vec2 max) {
-  const float scale = Canvas::scaleFactor({static_cast<float>(frame.width), static_cast<float>(frame.height)});
-  int n = 0;
-  for (int y = static_cast<int>(min.y * scale); y < static_cast<int>(max.y * scale); ++y)
-    for (int x = static_cast<int>(min.x * scale); x < static_cast<int>(max.x * scale); ++x) {
-      const uint8_t* p = frame.pixel(x, frame.height - 1 - y);
-      n += p[0] > 128 && p[1] < 100;
-    }
-  return n;
+  return qvtest::countPixelsInUnits(frame, min, max, [](const uint8_t* p) { return p[0] > 128 && p[1] < 100; });
 }
 
 TEST(WindowInput, AnInputFieldTakesFocusShowsACaretTypesAndEndsOnEnterOrATouchElsewhere) {

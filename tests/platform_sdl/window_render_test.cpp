@@ -116,12 +116,7 @@ TEST(WindowRender, ImagesByTheirPixels) {
 
 // Bright pixels of one colour channel inside a box of canvas units.
 int countBright(const ImageData& frame, Vec2 min, Vec2 max, int channel) {
-  const float scale = Canvas::scaleFactor({static_cast<float>(frame.width), static_cast<float>(frame.height)});
-  int n = 0;
-  for (int y = static_cast<int>(min.y * scale); y < static_cast<int>(max.y * scale); ++y)
-    for (int x = static_cast<int>(min.x * scale); x < static_cast<int>(max.x * scale); ++x)
-      if (frame.pixel(x, frame.height - 1 - y)[channel] > 128) ++n;
-  return n;
+  return qvtest::countPixelsInUnits(frame, min, max, [channel](const uint8_t* p) { return p[channel] > 128; });
 }
 
 TEST(WindowRender, LabelsDrawTheirTextWhereAligned) {
