@@ -263,12 +263,14 @@ void Renderer2D::addCaret(GameObject& object, const Label& label, const InputFie
                           Vec2 textMin, Vec2 textSize) {
   const int pixels = text ? text->pixelSize : std::max(1, static_cast<int>(std::lround(label.fontSize() * scale_)));
   const float lineHeight = static_cast<float>(text_.lineHeight(pixels, label.bold())) / scale_;
-  const std::string& s = label.text();
-  const size_t caret = std::min(field.caret(), s.size());
-  float x = textMin.x + text_.measurePixels(s.substr(0, caret), pixels, label.bold()).x / scale_;
-  if (!text) x = textMin.x;
-  float y0 = textMin.y + (textSize.y - lineHeight) / 2;
-  if (!text) y0 = alignedMin(object.rect().rect(), {0, lineHeight}, label.alignment()).y;
+  float x = textMin.x, y0 = 0;
+  if (text) {
+    const std::string& s = label.text();
+    x += text_.measurePixels(s.substr(0, std::min(field.caret(), s.size())), pixels, label.bold()).x / scale_;
+    y0 = textMin.y + (textSize.y - lineHeight) / 2;
+  } else {
+    y0 = alignedMin(object.rect().rect(), {0, lineHeight}, label.alignment()).y;
+  }
   const float w = std::max(2.0f / scale_, lineHeight * 0.06f);
   const Vec2 local[4] = {{x, y0}, {x, y0 + lineHeight}, {x + w, y0 + lineHeight}, {x + w, y0}};
   addQuad(sprites_.white(), object.rect().localToCanvas(), local, {0, 0}, {1, 1}, label.color());
