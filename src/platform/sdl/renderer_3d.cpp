@@ -2,9 +2,11 @@
 #include "platform/sdl/renderer_3d.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <type_traits>
 
 #include "platform/log.h"
 #include "platform/sdl/gl_program.h"
+#include "platform/widgets.h"
 
 namespace platform::sdl {
 namespace {
@@ -49,10 +51,15 @@ void main() {
 }
 )";
 
+// The object's first component of a type, if enabled. Most components of a scene are interface
+// graphics, never 3D ones: asGraphic passes over them without a failing dynamic_cast each frame.
 template <class T>
 T* activeComponent(GameObject& object) {
-  auto* c = object.getComponent<T>();
-  return c && c->enabled() ? c : nullptr;
+  static_assert(!std::is_base_of_v<Graphic, T>);
+  for (auto& c : object.components())
+    if (!c->asGraphic())
+      if (auto* t = dynamic_cast<T*>(c.get())) return t->enabled() ? t : nullptr;
+  return nullptr;
 }
 
 // The first enabled component of a type on an active object, depth first.
