@@ -2,6 +2,9 @@
 // to pixels so that the short side of the screen is 900 units.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "platform/object.h"
 
 namespace platform {
@@ -19,5 +22,12 @@ class Canvas : public Component {
   // The canvas size in layout units on a screen of this size.
   static Vec2 sizeInUnits(Vec2 screenPixels);
 };
+
+using CanvasList = std::vector<std::pair<Canvas*, GameObject*>>;
+// The active, enabled canvases under `object`; a nested canvas draws (and is hit) as part of its
+// parent, so the search stops at the first one on each branch.
+void findCanvases(GameObject& object, CanvasList& out);
+// Screen-space canvases in drawing order: lowest sorting order first, ties in tree order.
+CanvasList screenCanvasesInDrawingOrder(CanvasList canvases);
 
 }  // namespace platform

@@ -11,15 +11,6 @@
 namespace platform {
 namespace {
 
-void findCanvases(GameObject& object, std::vector<std::pair<Canvas*, GameObject*>>& out) {
-  if (!object.activeSelf() || object.destroyed()) return;
-  if (auto* canvas = object.getComponent<Canvas>(); canvas && canvas->enabled()) {
-    out.push_back({canvas, &object});
-    return;  // a nested canvas draws as part of its parent
-  }
-  for (auto& c : object.children()) findCanvases(*c, out);
-}
-
 void collect(GameObject& object, Vec2 canvasPoint, int& depth, std::vector<HitResult>& out) {
   if (!object.activeSelf() || object.destroyed()) return;
   ++depth;
@@ -32,16 +23,12 @@ void collect(GameObject& object, Vec2 canvasPoint, int& depth, std::vector<HitRe
   for (auto& child : object.children()) collect(*child, canvasPoint, depth, out);
 }
 
-std::vector<HitResult> hitUnder(std::vector<std::pair<Canvas*, GameObject*>> canvases, Vec2 screenPoint) {
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](auto& a, auto& b) { return a.first->sortingOrder < b.first->sortingOrder; });
+std::vector<HitResult> hitUnder(CanvasList canvases, Vec2 screenPoint) {
   const Vec2 canvasPoint = screenPoint / Canvas::scaleFactor(screen::size());
   std::vector<HitResult> hits;
   int depth = 0;
-  for (auto& [canvas, object] : canvases) {
-    if (canvas->mode != Canvas::Mode::screenSpace) continue;
+  for (auto& [canvas, object] : screenCanvasesInDrawingOrder(std::move(canvases)))
     collect(*object, canvasPoint, depth, hits);
-  }
   std::reverse(hits.begin(), hits.end());
   return hits;
 }
@@ -52,7 +39,7 @@ std::vector<HitResult> hitTest(Vec2 screenPoint) {
   Runtime* rt = Runtime::currentOrNull();
   if (!rt || !rt->scene()) return {};
   rt->ensureLayout();
-  std::vector<std::pair<Canvas*, GameObject*>> canvases;
+  CanvasList canvases;
   findCanvases(rt->kept(), canvases);
   findCanvases(rt->scene()->root(), canvases);
   return hitUnder(std::move(canvases), screenPoint);
@@ -61,7 +48,7 @@ std::vector<HitResult> hitTest(Vec2 screenPoint) {
 std::vector<HitResult> hitTest(GameObject& under, Vec2 screenPoint) {
   if (Runtime* rt = Runtime::currentOrNull()) rt->ensureLayout();
   // Within one subtree: the subtree's own canvas, or the subtree as part of its canvas.
-  std::vector<std::pair<Canvas*, GameObject*>> canvases;
+  CanvasList canvases;
   findCanvases(under, canvases);
   if (!canvases.empty()) return hitUnder(std::move(canvases), screenPoint);
   if (!under.activeInHierarchy()) return {};

@@ -48,15 +48,6 @@ std::string fragmentShader(int units) {
          "void main() { fragColor = picture() * vColor; }\n";
 }
 
-void findCanvases(GameObject& object, std::vector<std::pair<Canvas*, GameObject*>>& out) {
-  if (!object.activeSelf() || object.destroyed()) return;
-  if (auto* canvas = object.getComponent<Canvas>(); canvas && canvas->enabled()) {
-    out.push_back({canvas, &object});
-    return;  // a nested canvas draws as part of its parent, as hit tests see it
-  }
-  for (auto& c : object.children()) findCanvases(*c, out);
-}
-
 // The object's first selectable. Most components of an interface are graphics, which are never
 // selectables: asGraphic tells them apart without a failing dynamic_cast each frame.
 Selectable* selectableOf(GameObject& object) {
@@ -148,15 +139,12 @@ void Renderer2D::build(GameObject& sceneRoot, GameObject& kept, Vec2 screenPixel
   tints_.clear();
   focusedFields_.clear();
   scale_ = Canvas::scaleFactor(screenPixels);
-  std::vector<std::pair<Canvas*, GameObject*>> canvases;
-  findCanvases(kept, canvases);
-  findCanvases(sceneRoot, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](auto& a, auto& b) { return a.first->sortingOrder < b.first->sortingOrder; });
-  for (auto& [canvas, object] : canvases)
-    if (canvas->mode == Canvas::Mode::screenSpace) collectTints(*object);
-  for (auto& [canvas, object] : canvases)
-    if (canvas->mode == Canvas::Mode::screenSpace) visit(*object);
+  CanvasList found;
+  findCanvases(kept, found);
+  findCanvases(sceneRoot, found);
+  const CanvasList canvases = screenCanvasesInDrawingOrder(std::move(found));
+  for (auto& [canvas, object] : canvases) collectTints(*object);
+  for (auto& [canvas, object] : canvases) visit(*object);
 }
 
 void Renderer2D::visit(GameObject& object) {
