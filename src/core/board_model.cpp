@@ -10,6 +10,7 @@
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "settings/features.h"
+#include "settings/game_options.h"
 
 namespace core {
 
@@ -32,7 +33,10 @@ uiGame* uiGame::current() {
   return scene ? dynamic_cast<uiGame*>(scene->controller()) : nullptr;
 }
 
-const GameOptionsFlags& uiGame::options() const { return gameOptions ? *gameOptions : defaultOptions_; }
+GameOptionsFlags uiGame::options() const {
+  if (!gameOptions) return {};
+  return {gameOptions->showMoves, gameOptions->showCheck, gameOptions->showMovements};
+}
 
 namespace {
 

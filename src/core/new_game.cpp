@@ -20,6 +20,8 @@ using settings::Lang;
 
 void uiGame::start() {
   platform::screen::setNeverSleep(true);
+  const auto screen = platform::screen::size();
+  if (ui2DMode && compactLayout && screen.y > 0 && screen.x / screen.y > 0.6f) compactLayout();
   std::vector<platform::Label*> labels;
   for (auto& t : Txs)
     if (t) labels.push_back(t.get());
@@ -30,6 +32,10 @@ void uiGame::start() {
     if (b) b->addListener([] { services::Sound::playSound(services::Sound::AudioClips::button); });
   annunci = gameServices().makeAnnunci ? gameServices().makeAnnunci() : std::make_shared<Annunci>();
   annunci->HandleOnAdClosed = [this] { interstitialEnd(); };
+  annunci->OnAdLoaded = [this] {
+    if (adsArea) adsArea->ignoreLayout = false;
+    startTask(relayoutTask());
+  };
   if (!raycastManager) raycastManager = std::make_unique<RaycastManager>();
   if (!uci) uci = makeUci ? makeUci() : engine::Uci::create();
   if (!features::load) uci->init(false);

@@ -18,10 +18,14 @@
 #include "platform/date_time.h"
 #include "platform/object.h"
 #include "platform/sprite.h"
+#include "platform/layout.h"
 #include "platform/widgets.h"
 
 namespace engine {
 class Uci;
+}
+namespace settings {
+class GameOptions;
 }
 
 namespace core {
@@ -194,7 +198,9 @@ class uiGame : public platform::Component {
   std::unique_ptr<RaycastManager> raycastManager;
   std::shared_ptr<Annunci> annunci;
   std::shared_ptr<WirelessGame> wirelessGame;
-  GameOptionsFlags* gameOptions = nullptr;  // the options panel's flags; defaults when none
+  Ref<settings::GameOptions> gameOptions;  // the options panel; every highlight is on without one
+  // The scene's compact layout for wide screens, run by the start-up routine.
+  std::function<void()> compactLayout;
   // How the engine bridge is made (tests put a fake library behind it).
   std::function<std::shared_ptr<engine::Uci>()> makeUci;
 
@@ -217,11 +223,12 @@ class uiGame : public platform::Component {
   std::vector<Ref<platform::Label>> Txs;
   std::vector<Ref<platform::Button>> Bts;
   Ref<platform::Label> globalTime, timerWhite, timerBlack, timeWhite, timeBlack, counterWhite, counterBlack;
-  Ref<platform::Label> complimentsStr, eventStr, causeStr, confermaStr, eyeStr, engineNotice;
+  Ref<platform::Label> complimentsStr, eventStr, causeStr, confermaStr, eyeStr, engineNoticeStr;
   Ref<platform::Button> hintBt;
   ObjectRef conferma, boardButtons, boardButtonsRect, settingsObject, settingsObjectRect;
   ObjectRef endCanvas, advancedForm, endNewGame, endUndo, waitTx, newGameBt, cancelRequest;
-  ObjectRef eyeEnd, bottomAction, disconnection, adsArea;
+  ObjectRef eyeEnd, bottomAction, disconnection, engineNotice;
+  Ref<platform::LayoutElement> adsArea;
   Ref<platform::Image> eyeImage;
   platform::Sprite eyeOn, eyeOff;
 
@@ -256,10 +263,9 @@ class uiGame : public platform::Component {
   platform::Task stopEngineSearch();
   platform::Task relayoutTask();
   void startAnimation(int ID1, int ID2, Pedina pedina, const std::string& move, bool timeDirection);
-  const GameOptionsFlags& options() const;
+  GameOptionsFlags options() const;
 
   std::vector<int> lastAnimationSteps_;  // step counts of the animations run (tests)
-  GameOptionsFlags defaultOptions_;
   int syncedVariantMatch_ = -1;
   int matchNumber_ = 0;
   std::string startBody_;  // FEN body of the position just placed, for fine()

@@ -22,10 +22,8 @@ void uiGame::awake() {
   threeDim = platform::prefs::getInt("threeDim", 1) == 1;
   // The banner area is handed back to the layout when a banner loads.
   if (ui2DMode && adsArea) {
-    if (auto* element = adsArea->getComponent<platform::LayoutElement>()) {
-      Vec2 screen = platform::screen::size();
-      if (screen.y > 0 && screen.x / screen.y > 0.5625f) element->ignoreLayout = true;
-    }
+    Vec2 screen = platform::screen::size();
+    if (screen.y > 0 && screen.x / screen.y > 0.5625f) adsArea->ignoreLayout = true;
   }
 }
 
@@ -153,6 +151,24 @@ void uiGame::createUIElements(bool makeThreeDim, bool create) {
   if (dimenButtImg) dimenButtImg->setSprite(threeDim ? buttImg2D : buttImg3D);
 }
 
+platform::Task uiGame::relayoutTask() {
+  co_await platform::nextFrame();
+  if (gridCells) {
+    platform::Runtime::current().ensureLayout();
+    if (auto* grid = gridCells->getComponent<platform::GridLayoutGroup>()) {
+      float w = gridCells->rect().width() / 8.0f;
+      grid->cellSize = {w, w};
+    }
+  }
+  const float w = cellSize();
+  for (int col = 0; col < 8; ++col)
+    for (int riga = 0; riga < 8; ++riga)
+      if (auto* piece = pieceObject(boardIDs[col][riga])) {
+        piece->rect().setAnchoredPosition({col * w, riga * w});
+        piece->rect().setSizeDelta({w, threeDim ? 2 * w : w});
+      }
+}
+
 void uiGame::aggiorna(bool whiteEverything) {
   if (whiteEverything)
     for (auto& column : cell) column.fill(cellColor::bianco);
@@ -245,10 +261,8 @@ void uiGame::showEngineNotice() {
   if (key.empty()) return;
   engineNoticeShown = true;
   platform::log::warning("Engine: " + uci->engineStateReason());
-  if (engineNotice) {
-    engineNotice->setText(Lang::getString(key));
-    engineNotice->gameObject().setActive(true);
-  }
+  if (engineNoticeStr) engineNoticeStr->setText(Lang::getString(key));
+  if (engineNotice) engineNotice->setActive(true);
 }
 
 }  // namespace core
