@@ -34,8 +34,17 @@ struct ScenaLayout {
   Ref<platform::GameObject> canvas;
   Ref<platform::GameObject> mainCamera;  // "Main Camera"
 
-  // The board. `board` is the container that turns for black's view; it holds the board picture,
-  // the cell grid, the pieces layer and the two coordinate overlays.
+  // The board. `board` is the container that turns for black's view (rotationZ 180); it holds the
+  // cell grid and the pieces layer. The board picture and the coordinate overlays are its
+  // siblings and never turn. Inside, sizes are fixed board units whatever the window: the grid
+  // and the pieces layer are 800 across (w / 8 = 100), and the screen scales the whole board,
+  // so piece positions stay right through resizes.
+  // A piece image (template `image`) has its anchors and pivot at its lower-left corner: the
+  // piece on [col, riga] stands at anchored position (col * w/8, riga * w/8), size w/8 x w/8 flat
+  // or w/8 x w/4 relief (reaching up one square). For black's view a piece image turns about
+  // its own horizontal axis (setHalfTurnAboutHorizontal), which mirrors it one square down, and
+  // the pieces layer moves one square up in its own frame (offsetMin.y and offsetMax.y both
+  // + w/8; both - w/8 when turning back), which puts every piece on its square again.
   Ref<platform::GameObject> board;
   Ref<platform::GridLayoutGroup> gridCells;  // the 64 cells, 8 to a row from the top left
   Ref<platform::GameObject> gridPawns;       // the pieces layer; its parent is `board`
@@ -50,7 +59,7 @@ struct ScenaLayout {
   std::array<Ref<platform::Image>, 10> pawnsRects;  // icons in counter order; each parent is a palette touch area
   Ref<platform::GameObject> numbers;
   std::array<Ref<platform::Label>, 5> deadPawnsWhite, deadPawnsBlack;  // by kind: pawn .. queen
-  std::vector<Ref<platform::GameObject>> shadowsPawns;                 // under the icons, shown while editing
+  std::vector<Ref<platform::Image>> shadowsPawns;                      // under the icons, enabled while editing
 
   // Turn indicators: a group and its token for each side and each image set.
   Ref<platform::GameObject> whiteTurn2D, blackTurn2D, whiteTurn3D, blackTurn3D;
