@@ -103,30 +103,10 @@ void uiGame::dump(platform::DumpLines& out) const {
   out.emplace_back("cell", cells);
 }
 
-std::optional<std::string> RaycastManager::raycast(bool /*continuous*/) {
-  for (auto& touch : platform::input::touches()) {
-    if (touch.phase != platform::TouchPhase::began) continue;
-    for (auto& hit : platform::hitTest(touch.position)) {
-      const std::string& name = hit.object->name();
-      if (name.size() == 2 && name[0] >= '0' && name[0] <= '7' && name[1] >= '0' && name[1] <= '7') return name;
-    }
-    return std::nullopt;
-  }
-  return std::nullopt;
-}
-
-bool RaycastManager::isTouching(platform::GameObject* rect, bool inside) {
-  for (auto& touch : platform::input::touches()) {
-    if (touch.phase != platform::TouchPhase::began) continue;
-    bool in = false;
-    if (rect && rect->activeInHierarchy()) {
-      platform::Runtime::current().ensureLayout();
-      float scale = platform::Canvas::scaleFactor(platform::screen::size());
-      in = rect->rect().containsCanvasPoint(touch.position * (1.0f / scale));
-    }
-    return in == inside;
-  }
-  return false;
+bool uiGame::touchBeganOutside(const ObjectRef& rect) const {
+  if (!raycastManager) return false;
+  if (!rect || !rect->activeInHierarchy()) return raycastManager->isTouching(*canvas, true);
+  return raycastManager->isTouching(*rect, false);
 }
 
 GameServices& gameServices() {

@@ -8,9 +8,10 @@
 namespace core {
 
 bool uiGame::completeMove() {
-  auto touched = raycastManager ? raycastManager->raycast(false) : std::nullopt;
-  if (!touched || touched->size() != 2) return false;
-  int c = (*touched)[0] - '0', r = (*touched)[1] - '0';
+  if (!raycastManager) return false;
+  auto touched = raycastManager->raycast(false);
+  if (touched == editor::kNoCell || touched.size() != 2) return false;
+  int c = touched[0] - '0', r = touched[1] - '0';
   if (c < 0 || c > 7 || r < 0 || r > 7) return false;
   Pedina P = getInfo(c, r, board[c][r]);
   std::string name = squareName(c, r);

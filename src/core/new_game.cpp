@@ -36,7 +36,7 @@ void uiGame::start() {
     if (adsArea) adsArea->ignoreLayout = false;
     startTask(relayoutTask());
   };
-  if (!raycastManager) raycastManager = std::make_unique<RaycastManager>();
+  if (!raycastManager && canvas) raycastManager = editor::RaycastManager::CreateInstance(*this, *canvas, pawnsRects);
   if (!uci) uci = makeUci ? makeUci() : engine::Uci::create();
   if (!features::load) uci->init(false);
   if (gameServices().scheduleReminder) gameServices().scheduleReminder();

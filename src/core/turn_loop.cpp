@@ -52,20 +52,19 @@ void uiGame::update() {
     return;
   }
   if (boardButtonsChoice) {
-    if (!raycastManager || !raycastManager->isTouching(boardButtonsRect.get(), false)) return;
+    if (!touchBeganOutside(boardButtonsRect)) return;
     if (boardButtons) boardButtons->setActive(false);
     boardButtonsChoice = false;
     if (isTwoDevice()) cancelRequestFunc();
   }
   if (settingsView) {
-    if (!raycastManager || !raycastManager->isTouching(settingsObjectRect.get(), false)) return;
+    if (!touchBeganOutside(settingsObjectRect)) return;
     if (settingsObject) settingsObject->setActive(false);
     settingsView = false;
   }
   if (isAskingConfirm) return;
   if (editMode) {
-    // The editor's touch step comes with the editor.
-    if (raycastManager) raycastManager->editPawns();
+    // The editor's touch and drag steps come with the position editor.
     return;
   }
   if (isOpponentTurn())

@@ -15,6 +15,7 @@
 #include "core/castling.h"
 #include "core/game_records.h"
 #include "core/game_services.h"
+#include "editor/raycast_manager.h"
 #include "platform/date_time.h"
 #include "platform/object.h"
 #include "platform/sprite.h"
@@ -29,18 +30,6 @@ class GameOptions;
 }
 
 namespace core {
-
-// The touch hit tester of the game screen: which cell a touch began on, whether a touch began
-// inside or outside a panel. The editor's drag steps come with the editor.
-class RaycastManager {
- public:
-  virtual ~RaycastManager() = default;
-  // The two-digit name of the cell on which a touch began this frame, or nothing.
-  virtual std::optional<std::string> raycast(bool continuous);
-  // Whether a touch began this frame inside (`inside` true) or outside `rect`'s rectangle.
-  virtual bool isTouching(platform::GameObject* rect, bool inside);
-  virtual void editPawns() {}
-};
 
 // The in-game highlight options, as the options panel holds them.
 struct GameOptionsFlags {
@@ -195,7 +184,7 @@ class uiGame : public platform::Component {
 
   // ---- the collaborators this screen owns
   std::shared_ptr<engine::Uci> uci;
-  std::unique_ptr<RaycastManager> raycastManager;
+  std::unique_ptr<editor::RaycastManager> raycastManager;
   std::shared_ptr<Annunci> annunci;
   std::shared_ptr<WirelessGame> wirelessGame;
   Ref<settings::GameOptions> gameOptions;  // the options panel; every highlight is on without one
@@ -205,6 +194,7 @@ class uiGame : public platform::Component {
   std::function<std::shared_ptr<engine::Uci>()> makeUci;
 
   // ---- scene objects (the scene's builder hands them over; any may be missing)
+  ObjectRef canvas;  // the screen's canvas, for the touch hit tester
   ObjectRef gridCells, gridPawns;
   platform::Template frame, image;
   std::array<platform::Sprite, 13> images2D{}, images3D{};
@@ -257,6 +247,8 @@ class uiGame : public platform::Component {
   float cellSize() const;
   void applyPieceSize(platform::Image& img) const;
   void showEngineNotice();
+  // A touch began this frame outside the panel's rectangle.
+  bool touchBeganOutside(const ObjectRef& rect) const;
   platform::Task clockTask();
   platform::Task deleteLastMoves(int n);
   platform::Task redoDeletedMoves(int n);

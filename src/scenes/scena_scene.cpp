@@ -23,6 +23,7 @@ void onClick(const Ref<platform::Button>& button, std::function<void()> handler)
 }
 
 void handObjects(core::uiGame& g, const ScenaLayout& l) {
+  g.canvas = l.canvas;
   g.gridCells = l.gridCells ? l.gridCells->gameObject().ref() : Ref<platform::GameObject>();
   g.gridPawns = l.gridPawns;
   g.frame = l.frame;

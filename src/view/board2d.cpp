@@ -211,7 +211,8 @@ void uiGame::changeViewButton(int view) {
       float s = whiteView ? -1.0f : 1.0f;
       float c = cellSize();
       auto& r = gridPawns->rect();
-      r.setOffsetMax(r.offsetMax() - Vec2{0, s * c});
+      // The layer moves one square along its own vertical axis (up while black's side shows).
+      r.setOffsetMax(r.offsetMax() + Vec2{0, s * c});
       r.setOffsetMin(r.offsetMin() + Vec2{0, s * c});
       for (auto& img : imagesIDs)
         if (img) img->rect().setHalfTurnAboutHorizontal(!img->rect().flippedX());

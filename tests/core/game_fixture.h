@@ -57,6 +57,7 @@ class GameFixture : public HeadlessFixture {
       pawns.rect().stretchToParent();
       auto& camera = child(canvas, "Main Camera", {0, 0}, {1, 1});
       auto& g = camera.addComponent<core::uiGame>();
+      g.canvas = canvas.ref();
       g.gridCells = cells.ref();
       g.gridPawns = pawns.ref();
       g.frame = [] {
