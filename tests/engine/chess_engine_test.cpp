@@ -194,10 +194,15 @@ TEST_F(ChessEngine, PositionsStockfishCannotTakeStillGetALegalMove) {
       "4k2P/8/8/8/8/8/8/4K3 w - - 0 1",             // pawn on the last rank
       "8/8/8/8/8/8/2q5/4K3 w - - 0 1",              // no black king
       "4k3/8/8/8/8/8/8/K3K3 w - - 0 1",             // two white kings
+      // More pieces than a side can have: Stockfish crashes on them.
+      "rnbqkbnr/pppppppp/nnnnnnnn/8/8/NNNNNNNN/PPPPPPPP/RNBQKBNR w - - 0 1",
+      "rnbqkbnr/pppppppp/pppppppp/8/8/PPPPPPPP/PPPPPPPP/RNBQKBNR w - - 0 1",
+      "rnbqkbnr/pppppppp/3qq3/8/8/3QQ3/PPPPPPPP/RNBQKBNR w - - 0 1",
   };
+  auto before = stockfishChildren();
   for (const char* fen : fens) searchLegal(fen, {}, 200);
   EXPECT_EQ(uci->engineState(), EngineState::ready);
-  EXPECT_EQ(stockfishChildren().size(), 1u);
+  EXPECT_EQ(stockfishChildren(), before);
 }
 
 TEST_F(ChessEngine, WithoutStockfishTheLibraryPlaysByItself) {
