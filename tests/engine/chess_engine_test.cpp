@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -226,6 +230,98 @@ TEST_F(ChessEngine, StockfishThatKeepsDyingGivesWayToTheOwnSearch) {
   EXPECT_EQ(uci->engineState(), EngineState::ownSearchOnly);
   unsetenv("QUORVATH_ENGINE");
 }
+
+
+namespace standin {
+
+const EngineLibrary& library = chessEngineLibrary();
+
+std::string command(const std::string& line) {
+  char reply[1000];
+  library.uciCommand(line.c_str(), reply, sizeof reply);
+  return reply;
+}
+
+std::optional<std::string> answer() {
+  char reply[100];
+  return library.bestMove(1, reply, sizeof reply) ? std::optional<std::string>(reply) : std::nullopt;
+}
+
+// The library over the stand-in engine of stockfish_stand_in.sh, which writes what it hears.
+class StandIn : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    heard = std::filesystem::temp_directory_path() / ("qv-stand-in-" + std::to_string(getpid()));
+    std::filesystem::remove(heard);
+    setenv("QUORVATH_ENGINE", QUORVATH_STOCKFISH_STAND_IN, 1);
+    setenv("QUORVATH_STAND_IN_LOG", heard.c_str(), 1);
+    library.uciInit();
+    command("uci");
+    ASSERT_TRUE(eventually([] { return command("isready") == "readyok"; }));
+  }
+  void TearDown() override {
+    library.uciInit();  // ends the stand-in
+    unsetenv("QUORVATH_ENGINE");
+    std::filesystem::remove(heard);
+  }
+  std::vector<std::string> heardLines() {
+    std::ifstream in(heard);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  // Starts a search and waits for its final line.
+  std::string search(const std::string& go) {
+    library.bestMove(0, nullptr, 0);
+    command(go);
+    std::optional<std::string> line;
+    EXPECT_TRUE(eventually([&] { return (line = answer()).has_value(); })) << go;
+    return line.value_or("");
+  }
+  std::filesystem::path heard;
+};
+
+TEST_F(StandIn, NumbersAndOptionsAreBoundedBeforeTheEngineHearsThem) {
+  command("position startpos");
+  command("setoption name Threads value 1024");
+  EXPECT_EQ(search("go movetime 2000000000000000"), "bestmove e2e4");
+  EXPECT_EQ(search("go nodes abc"), "bestmove e2e4");
+  EXPECT_EQ(search("go depth 99999 wtime -1"), "bestmove e2e4");
+  auto lines = heardLines();
+  const std::string threads = "setoption name Threads value " + std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+  EXPECT_THAT(lines, Contains(threads));
+  EXPECT_THAT(lines, Contains("go movetime 86400000"));
+  EXPECT_THAT(lines, Contains("go nodes 100000"));
+  EXPECT_THAT(lines, Contains("go depth 100"));
+  EXPECT_THAT(lines, Not(Contains("setoption name Threads value 1024")));
+}
+
+// The stand-in hangs on "go nodes 1" and ignores "stop". A second "go" returns at once, every call
+// after it too, and its search is answered once the library has given up on the hung engine
+// (2 s) and started a fresh one.
+TEST_F(StandIn, EngineThatIgnoresStopHoldsUpNoCall) {
+  command("position startpos");
+  library.bestMove(0, nullptr, 0);
+  command("go nodes 1");
+  ::testing::internal::CaptureStderr();
+  library.bestMove(0, nullptr, 0);
+  command("go nodes 7");
+  EXPECT_EQ(command("legalmove").size(), 20u * 5);
+  EXPECT_EQ(answer(), std::nullopt);
+  // Both calls came back before the library gave up on the hung engine.
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  ASSERT_TRUE(eventually([&] { return std::ranges::count(heardLines(), "stop") == 1; }));
+  std::optional<std::string> line;
+  ASSERT_TRUE(eventually([&] { return (line = answer()).has_value(); }));
+  EXPECT_EQ(*line, "bestmove e2e4");
+  // The new search went to a fresh engine, not to the hung one.
+  auto lines = heardLines();
+  EXPECT_EQ(std::ranges::count(lines, "uci"), 2);
+  EXPECT_EQ(std::ranges::count(lines, "go nodes 7"), 1);
+  EXPECT_EQ(lines.back(), "go nodes 7");
+}
+
+}  // namespace standin
 
 }  // namespace
 }  // namespace engine
