@@ -123,6 +123,29 @@ TEST_F(ChessEngine, PositionMovesAreCheckedAndAnIllegalOneKeepsThePositionBefore
   EXPECT_THAT(afterCastling, Contains("e8c8"));
 }
 
+// Every move reaches the game, however crowded the board: the most a game can give (218, more
+// than the 1000 characters hold) and a set-up board with more moves than a list of 256.
+TEST_F(ChessEngine, EveryLegalMoveReachesTheGame) {
+  const std::string crowded = "QQQQQQQ1/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/KQQQQQQk w - - 0 1";
+  struct Row {
+    std::string fen;
+    std::vector<std::string> moves;
+    size_t count;
+  } rows[] = {{startFen, {}, 20},
+              {"R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1", {}, 218},
+              {crowded, {}, 273},
+              {crowded, {"a1b2"}, 0}};  // mate: the move was taken, not refused
+  setenv("QUORVATH_ENGINE", "/nonexistent/stockfish", 1);
+  start();
+  for (const Row& row : rows) {
+    auto legal = uci->legalMoves(row.fen, row.moves);
+    EXPECT_EQ(legal.size(), row.count) << row.fen;
+    EXPECT_EQ(std::set<std::string>(legal.begin(), legal.end()).size(), legal.size()) << row.fen;
+  }
+  searchLegal(crowded, {}, 20000);
+  unsetenv("QUORVATH_ENGINE");
+}
+
 TEST_F(ChessEngine, ReplyThatDoesNotFitIsCutBetweenMovesAndTerminated) {
   const EngineLibrary& library = chessEngineLibrary();
   start();
