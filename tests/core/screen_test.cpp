@@ -6,6 +6,7 @@
 #include "game_fixture.h"
 #include "platform/preferences.h"
 #include "scripted_engine.h"
+#include "settings/lang.h"
 
 namespace {
 
@@ -286,6 +287,24 @@ TEST_F(Screen, AdvancedLevelsUnlockWhenTheEngineIsMatedAtLevelTen) {
     EXPECT_EQ(g.endCanvas->activeSelf(), level != 10);
     EXPECT_EQ(store->logged, level == 10 ? 1 : 0);
   }
+}
+
+TEST_F(Screen, AnEngineThatCannotStartIsShownAndNothingHangs) {
+  auto& g = openGame([](core::uiGame& g) {
+    g.makeUci = [] { return engine::Uci::create(engine::EngineLibrary{}); };
+    auto& canvas = *g.canvas;
+    g.engineNotice = panel(canvas, "engineNotice").ref();
+    g.engineNoticeStr = label(*g.engineNotice, "engineNoticeStr");
+  });
+  frames(65);
+  EXPECT_TRUE(g.engineNotice->activeSelf());
+  EXPECT_EQ(g.engineNoticeStr->text(), settings::Lang::getString("engineMissingStr"));
+  EXPECT_EQ(dumpValue("engineState"), "noLibrary");
+  // The buttons still answer: a new match can be asked for and confirmed.
+  g.newGameButton();
+  g.yesButton();
+  EXPECT_FALSE(g.isAskingConfirm);
+  EXPECT_TRUE(g.moves.empty());
 }
 
 }  // namespace
