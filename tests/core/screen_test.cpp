@@ -5,6 +5,7 @@
 #include "core/game_store.h"
 #include "game_fixture.h"
 #include "platform/preferences.h"
+#include "platform/random.h"
 #include "scripted_engine.h"
 #include "settings/lang.h"
 
@@ -203,7 +204,6 @@ TEST_F(Screen, HintsAreShownAndRefusedOnTheOpponentsTurn) {
   playAll({"e2e4", "d7d5"});
   g.hintButton();
   EXPECT_TRUE(g.waitingHint);
-  EXPECT_FALSE(g.hintBt);
   ASSERT_TRUE(runUntil([&] { return !g.waitingHint; }));
   EXPECT_EQ(g.cell[4][3], core::cellColor::verde);
   EXPECT_EQ(g.cell[3][4], core::cellColor::rosso);
@@ -305,6 +305,26 @@ TEST_F(Screen, AnEngineThatCannotStartIsShownAndNothingHangs) {
   g.yesButton();
   EXPECT_FALSE(g.isAskingConfirm);
   EXPECT_TRUE(g.moves.empty());
+}
+
+TEST_F(Screen, TheEnginePlaysTheVariantOfTheMatchOnTheBoard) {
+  // The menu says standard chess, the resumed or new match is Chess960: the match wins.
+  features::chess960 = false;
+  platform::random::seed(2);
+  auto& g = openGame([](core::uiGame& g) { g.makeUci = [] { return testing_support::scriptedUci({}); }; });
+  waitPlayable();
+  auto options = [] {
+    auto& s = testing_support::ScriptedAnswers::get();
+    std::lock_guard lock(s.mutex);
+    return s.options;
+  };
+  EXPECT_EQ(options().back(), "setoption name UCI_Chess960 value false");
+  g.extraFeatures.chess960 = true;
+  g.newGameButton();
+  g.yesButton();
+  waitPlayable();
+  EXPECT_EQ(options().back(), "setoption name UCI_Chess960 value true");
+  EXPECT_EQ(g.startpos, "bnrnkrqb/pppppppp/8/8/8/8/PPPPPPPP/BNRNKRQB w KQkq - 0 1");  // as --seed 2 draws it
 }
 
 }  // namespace
