@@ -90,7 +90,7 @@ platform::Task Annunci::bannerTask(bool portrait, double delayTime) {
   if (!interstitial) {
     interstitial = adsSdk().get().createInterstitial(build_settings::adNetwork().interstitialUnit);
     // The handler is looked up when the ad closes, so the game screen may install it later.
-    interstitial->setOnClosed([self = gameObject().getComponentRef<Annunci>()] {
+    interstitial->setOnClosed([self = platform::Ref<Annunci>(*this)] {
       if (self && self->HandleOnAdClosed) self->HandleOnAdClosed();
     });
   }
@@ -111,7 +111,7 @@ void Annunci::replaceBanner(bool portrait) {
     bannerView = adsSdk().get().createBanner(build_settings::adNetwork().bannerUnit, layout);
     // The SDK may answer from inside load(); the handlers hold a weak reference so that a late
     // answer after the screen closed does nothing.
-    auto self = gameObject().getComponentRef<Annunci>();
+    auto self = platform::Ref<Annunci>(*this);
     if (OnAdLoaded)
       bannerView->setOnLoaded([self] {
         if (self && self->OnAdLoaded) self->OnAdLoaded();
