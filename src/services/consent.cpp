@@ -6,6 +6,7 @@
 #include "platform/layout_dirty.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "services/analytics.h"
 #include "services/build_settings.h"
 #include "settings/lang.h"
 #include "settings/preference_keys.h"
@@ -109,6 +110,12 @@ void Consent::loadForm() {
 }
 
 void Consent::openPersonalDataForm() { consentSdk().get().runOnUiThread(loadForm); }
+
+void Consent::openPersonalDataFormFor(const std::string& objectName) {
+  Analytics::LogEvent("privacy_button");
+  gameObjectName = objectName;
+  consentSdk().get().runOnUiThread(loadForm);
+}
 
 bool Consent::handleFormEvent(const std::string& operation, const std::string& text, bool updateWarning) {
   if (operation == consent_events::loaded) {

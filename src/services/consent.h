@@ -58,6 +58,9 @@ class Consent : public platform::Component {
   static void loadForm();
   // Runs loadForm on the SDK's interface thread (a control of the menu screen).
   void openPersonalDataForm();
+  // The settings screen's privacy button: the form's events go to `objectName`, and loadForm
+  // runs on the SDK's interface thread.
+  static void openPersonalDataFormFor(const std::string& objectName);
 
   // The four form events, shared with the settings screen, which passes updateWarning = false.
   // False when `operation` is not one of them.

@@ -205,9 +205,10 @@ TEST_F(ConsentTest, TheFormOpenedOnDemandRunsOnTheInterfaceThreadForTheNamedObje
   sdk->runUiThreadWork();
   ASSERT_EQ(sdk->forms.size(), 1u);
   EXPECT_EQ(sdk->forms[0]->loads, 1);
-  // The settings screen points the events at itself before it opens the form.
-  Consent::gameObjectName = "settingsCamera";
-  Consent::loadForm();
+  // The settings screen points the events at itself.
+  Consent::openPersonalDataFormFor("settingsCamera");
+  EXPECT_EQ(sdk->forms.size(), 1u);
+  sdk->runUiThreadWork();
   EXPECT_EQ(sdk->forms.back()->options.listenerObjectName, "settingsCamera");
 }
 
