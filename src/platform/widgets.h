@@ -16,7 +16,6 @@ namespace platform {
 // A drawable interface element with a tint; a raycast target takes part in hit tests.
 class Graphic : public Component {
  public:
-  Graphic* asGraphic() override { return this; }
   Color color() const { return color_; }
   void setColor(Color c);
   bool raycastTarget() const { return raycastTarget_; }

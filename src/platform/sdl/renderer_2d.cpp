@@ -48,14 +48,6 @@ std::string fragmentShader(int units) {
          "void main() { fragColor = picture() * vColor; }\n";
 }
 
-// The object's first selectable. Most components of an interface are graphics, which are never
-// selectables: asGraphic tells them apart without a failing dynamic_cast each frame.
-Selectable* selectableOf(GameObject& object) {
-  for (auto& c : object.components())
-    if (!c->asGraphic())
-      if (auto* s = dynamic_cast<Selectable*>(c.get())) return s;
-  return nullptr;
-}
 
 // Offsets of a text block of `size` inside a rectangle by alignment.
 Vec2 alignedMin(const Rect& r, Vec2 size, TextAnchor a) {
@@ -107,7 +99,7 @@ Color Renderer2D::tintOf(const Graphic& g, Color base) const {
 
 void Renderer2D::collectTints(GameObject& object) {
   if (!object.activeSelf() || object.destroyed()) return;
-  if (auto* s = selectableOf(object); s && s->enabled()) {
+  if (auto* s = object.getComponent<Selectable>(); s && s->enabled()) {
     if (Graphic* g = s->targetGraphic()) {
       auto [it, fresh] = tints_.try_emplace(g, s->currentTint());
       if (!fresh) it->second = it->second * s->currentTint();
@@ -149,9 +141,8 @@ void Renderer2D::build(GameObject& sceneRoot, GameObject& kept, Vec2 screenPixel
 
 void Renderer2D::visit(GameObject& object) {
   if (!object.activeSelf() || object.destroyed()) return;
-  for (auto& c : object.components()) {
-    const Graphic* g = c->asGraphic();
-    if (!g || !g->enabled()) continue;
+  for (Graphic* g : object.componentsOf<Graphic>()) {
+    if (!g->enabled()) continue;
     if (auto* image = dynamic_cast<const Image*>(g)) addImage(object, *image);
     else if (auto* label = dynamic_cast<const Label*>(g)) addLabel(object, *label);
   }
