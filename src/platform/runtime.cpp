@@ -251,7 +251,10 @@ void Runtime::frame() {
   });
 
   ensureLayout();
-  if (scene_) backend_.render(*scene_, *kept_);
+  if (scene_) {
+    drawList_.build(scene_->root(), *kept_, frametime::unscaledTime());
+    backend_.render(*scene_, *kept_, drawList_);
+  }
   forEachLiveComponent([](Component& c) {
     if (c.enabled() && c.started()) c.afterRender();
   });

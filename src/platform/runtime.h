@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/draw_list.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 
@@ -51,6 +52,8 @@ class Runtime {
 
   // Brings the layout up to date with the tree and the screen.
   void ensureLayout();
+  // The canvas pass of the last rendered frame.
+  const DrawList& drawList() const { return drawList_; }
 
   // Object-tree hooks.
   void attachedToScene(GameObject& object);
@@ -71,6 +74,7 @@ class Runtime {
 
   Backend& backend_;
   std::unique_ptr<Scene> scene_;
+  DrawList drawList_;
   std::shared_ptr<GameObject> kept_;
   std::string pendingScene_;
   bool quitRequested_ = false;

@@ -16,6 +16,10 @@ namespace platform {
 // A drawable interface element with a tint; a raycast target takes part in hit tests.
 class Graphic : public Component {
  public:
+  // What the canvas pass makes of it.
+  enum class Kind { image, label };
+  explicit Graphic(Kind kind) : kind_(kind) {}
+  Kind kind() const { return kind_; }
   Color color() const { return color_; }
   void setColor(Color c);
   bool raycastTarget() const { return raycastTarget_; }
@@ -27,6 +31,7 @@ class Graphic : public Component {
   void touched();
 
  private:
+  Kind kind_;
   Color color_ = Color::white();
   bool raycastTarget_ = true;
   uint64_t version_ = 1;
@@ -34,6 +39,7 @@ class Graphic : public Component {
 
 class Image : public Cloneable<Image, Graphic> {
  public:
+  Image() : Cloneable(Kind::image) {}
   const Sprite& sprite() const { return sprite_; }
   void setSprite(Sprite s);
   bool preserveAspect() const { return preserveAspect_; }
@@ -52,7 +58,7 @@ enum class TextAnchor {
 
 class Label : public Cloneable<Label, Graphic> {
  public:
-  Label() { setRaycastTarget(false); }
+  Label() : Cloneable(Kind::label) { setRaycastTarget(false); }
   const std::string& text() const { return text_; }
   void setText(std::string text);
   float fontSize() const { return fontSize_; }
