@@ -83,13 +83,15 @@ class Component : public std::enable_shared_from_this<Component> {
   // A copy for instantiate(); components that cannot be copied return nothing.
   virtual std::shared_ptr<Component> clone() const { return nullptr; }
 
-  // Tasks owned by this component. They stop when it is destroyed.
+  // Tasks owned by this component. They stop when it is destroyed or its object is hidden
+  // (runtime.h).
   int startTask(Task task);
   void stopTask(int id);
   void stopAllTasks();
   size_t runningTaskCount() const { return tasks_.size(); }
 
-  // Named delayed calls in scaled seconds.
+  // Named delayed calls in scaled seconds. Cancelled, like tasks, when the component is destroyed
+  // or its object is hidden.
   void invoke(const std::string& name, double delaySeconds, std::function<void()> call);
   void cancelInvoke(const std::string& name);
   void cancelAllInvokes();

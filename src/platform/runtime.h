@@ -2,6 +2,12 @@
 //   input -> bus messages -> start -> interface events -> update -> tasks and delayed calls ->
 //   layout -> render -> after-render -> removals -> scene load.
 // One runtime per process; main thread only.
+//
+// Hiding: an object that leaves the active hierarchy (itself or a parent hidden, or moved under
+// a hidden parent) runs nothing. Its components get onDisable; their tasks stop and their delayed
+// calls (Component::invoke) are cancelled, both for good: showing the object again gives
+// onEnable and starts neither again, so whatever shows a panel starts what the panel runs.
+// Disabling one component (setEnabled(false)) only stops its update and after-render steps.
 #pragma once
 
 #include <memory>
