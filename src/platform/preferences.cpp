@@ -1,13 +1,9 @@
 // Preferences kept in memory and flushed to one JSON file.
 #include "platform/preferences.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -16,6 +12,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/log.h"
+#include "platform/regular_file.h"
 #include "platform/utf8.h"
 
 namespace platform::prefs {
@@ -39,43 +36,6 @@ struct Store {
 Store& store() {
   static Store s;
   return s;
-}
-
-enum class ReadOutcome { text, missing, notOurs, damaged };
-
-// Reads the whole file without ever blocking on it: a FIFO or a device is not a preferences file.
-ReadOutcome readWholeFile(const std::filesystem::path& path, std::string& text, std::string& why) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadOutcome::missing;
-    why = std::strerror(errno);
-    return ReadOutcome::notOurs;
-  }
-  struct stat info {};
-  ReadOutcome outcome = ReadOutcome::text;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    why = "not a regular file";
-    outcome = ReadOutcome::notOurs;
-  } else if (size_t(info.st_size) > largestFile) {
-    why = "larger than " + std::to_string(largestFile) + " bytes";
-    outcome = ReadOutcome::damaged;
-  }
-  char buffer[4096];
-  while (outcome == ReadOutcome::text) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = std::strerror(errno);
-      outcome = ReadOutcome::notOurs;
-    } else if (n == 0) {
-      break;
-    } else if (text.append(buffer, size_t(n)).size() > largestFile) {
-      why = "larger than " + std::to_string(largestFile) + " bytes";
-      outcome = ReadOutcome::damaged;
-    }
-  }
-  ::close(fd);
-  return outcome;
 }
 
 // Moves a damaged file aside (preferences.json.damaged, .damaged.2, ...) so that the next flush
@@ -128,17 +88,19 @@ void load() {
   s.dirty = false;
   s.writable = true;
   if (s.target.empty()) return;
-  std::string text, why;
-  switch (readWholeFile(s.target, text, why)) {
-    case ReadOutcome::missing: return;
-    case ReadOutcome::notOurs:
+  using Outcome = RegularFileRead::Outcome;
+  RegularFileRead file = readRegularFile(s.target, largestFile);
+  switch (file.outcome) {
+    case Outcome::missing: return;
+    case Outcome::notARegularFile:
+    case Outcome::unreadable:
       s.writable = false;
-      log::warning("Preferences file cannot be read and was ignored (" + why + "): " + s.target.string());
+      log::warning("Preferences file cannot be read and was ignored (" + file.why + "): " + s.target.string());
       return;
-    case ReadOutcome::damaged: return setAsideDamaged(s, "Preferences file is damaged (" + why + ") and was ignored");
-    case ReadOutcome::text: break;
+    case Outcome::tooLarge: return setAsideDamaged(s, "Preferences file is damaged (" + file.why + ") and was ignored");
+    case Outcome::read: break;
   }
-  auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  auto json = nlohmann::json::parse(file.text, nullptr, /*allow_exceptions=*/false);
   if (json.is_discarded() || !json.is_object()) return setAsideDamaged(s, "Preferences file is damaged and was ignored");
   bool skipped = false;
   for (auto& [key, entry] : json.items()) {
