@@ -104,9 +104,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   FuzzedDataProvider data(bytes, size);
   uciInit();
+  // The library's own searches take most of the time (at least 2000 nodes each): two an input.
+  int searchesLeft = 2;
   for (int lines = 0; lines < 16 && data.remaining_bytes() > 0; ++lines) {
     int len = data.ConsumeBool() ? 1000 : data.ConsumeIntegralInRange(0, 1100);
-    send(randomLine(data), len);
+    std::string line = randomLine(data);
+    if (line.starts_with("go") && searchesLeft-- <= 0) line = "legalmove";
+    send(line, len);
     if (data.ConsumeBool()) {
       char answer[100];
       bestMove(data.ConsumeIntegralInRange(0, 2), answer, int(sizeof answer));
