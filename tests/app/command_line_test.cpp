@@ -79,4 +79,15 @@ TEST_F(Executable, UnusableScriptsExitTwo) {
   }
 }
 
+// The game starts whatever stands where its preferences file should be.
+TEST_F(Executable, StartsWithAFolderOrAFifoForItsPreferences) {
+  const auto prefs = dir / "config" / "preferences.json";
+  std::filesystem::create_directories(prefs);
+  EXPECT_EQ(runScript("expect scene main\npref level 4\n"), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(prefs));
+  std::filesystem::remove(prefs);
+  ASSERT_EQ(::mkfifo(prefs.c_str(), 0600), 0);
+  EXPECT_EQ(runScript("expect scene main\n"), 0);
+}
+
 }  // namespace
