@@ -18,7 +18,7 @@
 namespace platform::prefs {
 namespace {
 
-using Value = std::variant<int32_t, float>;
+using Value = std::variant<int32_t, float, int64_t>;
 
 // Far more than the game's few dozen keys ever need; a larger file is not ours.
 constexpr size_t largestFile = 1 << 20;
@@ -62,9 +62,14 @@ void setAsideDamaged(Store& s, const std::string& what) {
   log::warning(what + ": " + s.target.string() + "; kept as " + kept.string());
 }
 
-// An entry is {"i": int} or {"f": float}, within the range of its 32-bit type.
+// An entry is {"i": int}, {"f": float} or {"l": 64-bit int}, within the range of its type.
 std::optional<Value> readEntry(const nlohmann::json& entry) {
   if (!entry.is_object() || entry.size() != 1) return std::nullopt;
+  if (auto l = entry.find("l"); l != entry.end()) {
+    if (l->is_number_unsigned() && l->get<uint64_t>() <= uint64_t(INT64_MAX)) return Value(l->get<int64_t>());
+    if (l->is_number_integer() && !l->is_number_unsigned()) return Value(l->get<int64_t>());
+    return std::nullopt;
+  }
   if (auto i = entry.find("i"); i != entry.end()) {
     if (i->is_number_unsigned()) {
       auto v = i->get<uint64_t>();
@@ -157,6 +162,19 @@ float getFloat(const std::string& key, float defaultValue) {
   return defaultValue;
 }
 
+int64_t getInt64(const std::string& key, int64_t defaultValue) {
+  auto it = store().values.find(key);
+  if (it == store().values.end()) return defaultValue;
+  if (auto* v = std::get_if<int64_t>(&it->second)) return *v;
+  return defaultValue;
+}
+
+void setInt64(const std::string& key, int64_t value) {
+  if (!acceptKey(key)) return;
+  store().values[key] = value;
+  store().dirty = true;
+}
+
 void setInt(const std::string& key, int32_t value) {
   if (!acceptKey(key)) return;
   store().values[key] = value;
@@ -198,6 +216,7 @@ bool flush() {
   nlohmann::json json = nlohmann::json::object();
   for (auto& [key, value] : s.values) {
     if (auto* i = std::get_if<int32_t>(&value)) json[key] = {{"i", *i}};
+    else if (auto* l = std::get_if<int64_t>(&value)) json[key] = {{"l", *l}};
     else json[key] = {{"f", std::get<float>(value)}};
   }
   // Every key was checked on the way in, so the replacement never applies; it keeps a flush at

@@ -135,7 +135,9 @@ TEST_F(Preferences, EntriesOutsideTheirTypeAreIgnored) {
   } rows[] = {{R"({"i": 18446744073709551615})", false}, {R"({"i": 2147483648})", false},
               {R"({"i": -2147483649})", false},         {R"({"i": 2147483647})", true},
               {R"({"f": 1e300})", false},                {R"({"f": -1e39})", false},
-              {R"({"f": 1.5})", true},                   {R"({"f": 3})", true}};
+              {R"({"f": 1.5})", true},                   {R"({"f": 3})", true},
+              {R"({"l": 18446744073709551615})", false}, {R"({"l": 9223372036854775807})", true},
+              {R"({"l": 1.5})", false}};
   for (const Row& row : rows) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

@@ -18,13 +18,22 @@ namespace prefs = platform::prefs;
 
 std::filesystem::path folder;
 
-// The keys of the file as the store kept them, read back through getInt and getFloat.
-std::map<std::string, std::pair<int32_t, float>> keptValues(const std::string& text) {
-  std::map<std::string, std::pair<int32_t, float>> kept;
+struct Kept {
+  int32_t i;
+  float f;
+  int64_t l;
+  bool operator==(const Kept&) const = default;
+};
+
+Kept readBack(const std::string& key) { return {prefs::getInt(key, 7), prefs::getFloat(key, 7.5f), prefs::getInt64(key, 9)}; }
+
+// The keys of the file as the store kept them, read back through each typed getter.
+std::map<std::string, Kept> keptValues(const std::string& text) {
+  std::map<std::string, Kept> kept;
   auto json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) return kept;
   for (auto& [key, entry] : json.items())
-    if (prefs::hasKey(key) && key != "fuzzWrite") kept[key] = {prefs::getInt(key, 7), prefs::getFloat(key, 7.5f)};
+    if (prefs::hasKey(key) && key != "fuzzWrite") kept[key] = readBack(key);
   return kept;
 }
 
@@ -53,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   prefs::reset();
   prefs::open(file);
   for (auto& [key, values] : kept)
-    if (prefs::getInt(key, 7) != values.first || prefs::getFloat(key, 7.5f) != values.second) std::abort();
+    if (!(readBack(key) == values)) std::abort();
   if (prefs::getInt("fuzzWrite", 0) != 1) std::abort();
   platform::log::clearRecent();
   return 0;
