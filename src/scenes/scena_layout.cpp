@@ -45,7 +45,7 @@ constexpr Color kDim = Color::rgba8(12, 14, 18, 150);
 // Heights in canvas units (900 across the short side of the screen).
 constexpr float kTopBarHeight = 96;
 constexpr float kPlayersHeight = 96;
-constexpr float kPiecesHeight = 150;
+constexpr float kPiecesHeight = 140;
 constexpr float kViewRowHeight = 140;
 constexpr float kBarHeight = 110;
 constexpr float kCompactBarHeight = 90;
@@ -165,6 +165,7 @@ class Builder {
   Label& caption(GameObject& button, const std::string& key, Color color) {
     auto& l = label(button, key, kCaptionSize, color, true);
     l.setBold(true);
+    l.setWrap(false);  // one line, smaller when long
     l.gameObject().rect().stretchToParent();
     l.gameObject().rect().setOffsetMin({12, 6});
     l.gameObject().rect().setOffsetMax({-12, -6});
@@ -236,6 +237,8 @@ class Builder {
       auto& group = add(side, colour + "Turn" + (relief ? "3D" : "2D"));
       auto& e = element(group, kPlayersHeight - 10);
       e.preferredWidth = kPlayersHeight - 10;
+      // A faint token marks the side while its own token is faded out.
+      picture(group, view::art::turnIndicator(white, relief)).setColor(Color::white().withAlpha(0.3f));
       auto& img = add(group, colour + "MoveImage" + (relief ? "3D" : "2D"));
       img.rect().stretchToParent();
       picture(img, view::art::turnIndicator(white, relief));
@@ -400,7 +403,7 @@ class Builder {
     auto& numbers = add(pieces, "numbers");
     numbers.rect().setAnchors({0, 0}, {1, 0});
     numbers.rect().setPivot({0.5f, 0});
-    numbers.rect().setSizeDelta({0, 56});
+    numbers.rect().setSizeDelta({0, 30});
     row(numbers, 6);
     out_.numbers = numbers.ref();
     const auto icon = view::art::capturedPieceIcons(view::art::images3D());
@@ -422,8 +425,9 @@ class Builder {
       const bool whiteLost = i < 5;
       const int kind = whiteLost ? i : 9 - i;
       auto& count = label(numbers, std::string(whiteLost ? "deadPawnsWhite" : "deadPawnsBlack") + std::to_string(kind),
-                          34, kLightText);
+                          30, kLightText);
       count.setBold(true);
+      count.setWrap(false);
       count.setText("0");
       element(count.gameObject(), 0, 1);
       (whiteLost ? out_.deadPawnsWhite : out_.deadPawnsBlack)[static_cast<size_t>(kind)] =
