@@ -75,12 +75,18 @@ void BoardFit::arrange(GameObject& self) {
 Vec2 BoardFit::preferredSize(const GameObject&) const { return {0, 0}; }
 Vec2 BoardFit::minSize(const GameObject&) const { return {0, 0}; }
 
-void FitHeight::fit() {
-  const auto* group = gameObject().getComponent<platform::LayoutGroup>();
-  if (!group) return;
-  const float wanted = group->preferredSize(gameObject()).y;
+void CardPlacement::place() {
   auto& r = gameObject().rect();
-  if (r.sizeDelta().y != wanted) r.setSizeDelta({r.sizeDelta().x, wanted});
+  if (const auto* group = gameObject().getComponent<platform::LayoutGroup>()) {
+    const float wanted = group->preferredSize(gameObject()).y;
+    if (r.sizeDelta().y != wanted) r.setSizeDelta({r.sizeDelta().x, wanted});
+  }
+  const GameObject* target = centreOn.get();
+  const GameObject* parent = gameObject().parent();
+  if (!target || !parent) return;
+  // Both centres in canvas units; the card is anchored at its parent's centre.
+  const Vec2 wanted = target->rect().canvasCenter() - parent->rect().canvasCenter() + offset;
+  if (glm::length(r.anchoredPosition() - wanted) > 0.01f) r.setAnchoredPosition(wanted);
 }
 
 }  // namespace scenes

@@ -47,12 +47,15 @@ class BoardFit : public platform::LayoutGroup {
   platform::Vec2 minSize(const platform::GameObject& self) const override;
 };
 
-// Keeps its object as tall as its layout group would like (a card whose items come and go).
-class FitHeight : public platform::Component {
+// Keeps a card as tall as its layout group would like (its items come and go) and centred on
+// an object (the board), `offset` units away; the card's parent spans the whole canvas.
+class CardPlacement : public platform::Component {
  public:
-  void start() override { fit(); }
-  void update() override { fit(); }
-  void fit();
+  platform::Ref<platform::GameObject> centreOn;
+  platform::Vec2 offset{0, 0};
+  void start() override { place(); }
+  void update() override { place(); }
+  void place();
 };
 
 }  // namespace scenes
