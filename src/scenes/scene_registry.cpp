@@ -3,15 +3,14 @@
 #include "platform/backend.h"
 #include "platform/scene.h"
 #include "scenes/main_scene.h"
-#include "scenes/scena_layout.h"
+#include "scenes/scena_scene.h"
 #include "view/art/relief_pieces.h"
 
 namespace scenes {
 
 void registerAll() {
   platform::scenes::registerBuilder("main", buildMain);
-  // The game screen's layout alone, to look at; its controller's registration replaces this.
-  platform::scenes::registerBuilder("scena", [](platform::Scene& scene) { buildScenaLayout(scene); });
+  platform::scenes::registerBuilder("scena", buildScena);
 }
 
 void preparePictures(platform::Backend& backend) {
