@@ -94,6 +94,13 @@ Image& picture(GameObject& o, platform::Sprite sprite, bool preserveAspect = tru
   return image;
 }
 
+// Fills the parent less these insets: lower-left (left, bottom), upper-right (right, top).
+void inset(GameObject& o, Vec2 lowerLeft, Vec2 upperRight) {
+  o.rect().stretchToParent();
+  o.rect().setOffsetMin(lowerLeft);
+  o.rect().setOffsetMax(-upperRight);
+}
+
 class Builder {
  public:
   explicit Builder(ScenaLayout& out) : out_(out) {}
@@ -157,14 +164,25 @@ class Builder {
     return b;
   }
 
-  Label& caption(GameObject& button, const std::string& key, Color color) {
-    auto& l = label(button, key, kCaptionSize, color, true);
+  // A button's caption, inset from the button's edges (more on the left beside a picture).
+  Label& caption(GameObject& button, const std::string& name, Color color, bool localised = true,
+                 float size = kCaptionSize, float left = 12, float right = 12) {
+    auto& l = label(button, name, size, color, localised);
     l.setBold(true);
     l.setWrap(false);  // one line, smaller when long
-    l.gameObject().rect().stretchToParent();
-    l.gameObject().rect().setOffsetMin({12, 6});
-    l.gameObject().rect().setOffsetMax({-12, -6});
+    inset(l.gameObject(), {left, 6}, {right, 6});
     return l;
+  }
+
+  // A picture at the left end of a button, `width` units wide.
+  Image& sidePicture(GameObject& button, const std::string& name, platform::Sprite sprite, float left, float width,
+                     float vertical) {
+    auto& o = addChild(button, name);
+    o.rect().setAnchors({0, 0}, {0, 1});
+    o.rect().setPivot({0, 0.5f});
+    o.rect().setOffsetMin({left, vertical});
+    o.rect().setOffsetMax({left + width, -vertical});
+    return picture(o, std::move(sprite));
   }
 
   // A card in the middle of the screen with its items in a column.
@@ -205,9 +223,11 @@ class Builder {
     auto& top = addChild(header, "topBar");
     row(top, 16, TextAnchor::middleLeft);
     element(top, kTopBarHeight);
-    out_.quitButton = button(top, "quitButton", "quitTx");
-    top.find("quitButton")->getComponent<LayoutElement>()->preferredWidth = 210;
-    top.find("quitButton")->getComponent<LayoutElement>()->flexibleWidth = 0;
+    auto& quit = button(top, "quitButton", "quitTx");
+    auto* quitSize = quit.gameObject().getComponent<LayoutElement>();
+    quitSize->preferredWidth = 210;
+    quitSize->flexibleWidth = 0;
+    out_.quitButton = quit;
 
     auto& timeInfo = addChild(top, "timeInfo");
     element(timeInfo, kTopBarHeight, 1);
@@ -243,7 +263,6 @@ class Builder {
     };
     auto timerLabel = [&](const std::string& name, float size, Color color, float width) -> Label& {
       auto& l = label(side, name, size, color);
-      l.setBestFit(false);
       l.setWrap(false);
       l.setBold(size > kTextSize);
       l.setAlignment(white ? TextAnchor::middleLeft : TextAnchor::middleRight);
@@ -320,28 +339,13 @@ class Builder {
     out_.viewLayout = view.getComponentRef<LayoutElement>();
     auto& dim = button(view, "changeDimButton", "");
     out_.changeDimButton = dim;
-    auto& dimPicture = addChild(dim.gameObject(), "dimenButtImg");
-    dimPicture.rect().setAnchors({0, 0}, {0, 1});
-    dimPicture.rect().setPivot({0, 0.5f});
-    dimPicture.rect().setOffsetMin({14, 12});
-    dimPicture.rect().setOffsetMax({124, -12});
-    out_.dimenButtImg = picture(dimPicture, view::art::buttImg3D());
-    auto& dimText = label(dim.gameObject(), "dimenText", 44, view::art::kInk);
-    dimText.setBold(true);
-    dimText.gameObject().rect().stretchToParent();
-    dimText.gameObject().rect().setOffsetMin({130, 6});
-    dimText.gameObject().rect().setOffsetMax({-12, -6});
-    out_.dimenText = dimText;
+    out_.dimenButtImg = sidePicture(dim.gameObject(), "dimenButtImg", view::art::buttImg3D(), 14, 110, 12);
+    out_.dimenText = caption(dim.gameObject(), "dimenText", view::art::kInk, false, 44, 130);
     out_.buttImg2D = view::art::buttImg2D();
     out_.buttImg3D = view::art::buttImg3D();
     auto& turn = button(view, "changeViewButton", "");
     out_.changeViewButton = turn;
-    auto& turnText = label(turn.gameObject(), "colorViewText", kCaptionSize, view::art::kInk);
-    turnText.setBold(true);
-    turnText.gameObject().rect().stretchToParent();
-    turnText.gameObject().rect().setOffsetMin({12, 6});
-    turnText.gameObject().rect().setOffsetMax({-12, -6});
-    out_.colorViewText = turnText;
+    out_.colorViewText = caption(turn.gameObject(), "colorViewText", view::art::kInk, false);
 
     auto& bar = buttonRow(controls, "bottomAction", kBarHeight);
     out_.bottomAction = bar.ref();
@@ -355,20 +359,10 @@ class Builder {
     auto& eye = button(controls, "eyeEnd", "", kBarHeight);
     out_.eyeEnd = eye;
     out_.bottomActionLayout.push_back(eye.gameObject().getComponentRef<LayoutElement>());
-    auto& eyePicture = addChild(eye.gameObject(), "eyeImage");
-    eyePicture.rect().setAnchors({0, 0}, {0, 1});
-    eyePicture.rect().setPivot({0, 0.5f});
-    eyePicture.rect().setOffsetMin({18, 8});
-    eyePicture.rect().setOffsetMax({112, -8});
-    out_.eyeImage = picture(eyePicture, view::art::eyeOff());
+    out_.eyeImage = sidePicture(eye.gameObject(), "eyeImage", view::art::eyeOff(), 18, 94, 8);
     out_.eyeOn = view::art::eyeOn();
     out_.eyeOff = view::art::eyeOff();
-    auto& eyeText = label(eye.gameObject(), "eyeStr", kCaptionSize, view::art::kInk);
-    eyeText.setBold(true);
-    eyeText.gameObject().rect().stretchToParent();
-    eyeText.gameObject().rect().setOffsetMin({120, 6});
-    eyeText.gameObject().rect().setOffsetMax({-120, -6});
-    out_.eyeStr = eyeText;
+    out_.eyeStr = caption(eye.gameObject(), "eyeStr", view::art::kInk, false, kCaptionSize, 120, 120);
     eye.gameObject().setActive(false);
 
     auto& edit = buttonRow(controls, "editBottom", kBarHeight);
@@ -393,9 +387,7 @@ class Builder {
     element(pieces, kPiecesHeight);
     out_.pieces = pieces.ref();
     auto& icons = addChild(pieces, "piecesIcons");  // first child: its bottom offset follows the set
-    icons.rect().stretchToParent();
-    icons.rect().setOffsetMin({0, 30});
-    icons.rect().setOffsetMax({0, -40});
+    inset(icons, {0, 30}, {0, 40});
     row(icons, 6);
     auto& numbers = addChild(pieces, "numbers");
     numbers.rect().setAnchors({0, 0}, {1, 0});
@@ -414,9 +406,7 @@ class Builder {
       shadow.setEnabled(false);
       out_.shadowsPawns.push_back(slot.getComponentRef<Image>());
       auto& pic = addChild(slot, "pawnIcon" + std::to_string(i));
-      pic.rect().stretchToParent();
-      pic.rect().setOffsetMin({-10, 0});
-      pic.rect().setOffsetMax({10, 40});
+      inset(pic, {-10, 0}, {-10, -40});  // the relief pictures reach above their slots
       out_.pawnsRects[static_cast<size_t>(i)] = picture(pic, icon[static_cast<size_t>(i)]);
 
       const bool whiteLost = i < 5;
@@ -547,9 +537,7 @@ class Builder {
         continue;
       }
       auto& pic = addChild(b.gameObject(), name + "Picture" + std::to_string(i));
-      pic.rect().stretchToParent();
-      pic.rect().setOffsetMin({10, 10});
-      pic.rect().setOffsetMax({-10, -10});
+      inset(pic, {10, 10}, {10, 10});
       const int code = view::art::kPromotionCodes[i];
       out_.promoImages3D[static_cast<size_t>(i)] =
           picture(pic, view::art::images3D()[static_cast<size_t>(code)]);

@@ -2,6 +2,7 @@
 // control on screen, drawn. With QUORVATH_LOOK_DIR set, each case also writes its picture there.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,14 @@
 #include "view/art/palette.h"
 
 namespace {
+
+// RGB bytes at a point in canvas units (origin lower-left).
+std::array<int, 3> pixelAt(const platform::ImageData& image, platform::Vec2 units) {
+  const float scale = platform::Canvas::scaleFactor({static_cast<float>(image.width), static_cast<float>(image.height)});
+  const int x = static_cast<int>(units.x * scale), y = image.height - 1 - static_cast<int>(units.y * scale);
+  const uint8_t* p = image.pixel(x, y);
+  return {p[0], p[1], p[2]};
+}
 
 struct Look {
   const char* name;
@@ -69,6 +78,38 @@ TEST_P(ScenaWindow, DrawsTheBoardInsideTheWindow) {
     EXPECT_LE(p.x, look.width);
     EXPECT_LE(p.y, look.height);
   }
+}
+
+// The face of a button at a point clear of its caption: brightness 0..765.
+int faceBrightness(platform::sdl::WindowBackend& backend, platform::Runtime& runtime, const std::string& name) {
+  backend.forceRedraw();
+  runtime.frame();
+  const auto image = backend.capture();
+  const platform::Rect r = runtime.find(name)->rect().rect();
+  platform::Vec2 corners[4];
+  runtime.find(name)->rect().canvasCorners(corners);
+  const platform::Vec2 at = corners[0] + platform::Vec2{r.width * 0.08f, r.height * 0.3f};
+  const auto c = pixelAt(image, at);
+  return c[0] + c[1] + c[2];
+}
+
+TEST(ScenaButtons, PressedAndDisabledStatesShow) {
+  auto backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
+  if (!backend) GTEST_SKIP() << "no display for a window";
+  platform::Runtime runtime(*backend);
+  scenes::ScenaLayout layout;
+  platform::scenes::registerBuilder("scenaLook", [&](platform::Scene& s) { layout = scenes::buildScenaLayout(s); });
+  ASSERT_TRUE(runtime.loadSceneNow("scenaLook"));
+  for (int i = 0; i < 3; ++i) runtime.frame();
+  const int normal = faceBrightness(*backend, runtime, "hintBt");
+  layout.hintBt->pointerDown();
+  const int pressed = faceBrightness(*backend, runtime, "hintBt");
+  layout.hintBt->pointerUp();
+  layout.hintBt->setInteractable(false);
+  const int disabled = faceBrightness(*backend, runtime, "hintBt");
+  EXPECT_GT(normal, 600) << "an ivory face";
+  EXPECT_LT(pressed, normal - 40);
+  EXPECT_LT(disabled, normal - 150) << "faded towards the dark background";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScenaWindow,
