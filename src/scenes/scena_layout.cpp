@@ -53,6 +53,9 @@ constexpr float kCompactBarHeight = 90;
 constexpr float kBannerHeight = 130;
 constexpr float kCompactBannerHeight = 105;
 constexpr float kCardWidth = 780;
+// Between the captured-piece slots: as much as an icon reaches beyond its slot (10 on each
+// side), so that neighbouring icons never overlap however narrow the slots get.
+constexpr float kIconSpacing = 20;
 
 constexpr float kCaptionSize = 34;
 constexpr float kTextSize = 40;
@@ -388,12 +391,12 @@ class Builder {
     out_.pieces = pieces.ref();
     auto& icons = addChild(pieces, "piecesIcons");  // first child: its bottom offset follows the set
     inset(icons, {0, 30}, {0, 40});
-    row(icons, 6);
+    row(icons, kIconSpacing);
     auto& numbers = addChild(pieces, "numbers");
     numbers.rect().setAnchors({0, 0}, {1, 0});
     numbers.rect().setPivot({0.5f, 0});
     numbers.rect().setSizeDelta({0, 30});
-    row(numbers, 6);
+    row(numbers, kIconSpacing);
     out_.numbers = numbers.ref();
     const auto icon = view::art::capturedPieceIcons(view::art::images3D());
     for (int i = 0; i < 10; ++i) {

@@ -220,6 +220,7 @@ TEST_F(ScenaLayoutTest, EveryNamedObjectIsThereAndInTheStruct) {
 struct Size {
   int width, height;
   bool compact, bannerOut;
+  bool widenedLater = false;  // opened tall, then widened: the rules ran for the tall window
 };
 
 class ScenaFits : public ScenaLayoutTest, public ::testing::WithParamInterface<std::tuple<Size, bool>> {};
@@ -228,7 +229,7 @@ TEST_P(ScenaFits, NothingOverlapsAndEverythingIsOnScreen) {
   const auto [size, threeDim] = GetParam();
   open(size.width, size.height);
   EXPECT_NEAR(scenes::screenAspect(), static_cast<float>(size.width) / static_cast<float>(size.height), 1e-4);
-  qvtest::applyWidthRules(layout);
+  if (!size.widenedLater) qvtest::applyWidthRules(layout);
   EXPECT_EQ(layout.pieces->activeSelf(), !size.compact);
   EXPECT_EQ(layout.timeInfo->activeSelf(), !size.compact);
   EXPECT_EQ(layout.adsArea->ignoreLayout, size.bannerOut);
@@ -286,7 +287,8 @@ TEST_P(ScenaFits, NothingOverlapsAndEverythingIsOnScreen) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ScenaFits,
                          ::testing::Combine(::testing::Values(Size{400, 700, false, true}, Size{540, 960, false, false},
                                                               Size{1080, 1920, false, false}, Size{1280, 720, true, true},
-                                                              Size{700, 900, true, true}),
+                                                              Size{700, 900, true, true},
+                                                              Size{1280, 720, false, false, true}),
                                             ::testing::Bool()));
 
 // ---- pieces on their squares ----
