@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/layout_dirty.h"
+#include "platform/screen.h"
+
 namespace scenes {
 
 using platform::GameObject;
@@ -76,6 +79,8 @@ Vec2 BoardFit::preferredSize(const GameObject&) const { return {0, 0}; }
 Vec2 BoardFit::minSize(const GameObject&) const { return {0, 0}; }
 
 void CardPlacement::place() {
+  const Vec2 screen = platform::screen::size();
+  if (seenGeneration_ == platform::layout::generation() && seenScreen_ == screen) return;
   auto& r = gameObject().rect();
   if (const auto* group = gameObject().getComponent<platform::LayoutGroup>()) {
     const float wanted = group->preferredSize(gameObject()).y;
@@ -87,6 +92,8 @@ void CardPlacement::place() {
   // Both centres in canvas units; the card is anchored at its parent's centre.
   const Vec2 wanted = target->rect().canvasCenter() - parent->rect().canvasCenter() + offset;
   if (glm::length(r.anchoredPosition() - wanted) > 0.01f) r.setAnchoredPosition(wanted);
+  seenGeneration_ = platform::layout::generation();
+  seenScreen_ = screen;
 }
 
 }  // namespace scenes

@@ -3,6 +3,8 @@
 // fit (the board at a fixed size in its own units, scaled to the largest square that fits).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/layout.h"
 
 namespace scenes {
@@ -55,7 +57,12 @@ class CardPlacement : public platform::Component {
   platform::Vec2 offset{0, 0};
   void start() override { place(); }
   void update() override { place(); }
+  // Does nothing while neither the tree nor the screen changed.
   void place();
+
+ private:
+  uint64_t seenGeneration_ = 0;
+  platform::Vec2 seenScreen_{0, 0};
 };
 
 }  // namespace scenes

@@ -1,5 +1,6 @@
 // The game screen's layout in a real window at the sizes that matter: the whole board and every
 // control on screen, drawn. With QUORVATH_LOOK_DIR set, each case also writes its picture there.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -110,6 +111,22 @@ TEST(ScenaButtons, PressedAndDisabledStatesShow) {
   EXPECT_GT(normal, 600) << "an ivory face";
   EXPECT_LT(pressed, normal - 40);
   EXPECT_LT(disabled, normal - 150) << "faded towards the dark background";
+}
+
+TEST(ScenaButtons, AnOpenCardDrawsNothingWhileNothingChanges) {
+  auto backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
+  if (!backend) GTEST_SKIP() << "no display for a window";
+  platform::Runtime runtime(*backend);
+  scenes::ScenaLayout layout;
+  platform::scenes::registerBuilder("scenaLook", [&](platform::Scene& s) { layout = scenes::buildScenaLayout(s); });
+  ASSERT_TRUE(runtime.loadSceneNow("scenaLook"));
+  // Other tests' windows come and go on the same display and would uncover this one.
+  SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
+  layout.endCanvas->setActive(true);
+  for (int i = 0; i < 10; ++i) runtime.frame();
+  const auto drawn = backend->stats().framesDrawn;
+  for (int i = 0; i < 10; ++i) runtime.frame();
+  EXPECT_EQ(backend->stats().framesDrawn, drawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScenaWindow,
