@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/canvas.h"
+#include "platform/date_time.h"
 #include "platform/frame_time.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -288,6 +289,15 @@ void ScriptRunner::registerCommands() {
     if (w.size() < 2) return malformed("screenshot needs a file");
     std::string error;
     if (!runtime_.backend().screenshot(rest, error)) return Failure{1, "screenshot failed: " + error};
+    return std::nullopt;
+  };
+  commands_["advance"] = [=, this](const Words& w, const std::string&) -> Result {
+    // Moves the game's local clock forward, so that clocks run out without waiting.
+    if (auto r = arity(w, 1, 1)) return r;
+    auto seconds = parseNumber(w[1]);
+    if (!seconds || *seconds < 0) return malformed("advance needs seconds");
+    clockOffset_ += platform::TimeSpan::fromSeconds(*seconds);
+    platform::clock::setSource([offset = clockOffset_] { return platform::clock::systemNow() + offset; });
     return std::nullopt;
   };
   commands_["quit"] = [=, this](const Words& w, const std::string&) -> Result {

@@ -43,7 +43,7 @@ namespace {
 std::string joined(const std::vector<MoveInfo>& list) {
   std::string out;
   for (auto& m : list) out += (out.empty() ? "" : " ") + m.move;
-  return out;
+  return out.empty() ? "none" : out;
 }
 
 const char* engineStateName(engine::EngineState s) {
@@ -97,6 +97,14 @@ void uiGame::dump(platform::DumpLines& out) const {
   out.emplace_back("playable", flag(!mustDevicesBeSynch && uci && uci->uciReady.load(std::memory_order_acquire)));
   out.emplace_back("counterWhite", std::to_string(playerMoves[1]));
   out.emplace_back("counterBlack", std::to_string(playerMoves[0]));
+  auto cellOf = [](const std::string& square) {
+    auto sq = parseSquare(square);
+    return sq ? std::string{static_cast<char>('0' + sq->first), static_cast<char>('0' + sq->second)} : "none";
+  };
+  out.emplace_back("hintFrom", shownHint.size() >= 4 ? cellOf(shownHint.substr(0, 2)) : "none");
+  out.emplace_back("hintTo", shownHint.size() >= 4 ? cellOf(shownHint.substr(2, 2)) : "none");
+  out.emplace_back("hintPromote", shownHint.size() == 5 ? "promote_" + shownHint.substr(4, 1) : "promote_q");
+  out.emplace_back("idle", flag(waitingForTouch() || matchFinished));
   std::string cells;
   for (int riga = 0; riga < 8; ++riga)
     for (int col = 0; col < 8; ++col) cells += static_cast<char>('0' + static_cast<int>(cell[col][riga]));

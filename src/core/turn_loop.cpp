@@ -117,6 +117,7 @@ void uiGame::playerTurn() {
 
 void uiGame::showHint() {
   std::string best = uci->bestMoveStr();
+  shownHint = best;
   for (auto& column : cell) column.fill(cellColor::bianco);
   if (auto m = parseMove(best)) {
     cell[m->cS][m->rS] = cellColor::verde;
@@ -127,6 +128,12 @@ void uiGame::showHint() {
   uci->searchStarted.store(false, std::memory_order_release);
   if (hintBt) hintBt->setInteractable(true);
   waitingHint = false;
+}
+
+bool uiGame::waitingForTouch() const {
+  return !mustDevicesBeSynch && alreadyReady && !matchFinished && !changingScreen && !promoteChoice && !redoing &&
+         undoRedo.empty() && !checksToCheck && !waitingHint && !isAskingConfirm && !stoppedSearchPending &&
+         !isOpponentTurn();
 }
 
 void uiGame::afterRender() {

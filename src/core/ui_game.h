@@ -181,6 +181,9 @@ class uiGame : public platform::Component {
   // The engine could not start: shown once, and play goes on for two people.
   bool engineNoticeShown = false;
   std::string eventStrKey, causeStrKey;
+  std::string shownHint;  // the last hint shown on the board, for scripts
+  // The screen waits for a touch of the person holding the device (the board is settled).
+  bool waitingForTouch() const;
 
   // ---- the collaborators this screen owns
   std::shared_ptr<engine::Uci> uci;
