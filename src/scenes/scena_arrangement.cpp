@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/layout_dirty.h"
-#include "platform/screen.h"
 
 namespace scenes {
 
@@ -78,22 +76,23 @@ void BoardFit::arrange(GameObject& self) {
 Vec2 BoardFit::preferredSize(const GameObject&) const { return {0, 0}; }
 Vec2 BoardFit::minSize(const GameObject&) const { return {0, 0}; }
 
-void CardPlacement::place() {
-  const Vec2 screen = platform::screen::size();
-  if (seenGeneration_ == platform::layout::generation() && seenScreen_ == screen) return;
-  auto& r = gameObject().rect();
-  if (const auto* group = gameObject().getComponent<platform::LayoutGroup>()) {
-    const float wanted = group->preferredSize(gameObject()).y;
-    if (r.sizeDelta().y != wanted) r.setSizeDelta({r.sizeDelta().x, wanted});
-  }
+void CardsOverBoard::arrange(GameObject& self) {
   const GameObject* target = centreOn.get();
-  const GameObject* parent = gameObject().parent();
-  if (!target || !parent) return;
-  // Both centres in canvas units; the card is anchored at its parent's centre.
-  const Vec2 wanted = target->rect().canvasCenter() - parent->rect().canvasCenter() + offset;
-  if (glm::length(r.anchoredPosition() - wanted) > 0.01f) r.setAnchoredPosition(wanted);
-  seenGeneration_ = platform::layout::generation();
-  seenScreen_ = screen;
+  // The board comes earlier in the tree, so its rectangle is already this pass's.
+  const Vec2 centre = target ? target->rect().canvasCenter() - self.rect().canvasCenter() : Vec2{0, 0};
+  for (auto& c : self.children()) {
+    const auto* placement = c->getComponent<CardPlacement>();
+    if (!placement || !c->activeSelf()) continue;
+    const auto* column = c->getComponent<platform::LayoutGroup>();
+    auto& r = c->rect();
+    r.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    r.setPivot({0.5f, 0.5f});
+    r.setSizeDelta({cardWidth, column ? column->preferredSize(*c).y : r.sizeDelta().y});
+    r.setAnchoredPosition(centre + placement->offset);
+  }
 }
+
+Vec2 CardsOverBoard::preferredSize(const GameObject& self) const { return self.rect().rect().size(); }
+Vec2 CardsOverBoard::minSize(const GameObject& self) const { return self.rect().rect().size(); }
 
 }  // namespace scenes

@@ -3,8 +3,6 @@
 // fit (the board at a fixed size in its own units, scaled to the largest square that fits).
 #pragma once
 
-#include <cstdint>
-
 #include "platform/layout.h"
 
 namespace scenes {
@@ -49,20 +47,22 @@ class BoardFit : public platform::LayoutGroup {
   platform::Vec2 minSize(const platform::GameObject& self) const override;
 };
 
-// Keeps a card as tall as its layout group would like (its items come and go) and centred on
-// an object (the board), `offset` units away; the card's parent spans the whole canvas.
+// Where a card stands: `offset` units from the middle of the board.
 class CardPlacement : public platform::Component {
  public:
-  platform::Ref<platform::GameObject> centreOn;
   platform::Vec2 offset{0, 0};
-  void start() override { place(); }
-  void update() override { place(); }
-  // Does nothing while neither the tree nor the screen changed.
-  void place();
+};
 
- private:
-  uint64_t seenGeneration_ = 0;
-  platform::Vec2 seenScreen_{0, 0};
+// Arranges the cards among its children (those with a CardPlacement) in the layout pass itself:
+// each as tall as its own layout group would like and centred on `centreOn` (the board) plus its
+// offset. The object spans the whole canvas; so a card is right on the very frame it shows.
+class CardsOverBoard : public platform::LayoutGroup {
+ public:
+  platform::Ref<platform::GameObject> centreOn;
+  float cardWidth = 780;
+  void arrange(platform::GameObject& self) override;
+  platform::Vec2 preferredSize(const platform::GameObject& self) const override;
+  platform::Vec2 minSize(const platform::GameObject& self) const override;
 };
 
 }  // namespace scenes

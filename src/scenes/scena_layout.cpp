@@ -129,6 +129,7 @@ class Builder {
 
     auto& overlays = addChild(canvas, "overlays");
     overlays.rect().stretchToParent();
+    cardHolder(overlays);
     buildEngineNotice(overlays);
     buildBoardButtons(overlays);
     buildSettings(overlays);
@@ -188,17 +189,13 @@ class Builder {
     return picture(o, std::move(sprite));
   }
 
-  // A card in the middle of the screen with its items in a column.
+  // A card over the board with its items in a column; `parent` places it (cardHolder).
   GameObject& card(GameObject& parent, std::string name, Vec2 offset = {0, 0}) {
     auto& o = addChild(parent, std::move(name));
-    o.rect().setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    o.rect().setSizeDelta({kCardWidth, 0});
     o.addComponent<Image>().setSprite(view::art::panelFace());
     auto& g = column(o, 22, TextAnchor::middleCenter);
     g.padding = {36, 36, 36, 36};
-    auto& placement = o.addComponent<CardPlacement>();
-    placement.centreOn = *boardPicture_;
-    placement.offset = offset;
+    o.addComponent<CardPlacement>().offset = offset;
     return o;
   }
 
@@ -207,9 +204,17 @@ class Builder {
     auto& o = addChild(parent, std::move(name));
     o.rect().stretchToParent();
     o.addComponent<Image>().setColor(kDim);
+    cardHolder(o);
     cardOut = &card(o, o.name() + "Card");
     o.setActive(false);
     return o;
+  }
+
+  // An object over the whole canvas that keeps its cards over the board.
+  void cardHolder(GameObject& o) {
+    auto& holder = o.addComponent<CardsOverBoard>();
+    holder.centreOn = *boardPicture_;
+    holder.cardWidth = kCardWidth;
   }
 
   GameObject& buttonRow(GameObject& parent, std::string name, float height) {

@@ -18,6 +18,7 @@
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "scena_dressing.h"
+#include "scenes/scena_arrangement.h"
 #include "scenes/scena_layout.h"
 #include "settings/game_options.h"
 #include "settings/lang.h"
@@ -265,8 +266,10 @@ TEST_P(ScenaFits, NothingOverlapsAndEverythingIsOnScreen) {
     find(name)->setActive(true);
     runtime->frame();
     // A dialog dims the screen behind its card.
-    GameObject* card = find(name)->getComponent<platform::LayoutGroup>() ? find(name) : find(name)->child(0);
+    GameObject* card = find(name)->getComponent<scenes::CardPlacement>() ? find(name) : find(name)->child(0);
     const Rect c = box(*card);
+    EXPECT_NEAR(c.center().x, board.center().x, 0.5f) << name << " stands over the board from its first frame";
+    EXPECT_GT(c.height, 100) << name;
     EXPECT_GE(c.x, 0) << name;
     EXPECT_LE(c.x + c.width, units.x) << name;
     EXPECT_GE(c.y, 0) << name;
