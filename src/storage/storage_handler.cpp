@@ -1,0 +1,73 @@
+#include "storage/storage_handler.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "platform/atomic_file.h"
+#include "platform/folders.h"
+#include "platform/log.h"
+
+namespace storage {
+namespace {
+
+void reportUnreadable(const std::string& fileName, const std::string& why) {
+  platform::log::warning("Saved file " + fileName + ".bin read as missing: " + why);
+}
+
+std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& path, const std::string& fileName) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    reportUnreadable(fileName, ec.message());
+    return std::nullopt;
+  }
+  if (size > StorageHandler::kMaxFileBytes) {
+    reportUnreadable(fileName, std::to_string(size) + " bytes, more than a stored object can be");
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes(size);
+  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    reportUnreadable(fileName, std::string("cannot read: ") + std::strerror(errno));
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::filesystem::path StorageHandler::pathOf(const std::string& fileName) {
+  return platform::folders::data() / (fileName + ".bin");
+}
+
+bool StorageHandler::saveData(const StoredObject& objectToSave, const std::string& fileName) {
+  auto bytes = encodeStoredObject(objectToSave);
+  bool ok = platform::writeFileAtomically(
+      pathOf(fileName), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!ok) platform::log::error("Saved file " + fileName + ".bin not written; the previous one is kept");
+  return ok;
+}
+
+std::optional<StoredObject> StorageHandler::loadData(const std::string& fileName) {
+  auto path = pathOf(fileName);
+  if (!existFile(fileName)) return std::nullopt;
+  auto bytes = readWholeFile(path, fileName);
+  if (!bytes) return std::nullopt;
+  auto decoded = decodeStoredObject(*bytes);
+  if (!decoded.object) reportUnreadable(fileName, decoded.error);
+  return std::move(decoded.object);
+}
+
+void StorageHandler::deleteFile(const std::string& fileName) {
+  std::error_code ec;
+  std::filesystem::remove(pathOf(fileName), ec);
+  if (ec) platform::log::error("Cannot delete " + fileName + ".bin: " + ec.message());
+}
+
+bool StorageHandler::existFile(const std::string& fileName) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(pathOf(fileName), ec);
+}
+
+}  // namespace storage

@@ -1,0 +1,179 @@
+// Saved files: exact round trips of a saved match and a history through the files, and every
+// kind of damaged file reading as missing, logged with the file's name and the reason.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "data_folder_fixture.h"
+#include "sample_game.h"
+#include "storage/game_data_codec.h"
+#include "storage/storage_handler.h"
+
+namespace storage_tests {
+namespace {
+
+using storage::StorageHandler;
+using Node = storage::cbor::Node;
+
+class SavedFiles : public DataFolderTest {};
+
+TEST_F(SavedFiles, ASavedMatchComesBackFieldForField) {
+  for (auto cellCheck : {core::CellCheck{}, core::CellCheck{std::pair{0, 7}}}) {
+    auto saved = sampleGame(40);
+    saved.cellCheck = cellCheck;
+    ASSERT_TRUE(StorageHandler::saveData(saved, "allGameData1"));
+    auto loaded = storage::loadDataAs<core::AllGameData>("allGameData1");
+    ASSERT_TRUE(loaded);
+    expectSameGame(*loaded, saved);
+  }
+}
+
+TEST_F(SavedFiles, ExtremeValuesComeBackBitForBit) {
+  auto saved = sampleGame(1);
+  saved.inizio = platform::DateTime::fromTicks(std::numeric_limits<int64_t>::max());
+  saved.startOfTurn = platform::DateTime::fromTicks(std::numeric_limits<int64_t>::min());
+  saved.initialDuration = platform::TimeSpan::fromTicks(-1);
+  saved.fiftyCounter = std::numeric_limits<int>::min();
+  saved.playerMoves = {std::numeric_limits<int>::max(), -1};
+  saved.startpos = std::string("Zürich \0 ♞", 13);
+  saved.moves.clear();
+  ASSERT_TRUE(StorageHandler::saveData(saved, "allGameData2"));
+  auto loaded = storage::loadDataAs<core::AllGameData>("allGameData2");
+  ASSERT_TRUE(loaded);
+  expectSameGame(*loaded, saved);
+}
+
+TEST_F(SavedFiles, AHistoryComesBackInOrder) {
+  storage::History history;
+  for (int i = 0; i < 5; ++i)
+    history.push_back({platform::DateTime::fromTicks(637'000'000'000'000'001 + i), platform::TimeSpan::fromTicks(i * 3 + 1),
+                       static_cast<uint8_t>(i + 1), static_cast<uint8_t>(i == 4 ? 255 : i % 3)});
+  ASSERT_TRUE(StorageHandler::saveData(history, "historyData"));
+  EXPECT_EQ(storage::loadDataAs<storage::History>("historyData"), history);
+  EXPECT_FALSE(storage::loadDataAs<core::AllGameData>("historyData")) << "the caller checks the type";
+}
+
+TEST_F(SavedFiles, TheFileIsNamedAfterItsKeyInTheDataFolder) {
+  EXPECT_FALSE(StorageHandler::existFile("allGameData1"));
+  StorageHandler::saveData(sampleGame(), "allGameData1");
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "allGameData1.bin"));
+  EXPECT_TRUE(StorageHandler::existFile("allGameData1"));
+  EXPECT_FALSE(StorageHandler::existFile("allGameData2"));
+  StorageHandler::deleteFile("allGameData1");
+  EXPECT_FALSE(StorageHandler::existFile("allGameData1"));
+  StorageHandler::deleteFile("allGameData1");  // a missing file: nothing happens
+  EXPECT_FALSE(StorageHandler::loadData("allGameData1"));
+  EXPECT_TRUE(platform::log::recentLines().empty()) << "a missing file is not worth a line";
+}
+
+TEST_F(SavedFiles, ASaveThatFailsBeforeItsRenameKeepsThePreviousFile) {
+  auto before = sampleGame(2);
+  ASSERT_TRUE(StorageHandler::saveData(before, "allGameData1"));
+  // The writer's temporary file cannot be created: a folder stands in its place.
+  std::filesystem::create_directory(folder / ("allGameData1.bin.tmp" + std::to_string(::getpid())));
+  auto after = sampleGame(9);
+  after.level = 3;
+  EXPECT_FALSE(StorageHandler::saveData(after, "allGameData1"));
+  EXPECT_TRUE(platform::log::contains("allGameData1.bin not written; the previous one is kept"));
+  auto loaded = storage::loadDataAs<core::AllGameData>("allGameData1");
+  ASSERT_TRUE(loaded);
+  expectSameGame(*loaded, before);
+}
+
+// A file the decoder refuses: made from the sample match's node, changed by `damage`.
+struct Damage {
+  const char* name;
+  std::function<void(Node&)> damage;
+  const char* reason;  // part of the log line
+};
+
+class DamagedSavedMatch : public SavedFiles, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedSavedMatch, ReadsAsMissingAndIsLoggedWithItsReason) {
+  Node node = storage::codec::encode(sampleGame());
+  GetParam().damage(node);
+  writeBytes("allGameData1", storage::cbor::encode(node));
+  EXPECT_FALSE(StorageHandler::loadData("allGameData1"));
+  EXPECT_TRUE(platform::log::contains("allGameData1.bin")) << "the name";
+  EXPECT_TRUE(platform::log::contains(GetParam().reason)) << "the reason: " << GetParam().reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedSavedMatch,
+    ::testing::Values(
+        Damage{"BoardCode13", [](Node& n) { n["board"][3][4] = 13; }, "board: a code outside the piece codes"},
+        Damage{"NegativeCode", [](Node& n) { n["startingChessboard"][0][0] = -1; }, "startingChessboard: a code outside"},
+        Damage{"MoveOffBoard", [](Node& n) { n["moves"][1]["move"] = "e7e9q"; }, "moves[1].move: not four or five"},
+        Damage{"BadPromotion", [](Node& n) { n["redoMoves"][0]["move"] = "g1f3k"; }, "redoMoves[0].move"},
+        Damage{"ShortMove", [](Node& n) { n["moves"][0]["move"] = "e2"; }, "moves[0].move"},
+        Damage{"LevelZero", [](Node& n) { n["level"] = 0; }, "level: outside 1..20"},
+        Damage{"Level21", [](Node& n) { n["level"] = 21; }, "level: outside 1..20"},
+        Damage{"NegativeClock", [](Node& n) { n["blackHourGlass"]["ticks"] = -10; }, "blackHourGlass: negative"},
+        Damage{"BoardOfSeven", [](Node& n) { n["board"][7].erase(7); }, "board[7]: 7 elements, not 8"},
+        Damage{"NineColumns", [](Node& n) { n["board"].push_back(n["board"][0]); }, "board: 9 elements, not 8"},
+        Damage{"DeadPawnsRow", [](Node& n) { n["deadPawnsCount"][1].push_back(0); }, "deadPawnsCount[1]: 6 elements"},
+        Damage{"OnePlayerMove", [](Node& n) { n["playerMoves"].erase(1); }, "playerMoves: 1 elements, not 2"},
+        Damage{"CheckOffBoard", [](Node& n) { n["cellCheck"] = Node::array({8, 0}); }, "cellCheck: off the board"},
+        Damage{"CheckNotAPair", [](Node& n) { n["cellCheck"] = Node::array({1}); }, "cellCheck: not a pair"},
+        Damage{"UnknownTiming", [](Node& n) { n["extraFeatures"]["timing"] = 3; }, "extraFeatures.timing"},
+        Damage{"IntTooBig", [](Node& n) { n["fiftyCounter"] = int64_t{1} << 40; }, "fiftyCounter: 1099511627776 out of range"},
+        Damage{"BoolAsInt", [](Node& n) { n["player"] = 1; }, "player: not a bool"},
+        Damage{"TextAsInt", [](Node& n) { n["startpos"] = 7; }, "startpos: not a string"},
+        Damage{"MissingField", [](Node& n) { n.erase("inizio"); }, "inizio: missing"},
+        Damage{"TicksAsText", [](Node& n) { n["inizio"]["ticks"] = "now"; }, "inizio.ticks: not an integer"},
+        Damage{"SpanForDate", [](Node& n) { n["inizio"]["$type"] = "TimeSpan"; }, "inizio: not a DateTime"},
+        Damage{"NewerVersion", [](Node& n) { n["$version"] = 2; }, "AllGameData format version 2, this build reads 1"},
+        Damage{"NestedVersion", [](Node& n) { n["extraFeatures"]["$version"] = 0; }, "extraFeatures: ExtraFeatures format version 0"},
+        Damage{"NoVersion", [](Node& n) { n.erase("$version"); }, "without a format version"},
+        Damage{"WrongNestedType", [](Node& n) { n["moves"][0]["$type"] = "OneRecord"; }, "a OneRecord record, expected MoveInfo"},
+        Damage{"OtherRootType", [](Node& n) { n["$type"] = "Settings"; }, "a Settings record at the root"},
+        Damage{"RootInt", [](Node& n) { n = 5; }, "neither a saved match nor a history"},
+        Damage{"HistoryOfMoves", [](Node& n) { n = Node::array({n["moves"][0]}); }, "[0]: a MoveInfo record, expected OneRecord"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SavedFiles, EveryTruncationOfASavedMatchReadsAsMissing) {
+  auto whole = storage::encodeStoredObject(sampleGame(5));
+  for (size_t length = 0; length < whole.size(); ++length) {
+    auto decoded = storage::decodeStoredObject(std::span(whole).first(length));
+    ASSERT_FALSE(decoded.object) << "cut at " << length;
+    ASSERT_FALSE(decoded.error.empty());
+  }
+  ASSERT_TRUE(storage::decodeStoredObject(whole).object);
+  whole.push_back(0);
+  EXPECT_FALSE(storage::decodeStoredObject(whole).object) << "a byte after the root";
+}
+
+TEST_F(SavedFiles, LengthsAndDepthsThatCannotBeTrueAreRefusedBeforeReading) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* reason;
+  };
+  std::vector<uint8_t> deep(100'000, 0x81);  // arrays of one, nested far beyond any record
+  deep.push_back(0x00);
+  const Case cases[] = {
+      {"array of 2^40", {0x9b, 0, 0, 1, 0, 0, 0, 0, 0, 0x00}, "a length of 1099511627776 in 10 bytes"},
+      {"map of 2^63", {0xbb, 0x80, 0, 0, 0, 0, 0, 0, 0}, "a length of 9223372036854775808"},
+      {"string of 2^32", {0x7a, 0xff, 0xff, 0xff, 0xff, 'a'}, "damaged"},
+      {"deep nesting", deep, "nested deeper than 32"},
+      {"garbage", {0xff, 0xfe, 0x13, 0x37}, "damaged"},
+      {"empty", {}, "damaged"},
+  };
+  for (const auto& c : cases) {
+    writeBytes("historyData", c.bytes);
+    platform::log::clearRecent();
+    EXPECT_FALSE(StorageHandler::loadData("historyData")) << c.name;
+    EXPECT_TRUE(platform::log::contains(c.reason)) << c.name << ": " << ::testing::PrintToString(platform::log::recentLines());
+  }
+}
+
+TEST_F(SavedFiles, AHistoryWithOneStrangeRowIsNoHistory) {
+  Node rows = storage::codec::encode(storage::History{{}, {}});
+  rows[1]["risultato"] = 256;
+  writeBytes("historyData", storage::cbor::encode(rows));
+  EXPECT_FALSE(StorageHandler::loadData("historyData"));
+  EXPECT_TRUE(platform::log::contains("historyData.bin read as missing: [1].risultato: 256 out of range"));
+}
+
+}  // namespace
+}  // namespace storage_tests
