@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,31 +15,38 @@
 
 namespace storage_tests {
 
-class DataFolderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+// The data folder of one test, removed with it.
+class DataFolder {
+ public:
+  DataFolder() {
     platform::log::setEcho(false);
     platform::log::clearRecent();
     platform::prefs::reset();
     auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = std::filesystem::temp_directory_path() /
-             ("quorvath-storage-" + std::to_string(::getpid()) + "-" + info->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    platform::folders::setData(folder);
+    path = std::filesystem::temp_directory_path() /
+           ("quorvath-storage-" + std::to_string(::getpid()) + "-" + (info ? info->name() : "x"));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    platform::folders::setData(path);
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
+  ~DataFolder() { std::filesystem::remove_all(path); }
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
 
-  std::vector<uint8_t> fileBytes(const std::string& name) const {
-    std::ifstream in(folder / (name + ".bin"), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
   void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    std::ofstream out(folder / (name + ".bin"), std::ios::binary);
+    std::ofstream out(path / (name + ".bin"), std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
-  std::filesystem::path folder;
+  std::filesystem::path path;
+};
+
+class DataFolderTest : public ::testing::Test {
+ protected:
+  void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) const { data_.writeBytes(name, bytes); }
+
+  DataFolder data_;
+  const std::filesystem::path& folder = data_.path;
 };
 
 }  // namespace storage_tests
