@@ -103,4 +103,46 @@ ParseResult parse(std::span<const uint8_t> bytes) {
   return {std::move(root), {}};
 }
 
+namespace {
+
+constexpr uint8_t kArrayMajorType = 4 << 5;
+
+// An array header: the count in the initial byte up to 23, else in the 1, 2, 4 or 8 bytes after it.
+std::vector<uint8_t> arrayHeader(uint64_t count) {
+  if (count < 24) return {static_cast<uint8_t>(kArrayMajorType | count)};
+  int width = count <= 0xff ? 1 : count <= 0xffff ? 2 : count <= 0xffffffff ? 4 : 8;
+  std::vector<uint8_t> header{static_cast<uint8_t>(kArrayMajorType | (width == 1 ? 24 : width == 2 ? 25 : width == 4 ? 26 : 27))};
+  for (int i = width - 1; i >= 0; --i) header.push_back(static_cast<uint8_t>(count >> (8 * i)));
+  return header;
+}
+
+struct ArrayHeader {
+  uint64_t count;
+  size_t length;
+};
+
+std::optional<ArrayHeader> readArrayHeader(std::span<const uint8_t> bytes) {
+  if (bytes.empty() || (bytes[0] & 0xe0) != kArrayMajorType) return std::nullopt;
+  uint8_t info = bytes[0] & 0x1f;
+  if (info < 24) return ArrayHeader{info, 1};
+  if (info > 27) return std::nullopt;  // 31 is an indefinite length
+  size_t width = size_t{1} << (info - 24);
+  if (bytes.size() < 1 + width) return std::nullopt;
+  uint64_t count = 0;
+  for (size_t i = 0; i < width; ++i) count = (count << 8) | bytes[1 + i];
+  return ArrayHeader{count, 1 + width};
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> appendToArray(std::span<const uint8_t> array, std::span<const uint8_t> element) {
+  auto header = readArrayHeader(array);
+  if (!header || header->count == std::numeric_limits<uint64_t>::max()) return std::nullopt;
+  std::vector<uint8_t> out = arrayHeader(header->count + 1);
+  out.reserve(out.size() + array.size() - header->length + element.size());
+  out.insert(out.end(), array.begin() + static_cast<std::ptrdiff_t>(header->length), array.end());
+  out.insert(out.end(), element.begin(), element.end());
+  return out;
+}
+
 }  // namespace storage::cbor

@@ -28,4 +28,9 @@ struct ParseResult {
 // Never throws; a trailing byte after the root value is an error too.
 ParseResult parse(std::span<const uint8_t> bytes);
 
+// The bytes of a definite-length array of n elements, given as the encoding of that array, with
+// one more element's encoding after its last: the old elements are copied, not encoded again.
+// None when `array` does not start with a definite-length array header.
+std::optional<std::vector<uint8_t>> appendToArray(std::span<const uint8_t> array, std::span<const uint8_t> element);
+
 }  // namespace storage::cbor

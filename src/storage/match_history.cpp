@@ -20,10 +20,14 @@ void recordProgress(const core::FinishedMatch& match) {
 
 History readHistory() { return loadDataAs<History>(kHistoryFile).value_or(History{}); }
 
+// The old rows' bytes are kept as they are, once they have been read as a whole history; only the
+// array's count and the new row are written anew.
 bool appendToHistory(const OneRecord& record) {
-  History history = readHistory();
-  history.push_back(record);
-  return StorageHandler::saveData(std::move(history), kHistoryFile);
+  std::vector<uint8_t> bytes;
+  auto old = loadDataAndBytes(kHistoryFile, bytes);
+  if (old && std::holds_alternative<History>(*old))
+    if (auto grown = cbor::appendToArray(bytes, cbor::encode(codec::encode(record)))) return saveEncoded(*grown, kHistoryFile);
+  return StorageHandler::saveData(History{record}, kHistoryFile);
 }
 
 OneRecord recordOf(const core::FinishedMatch& match) {

@@ -28,20 +28,7 @@ bool decodeInteger(const Node& node, int64_t min, int64_t max, int64_t& out, Fai
   return true;
 }
 
-Node encodeTicks(const char* type, int64_t ticks) { return Node{{kTypeKey, type}, {"ticks", ticks}}; }
-
-bool decodeTicks(const Node& node, const char* type, int64_t& ticks, Failure& failure) {
-  if (recordType(node) != type) return fail(failure, std::string("not a ") + type);
-  auto it = node.find("ticks");
-  if (it == node.end()) return fail(failure, "no ticks");
-  if (!decodeInteger(*it, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), ticks, failure)) {
-    failure.within("ticks");
-    return false;
-  }
-  return true;
-}
-
-RecordWriter::RecordWriter(const char* type, int version) : node_{{kTypeKey, type}, {kVersionKey, version}} {}
+RecordWriter::RecordWriter(const char* type, int version) : node_(Node::array({type, version})) {}
 
 RecordReader::RecordReader(const Node& node, const char* type, int version, Failure& failure)
     : node_(node), failure_(failure) {
@@ -51,31 +38,35 @@ RecordReader::RecordReader(const Node& node, const char* type, int version, Fail
                                        : "a " + found + " record, expected " + type);
     return;
   }
-  auto v = node.find(kVersionKey);
-  if (v == node.end() || !v->is_number_integer()) {
+  const Node& v = node[1];
+  if (!v.is_number_integer()) {
     ok_ = fail(failure_, std::string(type) + " without a format version");
-  } else if (*v != version) {
-    ok_ = fail(failure_, std::string(type) + " format version " + v->dump() + ", this build reads " +
+  } else if (v != version) {
+    ok_ = fail(failure_, std::string(type) + " format version " + v.dump() + ", this build reads " +
                              std::to_string(version));
   }
 }
 
-const Node* RecordReader::member(const char* name) {
+const Node* RecordReader::next(const char* name) {
   if (!ok_ || !failure_.why.empty()) return nullptr;
-  auto it = node_.find(name);
-  if (it == node_.end()) {
+  if (index_ >= node_.size()) {
     ok_ = fail(failure_, "missing");
     failure_.within(name);
     return nullptr;
   }
-  return &*it;
+  return &node_[index_++];
 }
 
+bool RecordReader::ok() {
+  if (ok_ && failure_.why.empty() && index_ != node_.size())
+    ok_ = fail(failure_, std::to_string(node_.size() - 2) + " fields, this version has " + std::to_string(index_ - 2));
+  return ok_ && failure_.why.empty();
+}
+
+// A record is an array of at least its type name and its version.
 std::string recordType(const Node& node) {
-  if (!node.is_object()) return {};
-  auto it = node.find(kTypeKey);
-  if (it == node.end() || !it->is_string()) return {};
-  return it->get<std::string>();
+  if (!node.is_array() || node.size() < 2 || !node[0].is_string()) return {};
+  return node[0].get<std::string>();
 }
 
 }  // namespace storage::codec

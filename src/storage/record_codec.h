@@ -1,8 +1,12 @@
-// How values of the game become CBOR nodes and back. Every record is a map that names its type
-// ("$type") and its format version ("$version") beside its fields; date-times and time spans are
-// small typed maps holding their ticks; lists and fixed-size arrays are CBOR arrays (an int[8,8]
-// is an array of eight arrays of eight); none is null. Decoding is strict: a wrong kind of node,
-// a missing field, a wrong array size or a value out of range is a Failure naming where and why.
+// How values of the game become CBOR nodes and back. A record is an array that starts with its
+// type name and its format version, followed by its fields in declaration order:
+//   ["OneRecord", 1, 637512345678901234, 6000000000, 4, 1]
+// Ints are CBOR integers, bools CBOR booleans, strings CBOR text, none is null; date-times and
+// time spans are their signed 64-bit tick counts (100 ns); lists and fixed-size arrays are CBOR
+// arrays (an int[8,8] is an array of eight arrays of eight). The type and version say which field
+// stands where and what it holds; positions instead of field names, and ticks without a wrapper,
+// keep a 300-move match and a history of thousands of rows quick to write and read. Decoding is strict: a wrong kind of node, a missing or extra field, a wrong array
+// size or a value out of range is a Failure naming where and why.
 //
 // A type takes part by a specialisation of Codec<T> with encode and decode; the containers below
 // compose them.
@@ -23,9 +27,6 @@
 namespace storage::codec {
 
 using Node = cbor::Node;
-
-inline constexpr const char* kTypeKey = "$type";
-inline constexpr const char* kVersionKey = "$version";
 
 // Where a decode failed ("moves[3].move") and why.
 struct Failure {
@@ -86,20 +87,14 @@ struct Codec<std::string> {
   }
 };
 
-// {"$type": "DateTime" or "TimeSpan", "ticks": int64}
-Node encodeTicks(const char* type, int64_t ticks);
-bool decodeTicks(const Node& node, const char* type, int64_t& ticks, Failure& failure);
-
-template <>
-struct Codec<platform::DateTime> {
-  static Node encode(platform::DateTime v) { return encodeTicks("DateTime", v.ticks); }
-  static bool decode(const Node& n, platform::DateTime& out, Failure& f) { return decodeTicks(n, "DateTime", out.ticks, f); }
-};
-
-template <>
-struct Codec<platform::TimeSpan> {
-  static Node encode(platform::TimeSpan v) { return encodeTicks("TimeSpan", v.ticks); }
-  static bool decode(const Node& n, platform::TimeSpan& out, Failure& f) { return decodeTicks(n, "TimeSpan", out.ticks, f); }
+// A date-time or a time span is its tick count; the record around it says which it is.
+template <class T>
+  requires(std::is_same_v<T, platform::DateTime> || std::is_same_v<T, platform::TimeSpan>)
+struct Codec<T> {
+  static Node encode(T v) { return v.ticks; }
+  static bool decode(const Node& n, T& out, Failure& f) {
+    return decodeInteger(n, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), out.ticks, f);
+  }
 };
 
 bool decodeElement(const Node& array, size_t index, Failure& failure, auto&& decodeOne) {
@@ -170,13 +165,14 @@ struct Codec<std::optional<T>> {
   }
 };
 
-// Builds one record: its type and version first, then its fields.
+// Builds one record: its type and version first, then its fields. The names are the reader's,
+// for its messages; the writer names them too so that the two read alike.
 class RecordWriter {
  public:
   RecordWriter(const char* type, int version);
   template <class T>
-  RecordWriter& field(const char* name, const T& value) {
-    node_[name] = codec::encode(value);
+  RecordWriter& field(const char* /*name*/, const T& value) {
+    node_.push_back(codec::encode(value));
     return *this;
   }
   Node take() { return std::move(node_); }
@@ -185,8 +181,8 @@ class RecordWriter {
   Node node_;
 };
 
-// Reads one record field by field. The first failure sticks: later reads do nothing, and ok()
-// tells whether the whole record was read.
+// Reads one record field by field, in the writer's order. The first failure sticks: later reads
+// do nothing, and ok() tells whether the whole record, and nothing more, was read.
 class RecordReader {
  public:
   // Fails unless `node` is a record of `type` whose version this build reads (exactly `version`).
@@ -194,7 +190,7 @@ class RecordReader {
 
   template <class T>
   RecordReader& field(const char* name, T& out) {
-    if (const Node* n = member(name); n && !codec::decode(*n, out, failure_)) failure_.within(name);
+    if (const Node* n = next(name); n && !codec::decode(*n, out, failure_)) failure_.within(name);
     return *this;
   }
   // Reads a field and then checks it; `why` is the reason given when the check fails.
@@ -208,17 +204,18 @@ class RecordReader {
     }
     return *this;
   }
-  bool ok() const { return ok_ && failure_.why.empty(); }
+  bool ok();
 
  private:
-  const Node* member(const char* name);
+  const Node* next(const char* name);
 
   const Node& node_;
   Failure& failure_;
+  size_t index_ = 2;  // after the type and the version
   bool ok_ = true;
 };
 
-// Reads the type name of a record node; empty when the node is not a record.
+// The type name of a record node; empty when the node is not a record.
 std::string recordType(const Node& node);
 
 }  // namespace storage::codec

@@ -42,20 +42,32 @@ std::filesystem::path StorageHandler::pathOf(const std::string& fileName) {
 }
 
 bool StorageHandler::saveData(const StoredObject& objectToSave, const std::string& fileName) {
-  auto bytes = encodeStoredObject(objectToSave);
-  bool ok = platform::writeFileAtomically(
-      pathOf(fileName), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return saveEncoded(encodeStoredObject(objectToSave), fileName);
+}
+
+bool saveEncoded(std::span<const uint8_t> bytes, const std::string& fileName) {
+  bool ok = platform::writeFileAtomically(StorageHandler::pathOf(fileName),
+                                          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (!ok) platform::log::error("Saved file " + fileName + ".bin not written; the previous one is kept");
   return ok;
 }
 
 std::optional<StoredObject> StorageHandler::loadData(const std::string& fileName) {
-  auto path = pathOf(fileName);
-  if (!existFile(fileName)) return std::nullopt;
-  auto bytes = readWholeFile(path, fileName);
-  if (!bytes) return std::nullopt;
-  auto decoded = decodeStoredObject(*bytes);
-  if (!decoded.object) reportUnreadable(fileName, decoded.error);
+  std::vector<uint8_t> bytes;
+  return loadDataAndBytes(fileName, bytes);
+}
+
+std::optional<StoredObject> loadDataAndBytes(const std::string& fileName, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  if (!StorageHandler::existFile(fileName)) return std::nullopt;
+  auto read = readWholeFile(StorageHandler::pathOf(fileName), fileName);
+  if (!read) return std::nullopt;
+  auto decoded = decodeStoredObject(*read);
+  if (!decoded.object) {
+    reportUnreadable(fileName, decoded.error);
+    return std::nullopt;
+  }
+  bytes = std::move(*read);
   return std::move(decoded.object);
 }
 

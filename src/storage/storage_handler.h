@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "storage/stored_object.h"
@@ -31,6 +32,12 @@ class StorageHandler {
   // The data folder, then "/", the name and ".bin".
   static std::filesystem::path pathOf(const std::string& fileName);
 };
+
+// loadData that also hands back the bytes of the file it decoded (empty when there is none), for
+// a caller that extends them instead of encoding everything again.
+std::optional<StoredObject> loadDataAndBytes(const std::string& fileName, std::vector<uint8_t>& bytes);
+// saveData of bytes that are already the encoding of a stored object.
+bool saveEncoded(std::span<const uint8_t> bytes, const std::string& fileName);
 
 // loadData when the caller wants one kind of object: none also when the file holds another kind.
 template <class T>

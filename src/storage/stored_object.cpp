@@ -24,10 +24,12 @@ DecodedObject decodeStoredObject(std::span<const uint8_t> bytes) {
   auto parsed = cbor::parse(bytes);
   if (!parsed.root) return {std::nullopt, "damaged: " + parsed.error};
   const cbor::Node& root = *parsed.root;
-  if (root.is_array()) return decodeAs<History>(root);
-  if (codec::recordType(root) == codec::Codec<core::AllGameData>::kType) return decodeAs<core::AllGameData>(root);
+  // A record starts with its type name; a list of records starts with a record (or is empty).
   std::string type = codec::recordType(root);
-  return {std::nullopt, type.empty() ? "neither a saved match nor a history" : "a " + type + " record at the root"};
+  if (type == codec::Codec<core::AllGameData>::kType) return decodeAs<core::AllGameData>(root);
+  if (!type.empty()) return {std::nullopt, "a " + type + " record at the root"};
+  if (root.is_array()) return decodeAs<History>(root);
+  return {std::nullopt, "neither a saved match nor a history"};
 }
 
 }  // namespace storage

@@ -2,7 +2,9 @@
 // kind of damaged file reading as missing, logged with the file's name and the reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 #include "data_folder_fixture.h"
 #include "sample_game.h"
@@ -80,6 +82,21 @@ TEST_F(SavedFiles, ASaveThatFailsBeforeItsRenameKeepsThePreviousFile) {
   expectSameGame(*loaded, before);
 }
 
+// A field of a record node by its name, as the record lists its fields.
+Node& field(Node& record, std::string_view name) {
+  static const std::map<std::string, std::vector<std::string_view>> fields{
+      {"AllGameData", {"player", "threeDim", "whiteView", "inizio", "changingScreen", "promoteChoice",
+                       "boardButtonsChoice", "settingsView", "editMode", "checksToCheck", "matchFinished", "matchDraw",
+                       "isMatchAltered", "fiftyCounter", "startingChessboard", "playerMoves", "startOfTurn",
+                       "whiteHourGlass", "blackHourGlass", "initialDuration", "startpos", "moves", "redoMoves",
+                       "deadPawnsCount", "board", "cellCheck", "extraFeatures", "level"}},
+      {"MoveInfo", {"move", "ID1", "ID2", "promozione", "enPassant", "cattura", "cattEnPass", "ID3", "previousFiftyCount"}},
+      {"ExtraFeatures", {"isCpuPlaying", "userColor", "cpuColor", "whiteFirst", "chess960", "timedGame", "timing"}},
+  };
+  const auto& names = fields.at(record[0].get<std::string>());
+  return record[2 + static_cast<size_t>(std::ranges::find(names, name) - names.begin())];
+}
+
 // A file the decoder refuses: made from the sample match's node, changed by `damage`.
 struct Damage {
   const char* name;
@@ -101,34 +118,34 @@ TEST_P(DamagedSavedMatch, ReadsAsMissingAndIsLoggedWithItsReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedSavedMatch,
     ::testing::Values(
-        Damage{"BoardCode13", [](Node& n) { n["board"][3][4] = 13; }, "board: a code outside the piece codes"},
-        Damage{"NegativeCode", [](Node& n) { n["startingChessboard"][0][0] = -1; }, "startingChessboard: a code outside"},
-        Damage{"MoveOffBoard", [](Node& n) { n["moves"][1]["move"] = "e7e9q"; }, "moves[1].move: not four or five"},
-        Damage{"BadPromotion", [](Node& n) { n["redoMoves"][0]["move"] = "g1f3k"; }, "redoMoves[0].move"},
-        Damage{"ShortMove", [](Node& n) { n["moves"][0]["move"] = "e2"; }, "moves[0].move"},
-        Damage{"LevelZero", [](Node& n) { n["level"] = 0; }, "level: outside 1..20"},
-        Damage{"Level21", [](Node& n) { n["level"] = 21; }, "level: outside 1..20"},
-        Damage{"NegativeClock", [](Node& n) { n["blackHourGlass"]["ticks"] = -10; }, "blackHourGlass: negative"},
-        Damage{"BoardOfSeven", [](Node& n) { n["board"][7].erase(7); }, "board[7]: 7 elements, not 8"},
-        Damage{"NineColumns", [](Node& n) { n["board"].push_back(n["board"][0]); }, "board: 9 elements, not 8"},
-        Damage{"DeadPawnsRow", [](Node& n) { n["deadPawnsCount"][1].push_back(0); }, "deadPawnsCount[1]: 6 elements"},
-        Damage{"OnePlayerMove", [](Node& n) { n["playerMoves"].erase(1); }, "playerMoves: 1 elements, not 2"},
-        Damage{"CheckOffBoard", [](Node& n) { n["cellCheck"] = Node::array({8, 0}); }, "cellCheck: off the board"},
-        Damage{"CheckNotAPair", [](Node& n) { n["cellCheck"] = Node::array({1}); }, "cellCheck: not a pair"},
-        Damage{"UnknownTiming", [](Node& n) { n["extraFeatures"]["timing"] = 3; }, "extraFeatures.timing"},
-        Damage{"IntTooBig", [](Node& n) { n["fiftyCounter"] = int64_t{1} << 40; }, "fiftyCounter: 1099511627776 out of range"},
-        Damage{"BoolAsInt", [](Node& n) { n["player"] = 1; }, "player: not a bool"},
-        Damage{"TextAsInt", [](Node& n) { n["startpos"] = 7; }, "startpos: not a string"},
-        Damage{"MissingField", [](Node& n) { n.erase("inizio"); }, "inizio: missing"},
-        Damage{"TicksAsText", [](Node& n) { n["inizio"]["ticks"] = "now"; }, "inizio.ticks: not an integer"},
-        Damage{"SpanForDate", [](Node& n) { n["inizio"]["$type"] = "TimeSpan"; }, "inizio: not a DateTime"},
-        Damage{"NewerVersion", [](Node& n) { n["$version"] = 2; }, "AllGameData format version 2, this build reads 1"},
-        Damage{"NestedVersion", [](Node& n) { n["extraFeatures"]["$version"] = 0; }, "extraFeatures: ExtraFeatures format version 0"},
-        Damage{"NoVersion", [](Node& n) { n.erase("$version"); }, "without a format version"},
-        Damage{"WrongNestedType", [](Node& n) { n["moves"][0]["$type"] = "OneRecord"; }, "a OneRecord record, expected MoveInfo"},
-        Damage{"OtherRootType", [](Node& n) { n["$type"] = "Settings"; }, "a Settings record at the root"},
+        Damage{"BoardCode13", [](Node& n) { field(n, "board")[3][4] = 13; }, "board: a code outside the piece codes"},
+        Damage{"NegativeCode", [](Node& n) { field(n, "startingChessboard")[0][0] = -1; }, "startingChessboard: a code outside"},
+        Damage{"MoveOffBoard", [](Node& n) { field(field(n, "moves")[1], "move") = "e7e9q"; }, "moves[1].move: not four or five"},
+        Damage{"BadPromotion", [](Node& n) { field(field(n, "redoMoves")[0], "move") = "g1f3k"; }, "redoMoves[0].move"},
+        Damage{"ShortMove", [](Node& n) { field(field(n, "moves")[0], "move") = "e2"; }, "moves[0].move"},
+        Damage{"LevelZero", [](Node& n) { field(n, "level") = 0; }, "level: outside 1..20"},
+        Damage{"Level21", [](Node& n) { field(n, "level") = 21; }, "level: outside 1..20"},
+        Damage{"NegativeClock", [](Node& n) { field(n, "blackHourGlass") = -10; }, "blackHourGlass: negative"},
+        Damage{"BoardOfSeven", [](Node& n) { field(n, "board")[7].erase(7); }, "board[7]: 7 elements, not 8"},
+        Damage{"NineColumns", [](Node& n) { field(n, "board").push_back(field(n, "board")[0]); }, "board: 9 elements, not 8"},
+        Damage{"DeadPawnsRow", [](Node& n) { field(n, "deadPawnsCount")[1].push_back(0); }, "deadPawnsCount[1]: 6 elements"},
+        Damage{"OnePlayerMove", [](Node& n) { field(n, "playerMoves").erase(1); }, "playerMoves: 1 elements, not 2"},
+        Damage{"CheckOffBoard", [](Node& n) { field(n, "cellCheck") = Node::array({8, 0}); }, "cellCheck: off the board"},
+        Damage{"CheckNotAPair", [](Node& n) { field(n, "cellCheck") = Node::array({1}); }, "cellCheck: not a pair"},
+        Damage{"UnknownTiming", [](Node& n) { field(field(n, "extraFeatures"), "timing") = 3; }, "extraFeatures.timing"},
+        Damage{"IntTooBig", [](Node& n) { field(n, "fiftyCounter") = int64_t{1} << 40; }, "fiftyCounter: 1099511627776 out of range"},
+        Damage{"BoolAsInt", [](Node& n) { field(n, "player") = 1; }, "player: not a bool"},
+        Damage{"TextAsInt", [](Node& n) { field(n, "startpos") = 7; }, "startpos: not a string"},
+        Damage{"MissingField", [](Node& n) { n.erase(n.size() - 1); }, "level: missing"},
+        Damage{"ExtraField", [](Node& n) { n.push_back(0); }, "29 fields, this version has 28"},
+        Damage{"TicksAsText", [](Node& n) { field(n, "inizio") = "now"; }, "inizio: not an integer"},
+        Damage{"NewerVersion", [](Node& n) { n[1] = 2; }, "AllGameData format version 2, this build reads 1"},
+        Damage{"NestedVersion", [](Node& n) { field(n, "extraFeatures")[1] = 0; }, "extraFeatures: ExtraFeatures format version 0"},
+        Damage{"NoVersion", [](Node& n) { n[1] = "one"; }, "without a format version"},
+        Damage{"WrongNestedType", [](Node& n) { field(n, "moves")[0][0] = "OneRecord"; }, "a OneRecord record, expected MoveInfo"},
+        Damage{"OtherRootType", [](Node& n) { n[0] = "Settings"; }, "a Settings record at the root"},
         Damage{"RootInt", [](Node& n) { n = 5; }, "neither a saved match nor a history"},
-        Damage{"HistoryOfMoves", [](Node& n) { n = Node::array({n["moves"][0]}); }, "[0]: a MoveInfo record, expected OneRecord"}),
+        Damage{"HistoryOfMoves", [](Node& n) { n = Node::array({field(n, "moves")[0]}); }, "[0]: a MoveInfo record, expected OneRecord"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SavedFiles, EveryTruncationOfASavedMatchReadsAsMissing) {
@@ -169,10 +186,25 @@ TEST_F(SavedFiles, LengthsAndDepthsThatCannotBeTrueAreRefusedBeforeReading) {
 
 TEST_F(SavedFiles, AHistoryWithOneStrangeRowIsNoHistory) {
   Node rows = storage::codec::encode(storage::History{{}, {}});
-  rows[1]["risultato"] = 256;
+  rows[1][5] = 256;
   writeBytes("historyData", storage::cbor::encode(rows));
   EXPECT_FALSE(StorageHandler::loadData("historyData"));
   EXPECT_TRUE(platform::log::contains("historyData.bin read as missing: [1].risultato: 256 out of range"));
+}
+
+TEST_F(SavedFiles, AppendingToAnArrayGivesTheArrayOneLonger) {
+  // Across every width of the count: in the first byte, then in 1, 2 and 4 bytes after it.
+  for (size_t n : {0u, 1u, 22u, 23u, 24u, 254u, 255u, 256u, 65534u, 65535u, 65536u}) {
+    Node shorter = Node::array();
+    for (size_t i = 0; i < n; ++i) shorter.push_back(static_cast<int>(i % 300));
+    Node longer = shorter;
+    longer.push_back("last");
+    auto appended = storage::cbor::appendToArray(storage::cbor::encode(shorter), storage::cbor::encode(Node("last")));
+    ASSERT_TRUE(appended) << n;
+    EXPECT_EQ(*appended, storage::cbor::encode(longer)) << n;
+  }
+  EXPECT_FALSE(storage::cbor::appendToArray(storage::cbor::encode(Node::object()), std::vector<uint8_t>{0}));
+  EXPECT_FALSE(storage::cbor::appendToArray(std::vector<uint8_t>{0x9f, 0xff}, std::vector<uint8_t>{0})) << "indefinite";
 }
 
 }  // namespace
