@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <signal.h>
+#include <unistd.h>
 
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
@@ -35,6 +37,22 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& p
   return bytes;
 }
 
+// A save cut short by a crash or a kill leaves its temporary file ("<name>.bin.tmp<pid>") behind.
+// Once a save of that name has succeeded, those of processes that are gone are removed; a live
+// process's file is left to it.
+void removeStaleTemporaries(const std::string& fileName) {
+  const std::string prefix = fileName + ".bin.tmp";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(platform::folders::data(), ec)) {
+    std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    std::string digits = name.substr(prefix.size());
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH)) std::filesystem::remove(entry.path(), ec);
+  }
+}
+
 }  // namespace
 
 std::filesystem::path StorageHandler::pathOf(const std::string& fileName) {
@@ -49,6 +67,7 @@ bool saveEncoded(std::span<const uint8_t> bytes, const std::string& fileName) {
   bool ok = platform::writeFileAtomically(StorageHandler::pathOf(fileName),
                                           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (!ok) platform::log::error("Saved file " + fileName + ".bin not written; the previous one is kept");
+  else removeStaleTemporaries(fileName);
   return ok;
 }
 

@@ -82,6 +82,17 @@ TEST_F(SavedFiles, ASaveThatFailsBeforeItsRenameKeepsThePreviousFile) {
   expectSameGame(*loaded, before);
 }
 
+TEST_F(SavedFiles, ASaveClearsTheTemporaryFilesOfWritesThatWereKilled) {
+  auto touch = [&](const std::string& name) { std::ofstream(folder / name) << "half"; };
+  touch("allGameData1.bin.tmp999999999");                         // no such process
+  touch("allGameData1.bin.tmp" + std::to_string(::getppid()));    // alive: its write may go on
+  touch("allGameData2.bin.tmp999999999");                         // another file's
+  ASSERT_TRUE(StorageHandler::saveData(sampleGame(), "allGameData1"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "allGameData1.bin.tmp999999999"));
+  EXPECT_TRUE(std::filesystem::exists(folder / ("allGameData1.bin.tmp" + std::to_string(::getppid()))));
+  EXPECT_TRUE(std::filesystem::exists(folder / "allGameData2.bin.tmp999999999"));
+}
+
 // A field of a record node by its name, as the record lists its fields.
 Node& field(Node& record, std::string_view name) {
   static const std::map<std::string, std::vector<std::string_view>> fields{
