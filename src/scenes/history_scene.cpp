@@ -5,12 +5,12 @@
 #include "platform/canvas.h"
 #include "platform/scroll_list.h"
 #include "platform/widgets.h"
-#include "storage/history.h"
 #include "view/art/palette.h"
 
 namespace scenes {
 namespace {
 
+using platform::addChild;
 using platform::Color;
 using platform::GameObject;
 using platform::Vec2;
@@ -20,12 +20,7 @@ constexpr float kRowHeight = 84;
 // The columns of the header and of every row: date, duration, level, result.
 constexpr float kColumnEdges[] = {0, 0.36f, 0.59f, 0.79f, 1};
 
-GameObject& makeChild(GameObject& parent, const std::string& name) {
-  return platform::instantiate([&name] { return GameObject::create(name); }, &parent);
-}
-
-platform::Label& addLabel(GameObject& o, float size, Color colour, bool bold = false) {
-  auto& label = o.addComponent<platform::Label>();
+platform::Label& styleLabel(platform::Label& label, float size, Color colour, bool bold = false) {
   label.setFontSize(size);
   label.setColor(colour);
   label.setBold(bold);
@@ -33,15 +28,16 @@ platform::Label& addLabel(GameObject& o, float size, Color colour, bool bold = f
   return label;
 }
 
-// Four labels side by side across `row`, in the column order.
-std::vector<platform::Label*> addColumns(GameObject& row, const std::array<std::string, 4>& names, float size, bool bold) {
-  std::vector<platform::Label*> labels;
+// Four one-line labels side by side across `row`, in the column order.
+std::vector<platform::Ref<platform::Label>> addColumns(GameObject& row, const std::array<const char*, 4>& names,
+                                                       float size, bool bold) {
+  std::vector<platform::Ref<platform::Label>> labels;
   for (size_t i = 0; i < 4; ++i) {
-    auto& cell = makeChild(row, names[i]);
+    auto [cell, label] = addChild<platform::Label>(row, names[i]);
     cell.rect().setAnchors({kColumnEdges[i], 0}, {kColumnEdges[i + 1], 1});
     cell.rect().setSizeDelta({-12, 0});
-    labels.push_back(&addLabel(cell, size, view::art::kInk, bold));
-    labels.back()->setWrap(false);  // a date on one line, shrunk if it must be
+    styleLabel(label, size, view::art::kInk, bold).setWrap(false);  // a date on one line, shrunk if it must be
+    labels.emplace_back(label);
   }
   return labels;
 }
@@ -55,99 +51,93 @@ std::shared_ptr<GameObject> makeRecordRow() {
 
 // A wooden button with an ivory caption localised by the caption's name; `position` places the
 // button's corner (or edge centre) that `anchor` names.
-platform::Button& addButton(GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
-                            Vec2 position, float width, storage::history& controller) {
-  auto& o = makeChild(parent, name);
+platform::Ref<platform::Button> addButton(GameObject& parent, const char* name, const char* caption, Vec2 anchor,
+                                          Vec2 position, float width, storage::HistoryLayout& layout) {
+  auto [o, image, button] = addChild<platform::Image, platform::Button>(parent, name);
   o.rect().place(anchor, position, {width, 118});
-  o.addComponent<platform::Image>().setColor(view::art::kFrameColour);
-  auto& button = o.addComponent<platform::Button>();
-  auto& text = makeChild(o, caption);
+  image.setColor(view::art::kFrameColour);
+  auto [text, label] = addChild<platform::Label>(o, caption);
   text.rect().stretchToParent();
-  addLabel(text, 44, view::art::kIvory, true);
-  controller.Txs.push_back(text.getComponentRef<platform::Label>());
-  controller.Bts.push_back(o.getComponentRef<platform::Button>());
+  layout.Txs.emplace_back(styleLabel(label, 44, view::art::kIvory, true));
+  layout.Bts.emplace_back(button);
   return button;
 }
 
-void addTable(GameObject& canvas, storage::history& controller) {
-  auto& header = makeChild(canvas, "header");
+void addTable(GameObject& canvas, storage::HistoryLayout& layout) {
+  auto [header, shade] = addChild<platform::Image>(canvas, "header");
   header.rect().setAnchors({0, 1}, {1, 1});
   header.rect().setPivot({0.5f, 1});
   header.rect().setSizeDelta({-40, 76});
   header.rect().setAnchoredPosition({0, -196});
-  header.addComponent<platform::Image>().setColor(view::art::kTileShade);
-  for (auto* label : addColumns(header, {"historyDateTx", "historyDurationTx", "historyLevelTx", "historyResultTx"}, 36, true))
-    controller.Txs.push_back(label->gameObject().getComponentRef<platform::Label>());
+  shade.setColor(view::art::kTileShade);
+  for (auto& label : addColumns(header, {"historyDateTx", "historyDurationTx", "historyLevelTx", "historyResultTx"}, 36, true))
+    layout.Txs.push_back(label);
 
-  auto& viewport = makeChild(canvas, "records");
+  auto [viewport, area, list] = addChild<platform::Image, platform::ScrollList>(canvas, "records");
   viewport.rect().setAnchors({0, 0}, {1, 1});
   viewport.rect().setOffsetMin({20, 200});
   viewport.rect().setOffsetMax({-20, -280});
-  viewport.addComponent<platform::Image>().setColor(Color::clear());  // where a drag on the list lands
-  auto& list = viewport.addComponent<platform::ScrollList>();
+  area.setColor(Color::clear());  // where a drag on the list lands
   list.rowHeight = kRowHeight;
   list.wheelStep = kRowHeight;
 
-  auto& content = makeChild(viewport, "content");
+  auto& content = addChild(viewport, "content");
   content.rect().stretchToParent();
   list.setContent(&content);
-  auto& message = makeChild(content, "messageTx");
-  addLabel(message, 38, view::art::kTileFace);
+  auto [message, text] = addChild<platform::Label>(content, "messageTx");
+  styleLabel(text, 38, view::art::kTileFace);
   message.setActive(false);
 
-  controller.content = content.ref();
-  controller.testo = message.ref();
-  controller.text = message.getComponentRef<platform::Label>();
-  controller.list = viewport.getComponentRef<platform::ScrollList>();
-  controller.singleRecord = makeRecordRow;
+  layout.content = content;
+  layout.testo = message;
+  layout.text = text;
+  layout.list = list;
+  layout.singleRecord = makeRecordRow;
 }
 
-void addConfirmation(GameObject& canvas, storage::history& controller) {
-  auto& conferma = makeChild(canvas, "conferma");
+void addConfirmation(GameObject& canvas, storage::HistoryLayout& layout) {
+  auto [conferma, dim] = addChild<platform::Image>(canvas, "conferma");
   conferma.rect().stretchToParent();
-  conferma.addComponent<platform::Image>().setColor(Color{0, 0, 0, 0.6f});  // also keeps taps off the screen below
-  auto& box = makeChild(conferma, "confermaBox");
+  dim.setColor(Color{0, 0, 0, 0.6f});  // also keeps taps off the screen below
+  auto [box, face] = addChild<platform::Image>(conferma, "confermaBox");
   box.rect().setSizeDelta({800, 460});
-  box.addComponent<platform::Image>().setColor(view::art::kTileFace);
-  auto& question = makeChild(box, "historyDeleteQuestionTx");
+  face.setColor(view::art::kTileFace);
+  auto [question, questionText] = addChild<platform::Label>(box, "historyDeleteQuestionTx");
   question.rect().place({0.5f, 1}, {0, -40}, {720, 220});
-  controller.Txs.push_back(addLabel(question, 44, view::art::kInk).gameObject().getComponentRef<platform::Label>());
-  auto self = controller.gameObject().getComponentRef<storage::history>();
-  addButton(box, "annulla", "historyCancelTx", {0.5f, 0}, {-185, 50}, 330, controller).addListener([self] {
-    if (self) self->annulla();
-  });
-  addButton(box, "destroy", "historyConfirmTx", {0.5f, 0}, {185, 50}, 330, controller).addListener([self] {
-    if (self) self->destroy();
-  });
+  layout.Txs.emplace_back(styleLabel(questionText, 44, view::art::kInk));
+  layout.annulla = addButton(box, "annulla", "historyCancelTx", {0.5f, 0}, {-185, 50}, 330, layout);
+  layout.destroy = addButton(box, "destroy", "historyConfirmTx", {0.5f, 0}, {185, 50}, 330, layout);
   conferma.setActive(false);
-  controller.conferma = conferma.ref();
+  layout.conferma = conferma;
 }
 
 }  // namespace
 
-void buildHistory(platform::Scene& scene) {
+storage::HistoryLayout buildHistoryLayout(platform::Scene& scene) {
+  storage::HistoryLayout layout;
+  layout.mainCamera = scene.createRoot("Main Camera");
   auto& canvas = scene.createRoot("Canvas");
   canvas.addComponent<platform::Canvas>();
-  auto& controller = canvas.addComponent<storage::history>();
-  scene.setController(&controller);
-  auto self = canvas.getComponentRef<storage::history>();
 
-  auto& background = makeChild(canvas, "background");
+  auto [background, backgroundImage] = addChild<platform::Image>(canvas, "background");
   background.rect().stretchToParent();
-  background.addComponent<platform::Image>().setColor(kBackground);
+  backgroundImage.setColor(kBackground);
 
-  auto& title = makeChild(canvas, "historyTitleTx");
+  auto [title, titleText] = addChild<platform::Label>(canvas, "historyTitleTx");
   title.rect().place({0.5f, 1}, {0, -90}, {820, 110});
-  controller.Txs.push_back(addLabel(title, 66, view::art::kTileFace, true).gameObject().getComponentRef<platform::Label>());
+  layout.Txs.emplace_back(styleLabel(titleText, 66, view::art::kTileFace, true));
 
-  addTable(canvas, controller);
-  addButton(canvas, "back", "historyBackTx", {0, 0}, {40, 50}, 380, controller).addListener([self] {
-    if (self) self->back();
-  });
-  addButton(canvas, "delete", "historyDeleteTx", {1, 0}, {-40, 50}, 380, controller).addListener([self] {
-    if (self) self->delete_();
-  });
-  addConfirmation(canvas, controller);
+  addTable(canvas, layout);
+  layout.back = addButton(canvas, "back", "historyBackTx", {0, 0}, {40, 50}, 380, layout);
+  layout.deleteButton = addButton(canvas, "delete", "historyDeleteTx", {1, 0}, {-40, 50}, 380, layout);
+  addConfirmation(canvas, layout);
+  return layout;
+}
+
+void buildHistory(platform::Scene& scene) {
+  auto layout = buildHistoryLayout(scene);
+  auto& camera = *layout.mainCamera;
+  scene.setController(camera.addComponent<storage::history>(std::move(layout)));
 }
 
 }  // namespace scenes

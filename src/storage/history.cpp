@@ -19,23 +19,34 @@ std::string rowText(const platform::GameObject& row, size_t i) {
 
 void history::start() {
   std::vector<platform::Label*> labels;
-  for (auto& t : Txs) labels.push_back(t.get());
+  for (auto& t : layout_.Txs) labels.push_back(t.get());
   settings::Lang::fillLabels(labels);
-  for (auto& b : Bts)
-    if (b) b->addListener([] { services::Sound::playSound(services::Sound::AudioClips::button); });
+  connectButtons();
 
   auto records = loadDataAs<History>(kHistoryFile);
   if (!records) {
     showMessage("noDataStr");
     return;
   }
-  if (testo) testo->setActive(false);
+  if (layout_.testo) layout_.testo->setActive(false);
   for (size_t i = 0; i < records->size(); ++i) addRow((*records)[i], i);
 }
 
+void history::connectButtons() {
+  for (auto& b : layout_.Bts)
+    if (b) b->addListener(*this, [] { services::Sound::playSound(services::Sound::AudioClips::button); });
+  auto connect = [this](platform::Ref<platform::Button>& button, void (history::*handler)()) {
+    if (button) button->addListener(*this, [this, handler] { (this->*handler)(); });
+  };
+  connect(layout_.back, &history::back);
+  connect(layout_.deleteButton, &history::delete_);
+  connect(layout_.annulla, &history::annulla);
+  connect(layout_.destroy, &history::destroy);
+}
+
 void history::addRow(const OneRecord& record, size_t index) {
-  if (!content || !singleRecord) return;
-  auto& row = platform::instantiate(singleRecord, content.get());
+  if (!layout_.content || !layout_.singleRecord) return;
+  auto& row = platform::instantiate(layout_.singleRecord, layout_.content.get());
   row.rect().setLocalScale(1.0f);
   const std::string texts[] = {format::data(record.data), format::durata(record.durata),
                                format::difficolta(record.difficolta), format::risultato(record.risultato)};
@@ -48,32 +59,32 @@ void history::addRow(const OneRecord& record, size_t index) {
 }
 
 void history::showMessage(const std::string& key) {
-  if (text) text->setText(settings::Lang::getString(key));
-  if (testo) testo->setActive(true);
+  if (layout_.text) layout_.text->setText(settings::Lang::getString(key));
+  if (layout_.testo) layout_.testo->setActive(true);
 }
 
 void history::back() { platform::scenes::load("main"); }
 
 void history::delete_() {
-  if (conferma) conferma->setActive(true);
+  if (layout_.conferma) layout_.conferma->setActive(true);
 }
 
 void history::annulla() {
-  if (conferma) conferma->setActive(false);
+  if (layout_.conferma) layout_.conferma->setActive(false);
 }
 
 void history::destroy() {
   StorageHandler::deleteFile(kHistoryFile);
-  if (conferma) conferma->setActive(false);
+  if (layout_.conferma) layout_.conferma->setActive(false);
   for (auto* row : rows()) platform::destroy(row);
-  if (list) list->scrollToTop();
+  if (layout_.list) layout_.list->scrollToTop();
   showMessage("destroyStr");
 }
 
 std::vector<platform::GameObject*> history::rows() const {
   std::vector<platform::GameObject*> out;
-  if (!content) return out;
-  for (const auto& c : content->children())
+  if (!layout_.content) return out;
+  for (const auto& c : layout_.content->children())
     if (!c->destroyed() && c->name() != "messageTx") out.push_back(c.get());
   return out;
 }
@@ -85,9 +96,10 @@ void history::dump(platform::DumpLines& out) const {
   for (auto [prefix, row] : {std::pair{"first", all.empty() ? nullptr : all.front()},
                              std::pair{"last", all.empty() ? nullptr : all.back()}})
     for (size_t i = 0; i < 4; ++i) out.emplace_back(std::string(prefix) + fields[i], row ? rowText(*row, i) : "");
-  out.emplace_back("message", testo && testo->activeSelf() && text ? text->text() : "");
-  out.emplace_back("conferma", conferma && conferma->activeSelf() ? "1" : "0");
-  if (list) list->dump(out);
+  const auto& l = layout_;
+  out.emplace_back("message", l.testo && l.testo->activeSelf() && l.text ? l.text->text() : "");
+  out.emplace_back("conferma", l.conferma && l.conferma->activeSelf() ? "1" : "0");
+  if (l.list) l.list->dump(out);
 }
 
 }  // namespace storage

@@ -13,8 +13,25 @@
 
 namespace storage {
 
+// The screen's objects, made by its builder (scenes/history_scene.cpp): the layout fields.
+struct HistoryLayout {
+  platform::Ref<platform::GameObject> mainCamera;  // "Main Camera": the controller sits on it
+  platform::Template singleRecord;                // a row: four labels, date, duration, level, result
+  platform::Ref<platform::GameObject> conferma;   // the delete confirmation
+  platform::Ref<platform::GameObject> testo;      // the message, the child "messageTx" of content
+  platform::Ref<platform::GameObject> content;    // the rows
+  platform::Ref<platform::Label> text;            // the message's label
+  platform::Ref<platform::ScrollList> list;       // scrolls content
+  std::vector<platform::Ref<platform::Label>> Txs;
+  std::vector<platform::Ref<platform::Button>> Bts;
+  // The buttons, named after their handlers.
+  platform::Ref<platform::Button> back, deleteButton, annulla, destroy;
+};
+
 class history : public platform::Component {
  public:
+  explicit history(HistoryLayout layout) : layout_(std::move(layout)) {}
+
   // The texts of a row.
   struct format {
     // "07/03/2021 09:05"
@@ -27,16 +44,7 @@ class history : public platform::Component {
     static std::string risultato(int n);
   };
 
-  // Set by the scene builder.
-  platform::Template singleRecord;         // a row: four labels, date, duration, level, result
-  platform::Ref<platform::GameObject> conferma;  // the delete confirmation
-  platform::Ref<platform::GameObject> testo;     // the message, the child "messageTx" of content
-  platform::Ref<platform::GameObject> content;   // the rows
-  platform::Ref<platform::Label> text;           // the message's label
-  platform::Ref<platform::ScrollList> list;      // scrolls content
-  std::vector<platform::Ref<platform::Label>> Txs;
-  std::vector<platform::Ref<platform::Button>> Bts;
-
+  // Localises the labels, connects the buttons, lists the history.
   void start() override;
 
   // Button handlers, named as the buttons are.
@@ -49,9 +57,12 @@ class history : public platform::Component {
   void dump(platform::DumpLines& out) const override;
 
  private:
+  void connectButtons();
   void showMessage(const std::string& key);
   void addRow(const OneRecord& record, size_t index);
   std::vector<platform::GameObject*> rows() const;
+
+  HistoryLayout layout_;
 };
 
 }  // namespace storage
