@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/script_runner.h"
+#include "core/game_store.h"
 #include "platform/folders.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
@@ -14,6 +15,7 @@
 #include "platform/runtime.h"
 #include "scenes/scene_registry.h"
 #include "settings/features.h"
+#include "storage/file_game_store.h"
 #ifdef QUORVATH_HAVE_WINDOW
 #include "platform/sdl/window_backend.h"
 #endif
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
   if (options->seed) platform::random::seed(*options->seed);
 
   scenes::registerAll();
+  core::setGameStore(std::make_shared<storage::FileGameStore>());
   auto backend = makeBackend(options->headless);
   if (!backend) return 1;
   platform::Runtime runtime(*backend);
