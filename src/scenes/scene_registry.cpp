@@ -2,12 +2,18 @@
 
 #include "platform/backend.h"
 #include "platform/scene.h"
+#include "scenes/history_scene.h"
 #include "scenes/main_scene.h"
+#include "scenes/scena_scene.h"
 #include "view/art/relief_pieces.h"
 
 namespace scenes {
 
-void registerAll() { platform::scenes::registerBuilder("main", buildMain); }
+void registerAll() {
+  platform::scenes::registerBuilder("main", buildMain);
+  platform::scenes::registerBuilder("history", buildHistory);
+  platform::scenes::registerBuilder("scena", buildScena);
+}
 
 void preparePictures(platform::Backend& backend) {
   if (backend.headless()) return;
