@@ -79,7 +79,7 @@ GameObject& MenuBuilder::page(platform::Scene& scene, GameObject*& canvasOut, fl
   auto [area, fit] = addChild<MenuFit>(canvas, "menuArea");
   area.rect().stretchToParent();
   fit.verticalAlign = verticalAlign;
-  fit.padding = {20, 20, 24, 24};
+  fit.padding = {0, 0, 24, 24};  // the page has its own side margins
   auto [page, column] = addChild<platform::VerticalLayoutGroup>(area, "page");
   column.spacing = 22;
   column.padding = {30, 30, 30, 30};
