@@ -28,21 +28,29 @@ void addColourChoice(GameObject& row, int index, bool whiteKing, Layout& l) {
       addChild<platform::Image, platform::Button, platform::LayoutElement>(row, "colour" + std::to_string(index));
   area.setColor(Color::white().withAlpha(0));
   size.flexibleWidth = 1;
-  auto [markObject, mark] = addChild<platform::Image>(tile, "mark" + std::to_string(index));
+  auto& inside = tile.addComponent<platform::HorizontalLayoutGroup>();
+  inside.padding = {24, 16, 12, 12};
+  inside.spacing = 16;
+  inside.childAlignment = TextAnchor::middleLeft;
+  inside.childControlWidth = inside.childControlHeight = true;
+  inside.childForceExpandWidth = false;
+  inside.childForceExpandHeight = true;
+  auto [markObject, mark, markLayout] = addChild<platform::Image, platform::LayoutElement>(tile, "mark" + std::to_string(index));
+  markLayout.ignoreLayout = true;
   markObject.rect().stretchToParent();
   mark.setSprite(view::art::buttonFace());
   mark.setRaycastTarget(false);
   auto [kingObject, king] = addChild<platform::Image>(tile, whiteKing ? "whiteKing" : "blackKing");
-  kingObject.rect().place({0, 0.5f}, {110, 0}, {150, 150});
+  menu_style::fixedSize(kingObject, 120, 150);
   king.setSprite(view::art::images2D()[static_cast<size_t>(view::art::pieceCode(view::art::PieceKind::king, whiteKing))]);
   king.setPreserveAspect(true);
   king.setRaycastTarget(false);
-  auto [captionObject, caption] = addChild<platform::Label>(tile, whiteKing ? "whiteTx" : "blackTx");
-  captionObject.rect().stretchToParent();
-  captionObject.rect().setOffsetMin({190, 10});
-  captionObject.rect().setOffsetMax({-16, -10});
+  auto [captionObject, caption, captionLayout] =
+      addChild<platform::Label, platform::LayoutElement>(tile, whiteKing ? "whiteTx" : "blackTx");
+  captionLayout.flexibleWidth = 1;
   caption.setFontSize(40);
   caption.setBold(true);
+  caption.setBestFit(true, 22);
   caption.setColor(view::art::kAccent);  // reads on the ivory mark and on the dark screen alike
   caption.setAlignment(TextAnchor::middleLeft);
   caption.setRaycastTarget(false);
