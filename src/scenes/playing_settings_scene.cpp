@@ -57,6 +57,7 @@ void addColourChoice(GameObject& row, int index, bool whiteKing, Layout& l) {
   l.Txs.emplace_back(caption);
   l.images[static_cast<size_t>(index)] = mark;
   l.colour[static_cast<size_t>(index)] = button;
+  l.Bts.emplace_back(button);
 }
 
 // Rows of two colour choices under a caption each. Images 0 and 3 make the player (or the first

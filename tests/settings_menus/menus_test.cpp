@@ -290,4 +290,31 @@ TEST_F(Menus, MainButtonsOpenTheirScreens) {
   EXPECT_EQ(platform::scenes::currentName(), "main");
 }
 
+// Every shown button of every menu screen plays the button sound once per click.
+TEST_F(Menus, EveryButtonClicks) {
+  auto pool = std::make_shared<testing_support::FakeSoundPool>();
+  backend->setSoundPool(pool);
+  platform::prefs::setInt("consentAsked", 2);
+  open("main");
+  services::Sound::playSound(services::Sound::AudioClips::button);  // makes the kept sound object
+  frames(2);
+  auto plays = [&] { return std::count_if(pool->calls.begin(), pool->calls.end(), [](auto& c) { return c.starts_with("play"); }); };
+  for (const char* scene : {"main", "settings", "playCpu", "playFriend"}) {
+    open(scene);
+    std::vector<platform::Button*> buttons;
+    std::function<void(platform::GameObject&)> collect = [&](platform::GameObject& o) {
+      if (!o.activeSelf()) return;
+      if (auto* b = o.getComponent<platform::Button>(); b && b->interactable()) buttons.push_back(b);
+      for (auto& child : o.children()) collect(*child);
+    };
+    collect(*runtime->find("Canvas"));
+    EXPECT_GE(buttons.size(), 5u) << scene;
+    for (platform::Button* button : buttons) {
+      const auto before = plays();
+      button->click();
+      EXPECT_EQ(plays(), before + 1) << scene << " " << button->gameObject().name();
+    }
+  }
+}
+
 }  // namespace
