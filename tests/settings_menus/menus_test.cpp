@@ -150,7 +150,7 @@ TEST_F(Menus, LoadWithoutASavedMatchSaysSoAndTheFirstStartAsksForTheBoardOnce) {
 
 TEST_F(Menus, EscapeGoesBackToMain) {
   platform::prefs::setInt("consentAsked", 2);
-  for (const char* scene : {"settings", "playCpu", "playFriend"}) {
+  for (const char* scene : {"settings", "playCpu", "playFriend", "history"}) {
     open(scene);
     platform::input::queue({platform::InputEvent::Kind::keyDown, 0, {}, "escape"});
     frames(1);
