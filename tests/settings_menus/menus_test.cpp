@@ -78,6 +78,18 @@ TEST_F(Menus, FirstStartOnAnEmptyStore) {
   EXPECT_FALSE(features::wirelessGame);
 }
 
+TEST_F(Menus, AStoredLevelOutsideTheRowFallsBackToTheFirstButton) {
+  for (int stored : {0, 11, -4}) {
+    platform::prefs::setInt("level", stored);
+    open("playCpu");
+    EXPECT_EQ(dumpValue("levelButton"), "1") << stored;
+    EXPECT_EQ(features::level, 1) << stored;
+  }
+  platform::prefs::setInt("level", 7);
+  open("playCpu");
+  EXPECT_EQ(dumpValue("levelButton"), "7");
+}
+
 TEST_F(Menus, EachColourImageMarksItsPair) {
   open("playCpu");
   const struct {
