@@ -18,7 +18,7 @@ using menu_style::MenuBuilder;
 using Layout = settings::menus::PlayingSettingsLayout;
 
 constexpr float kColourTileHeight = 190;
-constexpr float kLevelHeight = 104;
+constexpr float kLevelHeight = 132;
 constexpr float kLevelRim = 9;  // the ivory ring a chosen level shows around its wooden tile
 
 // One colour choice: a touch area whose mark (the ivory face, transparent while unmarked) sits
@@ -75,12 +75,12 @@ void addColours(MenuBuilder& make, GameObject& page, bool isCpuPlaying, Layout& 
 void addLevels(MenuBuilder& make, GameObject& page, Layout& l) {
   make.text(page, "levelsTx", 36, 50, true, menu_style::kDimText).setAlignment(TextAnchor::middleLeft);
   auto [levels, grid, size] = addChild<platform::GridLayoutGroup, platform::LayoutElement>(page, "levelsTransform");
-  grid.cellSize = {150, kLevelHeight};
-  grid.spacing = {16, 16};
+  grid.cellSize = {158, kLevelHeight};
+  grid.spacing = {10, 14};
   grid.constraint = platform::GridLayoutGroup::Constraint::fixedColumnCount;
   grid.constraintCount = 5;
   grid.childAlignment = TextAnchor::upperCenter;
-  size.minHeight = size.preferredHeight = 2 * kLevelHeight + 16;
+  size.minHeight = size.preferredHeight = 2 * kLevelHeight + 14;
   for (int i = 0; i < settings::menus::playingSettings::kLevelButtons; ++i) {
     const std::string name = "level" + std::to_string(i + 1);
     auto [button, highlight, b] = addChild<platform::Image, platform::Button>(levels, name);
@@ -93,13 +93,25 @@ void addLevels(MenuBuilder& make, GameObject& page, Layout& l) {
     face.setSprite(view::art::panelFace());
     face.setRaycastTarget(false);
     auto [numberObject, number] = addChild<platform::Label>(button, name + "Text");
-    numberObject.rect().stretchToParent();
+    numberObject.rect().setAnchors({0, 0.42f}, {1, 1});
+    numberObject.rect().setOffsetMin({0, 0});
+    numberObject.rect().setOffsetMax({0, -4});
     number.setText(std::to_string(i + 1));
-    number.setFontSize(46);
+    number.setFontSize(44);
     number.setBold(true);
     number.setColor(view::art::kTileFace);
     number.setRaycastTarget(false);
     l.levelTexts.emplace_back(number);
+    auto [ratingObject, rating] = addChild<platform::Label>(button, name + "Rating");
+    ratingObject.rect().setAnchors({0, 0}, {1, 0.46f});
+    ratingObject.rect().setOffsetMin({kLevelRim + 4, kLevelRim + 4});
+    ratingObject.rect().setOffsetMax({-kLevelRim - 4, 0});
+    rating.setFontSize(20);
+    rating.setWrap(true);
+    rating.setBestFit(true, 13);
+    rating.setColor(view::art::kTileShade);
+    rating.setRaycastTarget(false);
+    l.levelRatings.emplace_back(rating);
     l.Bts.emplace_back(b);
   }
   l.levelsTransform = levels;

@@ -11,6 +11,7 @@
 #include "services/url_opener.h"
 #include "settings/features.h"
 #include "settings/lang.h"
+#include "settings/level_ratings.h"
 #include "support/headless_fixture.h"
 #include "support/tap.h"
 
@@ -118,6 +119,7 @@ TEST_F(Menus, TheAdvancedRowPlaysLevelThirteenWhileLevelStoresThree) {
   EXPECT_EQ(dumpValue("advancedRow"), "1");
   EXPECT_EQ(dumpValue("advancedText"), settings::Lang::getString("basicStr"));
   EXPECT_EQ(dumpValue("firstLevelText"), "11");
+  EXPECT_EQ(dumpValue("firstLevelRating"), settings::levelRatingText(11));
   tap("level3");
   EXPECT_EQ(platform::prefs::getInt("level", 0), 3);
   tap("avvia");
@@ -136,6 +138,8 @@ TEST_F(Menus, TheAdvancedSwitchNamesTheRowItSwitchesTo) {
   EXPECT_EQ(dumpValue("advancedRow"), "0");
   EXPECT_EQ(dumpValue("advancedText"), settings::Lang::getString("advancedStr"));
   EXPECT_EQ(dumpValue("firstLevelText"), "1");
+  EXPECT_EQ(dumpValue("firstLevelRating"), settings::levelRatingText(1));
+  EXPECT_FALSE(dumpValue("firstLevelRating").empty());
   EXPECT_EQ(platform::prefs::getInt("advancedMode", -1), 0);
   tap("buttonAdvanced");
   EXPECT_EQ(dumpValue("firstLevelText"), "11");

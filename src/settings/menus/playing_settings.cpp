@@ -6,6 +6,7 @@
 #include "platform/scene.h"
 #include "settings/features.h"
 #include "settings/lang.h"
+#include "settings/level_ratings.h"
 #include "settings/preference_keys.h"
 #include "storage/storage_handler.h"
 
@@ -42,6 +43,7 @@ void playingSettings::start() {
     levelButton(features::level - 1);
   else
     features::level = 5;
+  labelLevels(false);
   if (layout_.incitingText)
     layout_.incitingText->setText(Lang::getString("inciteStr") + std::to_string(key::readInt(key::maxLevelAchieved)));
   if (layout_.buttonAdvanced) {
@@ -102,9 +104,16 @@ void playingSettings::advancedMode(bool advancedSelected) {
     if (advancedListener_) layout_.buttonAdvanced->removeListener(advancedListener_);
     advancedListener_ = layout_.buttonAdvanced->addListener(*this, [this, advancedSelected] { advancedMode(!advancedSelected); });
   }
-  for (size_t i = 0; i < layout_.levelTexts.size(); ++i)
-    if (auto& label = layout_.levelTexts[i]) label->setText(std::to_string(static_cast<int>(i) + (advancedSelected ? 11 : 1)));
+  labelLevels(advancedSelected);
   key::write(key::advancedMode, advancedSelected);
+}
+
+void playingSettings::labelLevels(bool advancedRow) {
+  const int first = advancedRow ? kAdvancedOffset + 1 : 1;
+  for (size_t i = 0; i < layout_.levelTexts.size(); ++i)
+    if (auto& label = layout_.levelTexts[i]) label->setText(std::to_string(first + static_cast<int>(i)));
+  for (size_t i = 0; i < layout_.levelRatings.size(); ++i)
+    if (auto& label = layout_.levelRatings[i]) label->setText(levelRatingText(first + static_cast<int>(i)));
 }
 
 void playingSettings::showFeedback(const std::string& textKey) {
@@ -180,6 +189,8 @@ void playingSettings::dump(platform::DumpLines& out) const {
   out.emplace_back("advancedRow", advancedSelected_ ? "1" : "0");
   out.emplace_back("advancedText", layout_.advancedText ? layout_.advancedText->text() : "");
   out.emplace_back("firstLevelText", layout_.levelTexts.empty() || !layout_.levelTexts[0] ? "" : layout_.levelTexts[0]->text());
+  out.emplace_back("firstLevelRating",
+                   layout_.levelRatings.empty() || !layout_.levelRatings[0] ? "" : layout_.levelRatings[0]->text());
   out.emplace_back("inciting", layout_.incitingText ? layout_.incitingText->text() : "");
   out.emplace_back("feedback", layout_.feedback && layout_.feedback->activeSelf() && layout_.feedbackText
                                    ? layout_.feedbackText->text()

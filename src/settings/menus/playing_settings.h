@@ -22,7 +22,8 @@ struct PlayingSettingsLayout {
   bool isCpuPlaying = false;
   platform::Ref<platform::Label> incitingText;  // optional
   Labels Txs;
-  Labels levelTexts;  // the number labels of the level buttons
+  Labels levelTexts;    // the number labels of the level buttons
+  Labels levelRatings;  // under each number, the computer's approximate rating at that level
   Buttons Bts;
   platform::Ref<platform::Button> graphic1, graphic2;  // 3D and 2D
   platform::Ref<platform::GameObject> chooseGraphic;
@@ -55,6 +56,8 @@ class playingSettings : public platform::Component {
  private:
   void bindHandlers();
   void showFeedback(const std::string& key);
+  // The numbers and ratings of the basic (1..10) or the advanced (11..20) row.
+  void labelLevels(bool advancedRow);
   platform::Image* levelImage(int index) const;
 
   PlayingSettingsLayout layout_;
