@@ -89,6 +89,7 @@ void uiGame::dump(platform::DumpLines& out) const {
   out.emplace_back("waitingHint", flag(waitingHint));
   out.emplace_back("isAskingConfirm", flag(isAskingConfirm));
   out.emplace_back("actionToConfirm", std::to_string(static_cast<int>(actionToConfirm)));
+  if (annunci) annunci->dump(out);
   out.emplace_back("whiteView", flag(whiteView));
   out.emplace_back("threeDim", flag(threeDim));
   out.emplace_back("advancedUnlocked", flag(advancedUnlocked));

@@ -1,6 +1,7 @@
-// What the game screen reaches in other subsystems that arrive later: the ads controller, the
-// two-device protocol, the reminder and the analytics hooks. Each is a small interface with the
-// behaviour this desktop build has today; the later subsystem installs its own.
+// What the game screen reaches in other subsystems: the ads controller, the two-device protocol,
+// the reminder and the analytics hooks. Each is a small interface or hook here; the scene
+// registration installs the real ones, so the core depends on none of them. An empty hook does
+// nothing.
 #pragma once
 
 #include <functional>
@@ -8,25 +9,27 @@
 #include <string>
 
 #include "core/game_records.h"
+#include "platform/object.h"
 
 namespace core {
 
-// The ads controller of a game screen. This one never has an interstitial loaded (as the desktop
-// ads SDK never fills), so showInterstitial closes at once and the screen goes on.
+// The ads controller of a game screen as the screen drives it; the device services' Annunci is
+// behind it. Without one (a screen built without the services) the screen goes on at once, as
+// when no interstitial has loaded.
 class Annunci {
  public:
+  // Why an interstitial is shown.
   enum class adType : int { endNewGame = 0, endQuit = 1, newGame = 2 };
   virtual ~Annunci() = default;
 
-  std::function<void()> HandleOnAdClosed;  // runs when an interstitial closes, or at once
-  std::function<void()> OnAdLoaded;        // the banner-loaded handler
-  adType lastAdType = adType::endNewGame;
-
-  virtual void loadAds(bool /*portrait*/, double /*delaySeconds*/) {}
-  virtual void showInterstitial(adType type) {
-    lastAdType = type;
-    if (HandleOnAdClosed) HandleOnAdClosed();
-  }
+  // Installs the screen's handlers: `HandleOnAdClosed` runs when an interstitial closes, or at
+  // once when none could be shown; `OnAdLoaded` when a banner has loaded (may be empty).
+  virtual void attach(std::function<void()> HandleOnAdClosed, std::function<void()> OnAdLoaded) = 0;
+  // Refreshes the banner (at once when `portrait`, else after 3 s) and loads an interstitial later.
+  virtual void loadAds(bool portrait, double delayTime) = 0;
+  virtual void showInterstitial(adType thisAdType) = 0;
+  virtual adType lastAdType() const = 0;
+  virtual void dump(platform::DumpLines& out) const = 0;
 };
 
 // The two-device protocol object as the game screen drives it.
@@ -43,13 +46,19 @@ class WirelessGame {
   virtual void sendMessage(const std::string& text) = 0;
 };
 
-// Hooks of the device services and analytics; empty until their subsystems install them.
+// Hooks of the device services and analytics.
 struct GameServices {
   std::function<void()> scheduleReminder;
   std::function<void(const ExtraFeatures&)> logStart;
+  // A finished, unedited match is logged: result 0 draw, 1 the person on this device was not to
+  // move at the end, -1 otherwise.
+  std::function<void(int result, const std::string& matchEndType, const ExtraFeatures&)> logMatch;
+  // A finished match with an edited position is logged.
+  std::function<void()> logAlteredFinish;
   // Makes the protocol object of a two-device match; none in a build without two-device play.
   std::function<std::shared_ptr<WirelessGame>()> makeWirelessGame;
-  std::function<std::shared_ptr<Annunci>()> makeAnnunci;
+  // Puts the ads controller on the game screen's object `screen`; it ends with that object.
+  std::function<std::unique_ptr<Annunci>(platform::GameObject& screen)> makeAnnunci;
 };
 
 GameServices& gameServices();

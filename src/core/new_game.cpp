@@ -30,12 +30,13 @@ void uiGame::start() {
   if (globalTime) globalTime->setText(ui2DMode ? Lang::getString("loadingStr") : "---");
   for (auto& b : Bts)
     if (b) b->addListener([] { services::Sound::playSound(services::Sound::AudioClips::button); });
-  annunci = gameServices().makeAnnunci ? gameServices().makeAnnunci() : std::make_shared<Annunci>();
-  annunci->HandleOnAdClosed = [this] { interstitialEnd(); };
-  annunci->OnAdLoaded = [this] {
-    if (adsArea) adsArea->ignoreLayout = false;
-    startTask(relayoutTask());
-  };
+  if (gameServices().makeAnnunci && !annunci) annunci = gameServices().makeAnnunci(gameObject());
+  if (annunci)
+    annunci->attach([this] { interstitialEnd(); },
+                    [this] {
+                      if (adsArea) adsArea->ignoreLayout = false;
+                      startTask(relayoutTask());
+                    });
   if (!raycastManager && canvas) raycastManager = editor::RaycastManager::CreateInstance(*this, *canvas, pawnsRects);
   if (!uci) uci = makeUci ? makeUci() : engine::Uci::create();
   if (!features::load) uci->init(false);

@@ -195,7 +195,7 @@ class uiGame : public platform::Component {
   // ---- the collaborators this screen owns
   std::shared_ptr<engine::Uci> uci;
   std::unique_ptr<editor::RaycastManager> raycastManager;
-  std::shared_ptr<Annunci> annunci;
+  std::unique_ptr<Annunci> annunci;  // none without the device services
   std::shared_ptr<WirelessGame> wirelessGame;
   Ref<settings::GameOptions> gameOptions;  // the options panel; every highlight is on without one
   // The scene's compact layout for wide screens, run by the start-up routine.
@@ -265,6 +265,9 @@ class uiGame : public platform::Component {
   platform::Task stopEngineSearch();
   platform::Task relayoutTask();
   void startAnimation(int ID1, int ID2, Pedina pedina, const std::string& move, bool timeDirection);
+  // The interstitial before a new match or the menu; the screen goes on in interstitialEnd.
+  void showInterstitial(Annunci::adType type);
+  void continueAfterInterstitial(Annunci::adType type);
   GameOptionsFlags options() const;
 
   std::vector<int> lastAnimationSteps_;  // step counts of the animations run (tests)

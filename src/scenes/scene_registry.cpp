@@ -2,6 +2,7 @@
 
 #include "platform/backend.h"
 #include "platform/scene.h"
+#include "scenes/game_screen_services.h"
 #include "scenes/history_scene.h"
 #include "scenes/main_scene.h"
 #include "scenes/playing_settings_scene.h"
@@ -18,6 +19,7 @@ void registerAll() {
   platform::scenes::registerBuilder("playFriend", buildPlayFriend);
   platform::scenes::registerBuilder("history", buildHistory);
   platform::scenes::registerBuilder("scena", buildScena);
+  installGameScreenServices();
 }
 
 void preparePictures(platform::Backend& backend) {

@@ -1,4 +1,5 @@
-// Registers the builder of every scene of the game with the runtime.
+// Registers the builder of every scene of the game with the runtime, and the device services the
+// game screens reach.
 #pragma once
 
 namespace platform {

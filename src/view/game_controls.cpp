@@ -78,18 +78,18 @@ void uiGame::yesButton() {
     case action::newGame:
       isFirstMatch = false;
       stopAllTasks();
-      annunci->showInterstitial(Annunci::adType::newGame);
+      showInterstitial(Annunci::adType::newGame);
       break;
     case action::endQuit:
       if (isTwoDevice() && wirelessGame) wirelessGame->disconnect();
       logMatch();
-      annunci->showInterstitial(Annunci::adType::endQuit);
+      showInterstitial(Annunci::adType::endQuit);
       break;
     case action::endNewGame:
       logMatch();
       isFirstMatch = false;
       stopAllTasks();
-      annunci->showInterstitial(Annunci::adType::endNewGame);
+      showInterstitial(Annunci::adType::endNewGame);
       break;
     case action::editClose: commitEditedPosition(); break;
     case action::nothing: break;
@@ -148,8 +148,17 @@ void uiGame::cancelButton() {
   if (conferma) conferma->setActive(false);
 }
 
-void uiGame::interstitialEnd() {
-  switch (annunci ? annunci->lastAdType : Annunci::adType::newGame) {
+void uiGame::showInterstitial(Annunci::adType type) {
+  if (annunci)
+    annunci->showInterstitial(type);
+  else
+    continueAfterInterstitial(type);
+}
+
+void uiGame::interstitialEnd() { continueAfterInterstitial(annunci ? annunci->lastAdType() : Annunci::adType::newGame); }
+
+void uiGame::continueAfterInterstitial(Annunci::adType type) {
+  switch (type) {
     case Annunci::adType::endNewGame:
     case Annunci::adType::newGame:
       startNewGame();
@@ -245,6 +254,12 @@ void uiGame::logMatch() {
   m.initialDuration = initialDuration;
   m.level = features::level;
   m.wirelessGame = features::wirelessGame;
+  if (isMatchAltered) {
+    if (gameServices().logAlteredFinish) gameServices().logAlteredFinish();
+  } else if (gameServices().logMatch) {
+    const int result = matchDraw ? 0 : (player != extraFeatures.userColor ? 1 : -1);
+    gameServices().logMatch(result, matchEndType, extraFeatures);
+  }
   gameStore().logMatch(m);
 }
 
