@@ -31,12 +31,7 @@ void uiGame::start() {
   for (auto& b : Bts)
     if (b) b->addListener([] { services::Sound::playSound(services::Sound::AudioClips::button); });
   if (gameServices().makeAnnunci && !annunci) annunci = gameServices().makeAnnunci(gameObject());
-  if (annunci)
-    annunci->attach([this] { interstitialEnd(); },
-                    [this] {
-                      if (adsArea) adsArea->ignoreLayout = false;
-                      startTask(relayoutTask());
-                    });
+  if (annunci) annunci->attach([this] { interstitialEnd(); }, bannerLoaded);
   if (!raycastManager && canvas) raycastManager = editor::RaycastManager::CreateInstance(*this, *canvas, pawnsRects);
   if (!uci) uci = makeUci ? makeUci() : engine::Uci::create();
   if (!features::load) uci->init(false);

@@ -229,6 +229,7 @@ class uiGame : public platform::Component {
   ObjectRef endCanvas, advancedForm, endNewGame, endUndo, waitTx, newGameBt, cancelRequest;
   ObjectRef eyeEnd, bottomAction, disconnection, engineNotice;
   Ref<platform::LayoutElement> adsArea;
+  std::function<void()> bannerLoaded;  // prepared by the wake-up step on wide screens, else none
   Ref<platform::Image> eyeImage;
   platform::Sprite eyeOn, eyeOff;
 

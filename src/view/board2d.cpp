@@ -4,6 +4,7 @@
 #include "core/ui_game.h"
 #include "engine/uci.h"
 #include "platform/layout.h"
+#include "platform/layout_dirty.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/runtime.h"
@@ -20,10 +21,18 @@ using settings::Lang;
 
 void uiGame::awake() {
   threeDim = platform::prefs::getInt("threeDim", 1) == 1;
-  // The banner area is handed back to the layout when a banner loads.
+  // On a wide screen the board has the banner's place until a banner loads; the start-up routine
+  // hands this handler to the ads controller.
   if (ui2DMode && adsArea) {
     Vec2 screen = platform::screen::size();
-    if (screen.y > 0 && screen.x / screen.y > 0.5625f) adsArea->ignoreLayout = true;
+    if (screen.y > 0 && screen.x / screen.y > 0.5625f) {
+      adsArea->ignoreLayout = true;
+      bannerLoaded = [this] {
+        if (adsArea) adsArea->ignoreLayout = false;
+        platform::layout::markDirty();
+        startTask(relayoutTask());
+      };
+    }
   }
 }
 

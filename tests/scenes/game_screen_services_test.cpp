@@ -197,6 +197,7 @@ TEST_F(GameScreenServices, TheBannerFillsTheSlotTaggedAds) {
   ASSERT_EQ(banner.requests.size(), 1u);
   EXPECT_EQ(banner.requests[0].extras.at("npa"), "1");
   EXPECT_EQ(dumped("bannerTasks"), "1");
+  EXPECT_FALSE(banner.onLoaded) << "at 9:16 the banner area is in the layout from the start";
   features::setConsentStatus(settings::ConsentStatus::UNKNOWN);
 }
 
@@ -211,10 +212,14 @@ TEST_F(GameScreenServices, OnAWideScreenALoadedBannerTakesItsPlaceBackAndThePiec
   auto* piece = runtime->find("0");  // a8's rook, made first
   ASSERT_TRUE(piece);
   piece->rect().setSizeDelta({1, 1});  // so that the re-layout shows
+  runtime->ensureLayout();
+  auto* bar = runtime->find("bottomAction");
+  const float barBefore = bar->rect().canvasCenter().y;
 
   sdk->banners.back()->loaded();
   frames(3);
   EXPECT_FALSE(area->ignoreLayout);
+  EXPECT_NE(bar->rect().canvasCenter().y, barBefore) << "the controls make room for the banner";
   const float cell = game().gridPawns->rect().width() / 8;
   EXPECT_FLOAT_EQ(piece->rect().sizeDelta().x, cell);
   EXPECT_FLOAT_EQ(piece->rect().anchoredPosition().x, 0);
