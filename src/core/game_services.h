@@ -25,7 +25,8 @@ class Annunci {
   // Installs the screen's handlers: `HandleOnAdClosed` runs when an interstitial closes, or at
   // once when none could be shown; `OnAdLoaded` when a banner has loaded (may be empty).
   virtual void attach(std::function<void()> HandleOnAdClosed, std::function<void()> OnAdLoaded) = 0;
-  // Refreshes the banner (at once when `portrait`, else after 3 s) and loads an interstitial later.
+  // Refreshes the banner after `delayTime` seconds (when 0: at once in portrait, after 3 s in
+  // landscape) and loads an interstitial 35 s later.
   virtual void loadAds(bool portrait, double delayTime) = 0;
   virtual void showInterstitial(adType thisAdType) = 0;
   virtual adType lastAdType() const = 0;

@@ -1,3 +1,5 @@
+// The game screen's hooks filled with the device services: its ads controller, the reminder and
+// the analytics calls.
 #include "scenes/game_screen_services.h"
 
 #include <memory>
@@ -14,7 +16,8 @@ namespace {
 using AdType = core::Annunci::adType;
 using ServicesAdType = services::Annunci::adType;
 
-// Both number the reasons as the ads controller does; a cast keeps them apart without a table.
+// The two enumerations number the reasons alike (the ads controller's own numbering), so a cast
+// converts between them.
 static_assert(static_cast<int>(AdType::endNewGame) == static_cast<int>(ServicesAdType::endNewGame));
 static_assert(static_cast<int>(AdType::endQuit) == static_cast<int>(ServicesAdType::endQuit));
 static_assert(static_cast<int>(AdType::newGame) == static_cast<int>(ServicesAdType::newGame));
