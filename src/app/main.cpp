@@ -12,6 +12,7 @@
 #include "platform/preferences.h"
 #include "platform/runtime.h"
 #include "scenes/scene_registry.h"
+#include "services/analytics.h"
 #include "settings/features.h"
 #ifdef QUORVATH_HAVE_WINDOW
 #include "platform/sdl/window_backend.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   if (!backend) return 1;
   platform::Runtime runtime(*backend);
   scenes::preparePictures(*backend);
+  services::analytics::followConsentStatus();
   settings::features::initialize();
 
   std::ifstream script;

@@ -1,6 +1,5 @@
 #include "settings/features.h"
 
-#include "services/analytics.h"
 #include "settings/preference_keys.h"
 
 namespace settings {
@@ -27,7 +26,7 @@ void features::initialize() {
 
 void features::setConsentStatus(ConsentStatus value) {
   currentConsentStatus = value;
-  services::analytics::setCollectionEnabled(value != ConsentStatus::NON_PERSONALIZED);
+  if (consentStatusChanged) consentStatusChanged(value);
 }
 
 int features::skillLevelForLevel(int lvl) { return skillLevels[levelIndex(lvl)]; }
