@@ -4,21 +4,12 @@
 #include <mutex>
 #include <set>
 
+#include "platform/host_context.h"
+
 namespace platform::input {
 namespace {
 
-struct State {
-  std::mutex queueMutex;
-  std::vector<InputEvent> queued;
-  std::vector<Touch> touches;
-  std::set<std::string> held, down, up;
-  std::string typed;
-};
-
-State& state() {
-  static State s;
-  return s;
-}
+HostContext::Input& state() { return host().input; }
 
 Touch* findTouch(int finger) {
   for (auto& t : state().touches)

@@ -221,7 +221,6 @@ class InputField : public Cloneable<InputField, Selectable> {
   size_t caret_ = 0;
   bool focused_ = false;
   Ref<GameObject> textObject_;
-  static inline Ref<InputField> focusedField_;
   Listeners<const std::string&> onEndEdit_;
   Listeners<const std::string&> onValueChanged_;
 };
