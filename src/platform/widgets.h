@@ -1,5 +1,6 @@
-// Interface components: images, labels, buttons, toggles and input fields. They hold state and
-// handlers; the window backend draws them, the event system (input_events.cpp) drives them.
+// Interface components: images, labels, buttons, toggles and their groups, and input fields. They
+// hold state and handlers; the draw list (draw_list.h) says how they look, the runtime's
+// interface events (Runtime::processInterfaceEvents in runtime.cpp) drive them.
 #pragma once
 
 #include <functional>
