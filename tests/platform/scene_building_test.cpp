@@ -73,6 +73,16 @@ TEST_F(SceneBuilding, SceneAndObjectLookupsFollowOneRule) {
     GameObject* found = *c.under ? runtime->find(c.under)->find(c.lookup) : runtime->scene()->find(c.lookup);
     EXPECT_EQ(found ? found->tag() : std::string(), c.tagFound) << c.under << " / " << c.lookup;
   }
+  // Active first holds across the scene and the kept objects too.
+  GameObject& kept = platform::addChild(runtime->scene()->root(), "lonely");
+  kept.setTag("kept");
+  runtime->keepAcrossScenes(kept);
+  GameObject& hiddenInScene = platform::addChild(*runtime->find("Canvas"), "lonely");
+  hiddenInScene.setTag("scene");
+  hiddenInScene.setActive(false);
+  EXPECT_EQ(runtime->find("lonely")->tag(), "kept");
+  kept.setActive(false);
+  EXPECT_EQ(runtime->find("lonely")->tag(), "scene");  // both hidden: the scene's own first
   // A destroyed object never matches, even while it is still in the tree.
   platform::destroy(runtime->find("list"));
   EXPECT_EQ(runtime->find("item")->tag(), "1");
