@@ -13,6 +13,7 @@
 #include "platform/runtime.h"
 #include "scenes/scene_registry.h"
 #include "services/analytics.h"
+#include "services/screen_shots.h"
 #include "settings/features.h"
 #ifdef QUORVATH_HAVE_WINDOW
 #include "platform/sdl/window_backend.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     std::cerr << "quorvath: unknown scene " << options->scene << "\n";
     return 2;
   }
+  services::ScreenShots::install(runtime);
   if (options->script.empty()) {
     runtime.run();
     return 0;
