@@ -132,6 +132,16 @@ TEST_F(SceneBuilding, ListenersAreRemovedByHandleOrWithTheirOwner) {
   later = button->addListener([&] { ++removed; });
   button->click();
   EXPECT_EQ(removed, 1);
+
+  // A handler may free the sender: a scene opened at once ends this one and its button.
+  platform::scenes::registerBuilder("next", [](platform::Scene&) {});
+  int after = 0;
+  button->removeAllListeners();
+  button->addListener([&] { runtime->loadSceneNow("next"); });
+  button->addListener([&] { ++after; });
+  button->click();
+  EXPECT_FALSE(button);
+  EXPECT_EQ(after, 1);
 }
 
 TEST_F(SceneBuilding, ControllerIsHeldAsARef) {
