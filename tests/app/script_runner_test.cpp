@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/game_statics.h"
 #include "app/script_runner.h"
 #include "platform/preferences.h"
 #include "platform/widgets.h"
@@ -39,8 +40,8 @@ struct Counter : platform::Component {
 class Script : public testing_support::HeadlessFixture {
  protected:
   void SetUp() override {
+    app::resetGameStatics([] { return 10; });
     HeadlessFixture::SetUp();
-    settings::features::resetToInitialValues();
     openScene([this](platform::Scene& scene, GameObject& canvas) {
       auto& controller = scene.createRoot("Main Camera").addComponent<Counter>();
       controller.ready = &ready;
