@@ -14,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "scenes/scene_registry.h"
+#include "services/screen_shots.h"
 #include "settings/features.h"
 #include "storage/file_game_store.h"
 #ifdef QUORVATH_HAVE_WINDOW
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     std::cerr << "quorvath: unknown scene " << options->scene << "\n";
     return 2;
   }
+  services::ScreenShots::install(runtime);
   if (options->script.empty()) {
     runtime.run();
     return 0;

@@ -61,6 +61,13 @@ std::optional<int> parseCount(const std::string& s) {
   return static_cast<int>(*v);
 }
 
+std::string formatNumber(double v) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << v;
+  return out.str();
+}
+
 // The text an object shows: its label, its input field, or the first label beneath it.
 std::optional<std::string> shownText(const platform::GameObject& o) {
   if (auto* field = o.getComponent<platform::InputField>()) return field->text();
@@ -248,6 +255,22 @@ void ScriptRunner::registerCommands() {
       auto* o = runtime_.find(w[2]);
       bool active = o && o->activeInHierarchy();
       if (active != (w[3] == "1")) return Failure{1, w[2] + " is " + (o ? (active ? "active" : "inactive") : "missing")};
+      return std::nullopt;
+    }
+    if (what == "pref") {
+      // The stored value of a key, as its own type prints it; "absent" when there is none. A read
+      // of another type than the stored one gives the default, so two defaults tell the type.
+      if (w.size() != 4) return malformed("expect pref KEY VALUE");
+      std::string actual = "absent";
+      if (platform::prefs::hasKey(w[2])) {
+        if (platform::prefs::getInt(w[2], 0) == platform::prefs::getInt(w[2], 1))
+          actual = std::to_string(platform::prefs::getInt(w[2], 0));
+        else if (platform::prefs::getInt64(w[2], 0) == platform::prefs::getInt64(w[2], 1))
+          actual = std::to_string(platform::prefs::getInt64(w[2], 0));
+        else
+          actual = formatNumber(platform::prefs::getFloat(w[2], 0));
+      }
+      if (actual != w[3]) return Failure{1, "pref " + w[2] + " is " + actual};
       return std::nullopt;
     }
     if (what == "log") {

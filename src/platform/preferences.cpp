@@ -12,7 +12,7 @@
 namespace platform::prefs {
 namespace {
 
-using Value = std::variant<int32_t, float>;
+using Value = std::variant<int32_t, float, int64_t>;
 
 struct Store {
   std::filesystem::path file;
@@ -38,11 +38,16 @@ void load() {
     return;
   }
   for (auto& [key, entry] : json.items()) {
-    // Each entry is {"i": int} or {"f": float}; anything else is skipped.
+    // Each entry is {"i": int}, {"f": float} or {"l": 64-bit int}; anything else is skipped.
     if (entry.is_object() && entry.size() == 1) {
       if (entry.contains("i") && entry["i"].is_number_integer()) {
         auto v = entry["i"].get<int64_t>();
         if (v >= INT32_MIN && v <= INT32_MAX) s.values[key] = static_cast<int32_t>(v);
+        continue;
+      }
+      if (entry.contains("l") && entry["l"].is_number_integer() &&
+          (!entry["l"].is_number_unsigned() || entry["l"].get<uint64_t>() <= INT64_MAX)) {
+        s.values[key] = entry["l"].get<int64_t>();
         continue;
       }
       if (entry.contains("f") && entry["f"].is_number()) {
@@ -81,6 +86,18 @@ float getFloat(const std::string& key, float defaultValue) {
   return defaultValue;
 }
 
+int64_t getInt64(const std::string& key, int64_t defaultValue) {
+  auto it = store().values.find(key);
+  if (it == store().values.end()) return defaultValue;
+  if (auto* v = std::get_if<int64_t>(&it->second)) return *v;
+  return defaultValue;
+}
+
+void setInt64(const std::string& key, int64_t value) {
+  store().values[key] = value;
+  store().dirty = true;
+}
+
 void setInt(const std::string& key, int32_t value) {
   store().values[key] = value;
   store().dirty = true;
@@ -111,6 +128,7 @@ bool flush() {
   nlohmann::json json = nlohmann::json::object();
   for (auto& [key, value] : s.values) {
     if (auto* i = std::get_if<int32_t>(&value)) json[key] = {{"i", *i}};
+    else if (auto* l = std::get_if<int64_t>(&value)) json[key] = {{"l", *l}};
     else json[key] = {{"f", std::get<float>(value)}};
   }
   if (!writeFileAtomically(s.file, json.dump(1))) return false;

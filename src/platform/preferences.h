@@ -23,6 +23,11 @@ bool hasKey(const std::string& key);
 void deleteKey(const std::string& key);
 void deleteAll();
 
+// 64-bit ints, for the few values that do not fit 32 bits (a time in milliseconds since the
+// epoch). A key holds one type; reading it as another gives the default.
+int64_t getInt64(const std::string& key, int64_t defaultValue = 0);
+void setInt64(const std::string& key, int64_t value);
+
 // Booleans are stored as int 1/0; only a stored 1 reads as true.
 bool getBool(const std::string& key, bool defaultValue);
 void setBool(const std::string& key, bool value);

@@ -96,6 +96,9 @@ drag from to
 expect dragged 1
 pref level 7
 pref minTime 1.25
+expect pref level 7
+expect pref minTime 1.25
+expect pref nothing absent
 feature chess960 1
 expect scene test
 dump
@@ -133,6 +136,8 @@ TEST_F(Script, FailedExpectationsExitOneWithTheActualValue) {
       {"expect count 3\n", "count is 1"},
       {"expect active hiddenPanel 1\n", "inactive"},
       {"expect log no such line\n", "no log line"},
+      {"pref level 3\nexpect pref level 4\n", "pref level is 3"},
+      {"expect pref nothing 0\n", "pref nothing is absent"},
       {"tap missingBt\n", "no active object named missingBt"},
       {"until count 9 0.2\n", "count is 1, not 9"},
       {"screenshot /tmp/never.png\n", "window"},
