@@ -126,6 +126,13 @@ class uiGame : public platform::Component {
   void logMatch();
   AllGameData gameData() const;
 
+  // ---- the position editor's working copies (the editor fills them; yes to editClose commits)
+  Board boardEditMode{}, boardIDsEditMode{};
+  std::vector<Ref<platform::Image>> imagesIDsEditMode;
+  std::vector<bool> imagesEnabled;
+  std::function<void(bool)> switchMode;  // the editor opens (true) and closes (false)
+  void commitEditedPosition();
+
   // ---- board state
   Board board{};
   Board startingChessboard{};

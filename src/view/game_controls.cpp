@@ -1,5 +1,7 @@
 // The game screen's buttons, the confirmation dialog, the end panel, and what the screen does
 // when it closes, when the application quits and when it loses focus.
+#include <algorithm>
+
 #include "core/game_store.h"
 #include "core/ui_game.h"
 #include "engine/uci.h"
@@ -89,14 +91,54 @@ void uiGame::yesButton() {
       stopAllTasks();
       annunci->showInterstitial(Annunci::adType::endNewGame);
       break;
-    case action::editClose:
-      // Committing an edited position belongs to the position editor, which opens this dialog.
-      break;
+    case action::editClose: commitEditedPosition(); break;
     case action::nothing: break;
   }
   isAskingConfirm = false;
   if (conferma) conferma->setActive(false);
   if (!isTwoDevice() && endUndo) endUndo->setActive(true);
+}
+
+// The edited position becomes the match: its images, renumbered in file-then-rank order, drawn
+// farther pieces first; no history; the rules run on the next frame.
+void uiGame::commitEditedPosition() {
+  isMatchAltered = true;
+  board = boardEditMode;
+  boardIDs = boardIDsEditMode;
+  boardEditMode = {};
+  boardIDsEditMode = {};
+  imagesEnabled.clear();
+  for (auto& img : imagesIDs)
+    if (img) platform::destroy(&img->gameObject());
+  std::vector<Ref<platform::Image>> renumbered;
+  for (int col = 0; col < 8; ++col)
+    for (int riga = 0; riga < 8; ++riga) {
+      int old = boardIDs[col][riga];
+      if (old < 0 || static_cast<size_t>(old) >= imagesIDsEditMode.size() || !imagesIDsEditMode[static_cast<size_t>(old)]) {
+        boardIDs[col][riga] = -1;
+        continue;
+      }
+      boardIDs[col][riga] = static_cast<int>(renumbered.size());
+      renumbered.push_back(imagesIDsEditMode[static_cast<size_t>(old)]);
+    }
+  imagesIDs = std::move(renumbered);
+  imagesIDsEditMode.clear();
+  for (size_t id = 0; id < imagesIDs.size(); ++id) imagesIDs[id]->gameObject().setName(std::to_string(id));
+  std::vector<platform::Image*> order;
+  for (auto& img : imagesIDs) order.push_back(img.get());
+  std::stable_sort(order.begin(), order.end(), [this](platform::Image* a, platform::Image* b) {
+    float ya = a->rect().anchoredPosition().y, yb = b->rect().anchoredPosition().y;
+    return whiteView ? ya > yb : ya < yb;
+  });
+  for (size_t i = 0; i < order.size(); ++i) order[i]->gameObject().setSiblingIndex(static_cast<int>(i));
+  moves.clear();
+  redoMoves.clear();
+  undoRedo.clear();
+  newStartpos();
+  startingChessboard = board;
+  aggiorna(true);
+  checksToCheck = true;
+  if (switchMode) switchMode(false);
 }
 
 void uiGame::cancelButton() {

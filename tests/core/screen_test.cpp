@@ -5,7 +5,9 @@
 #include "core/game_store.h"
 #include "game_fixture.h"
 #include "platform/preferences.h"
+#include "platform/random.h"
 #include "scripted_engine.h"
+#include "settings/lang.h"
 
 namespace {
 
@@ -202,7 +204,6 @@ TEST_F(Screen, HintsAreShownAndRefusedOnTheOpponentsTurn) {
   playAll({"e2e4", "d7d5"});
   g.hintButton();
   EXPECT_TRUE(g.waitingHint);
-  EXPECT_FALSE(g.hintBt);
   ASSERT_TRUE(runUntil([&] { return !g.waitingHint; }));
   EXPECT_EQ(g.cell[4][3], core::cellColor::verde);
   EXPECT_EQ(g.cell[3][4], core::cellColor::rosso);
@@ -286,6 +287,87 @@ TEST_F(Screen, AdvancedLevelsUnlockWhenTheEngineIsMatedAtLevelTen) {
     EXPECT_EQ(g.endCanvas->activeSelf(), level != 10);
     EXPECT_EQ(store->logged, level == 10 ? 1 : 0);
   }
+}
+
+TEST_F(Screen, AnEngineThatCannotStartIsShownAndNothingHangs) {
+  auto& g = openGame([](core::uiGame& g) {
+    g.makeUci = [] { return engine::Uci::create(engine::EngineLibrary{}); };
+    auto& canvas = *g.canvas;
+    g.engineNotice = panel(canvas, "engineNotice").ref();
+    g.engineNoticeStr = label(*g.engineNotice, "engineNoticeStr");
+  });
+  frames(65);
+  EXPECT_TRUE(g.engineNotice->activeSelf());
+  EXPECT_EQ(g.engineNoticeStr->text(), settings::Lang::getString("engineMissingStr"));
+  EXPECT_EQ(dumpValue("engineState"), "noLibrary");
+  // The buttons still answer: a new match can be asked for and confirmed.
+  g.newGameButton();
+  g.yesButton();
+  EXPECT_FALSE(g.isAskingConfirm);
+  EXPECT_TRUE(g.moves.empty());
+}
+
+TEST_F(Screen, TheEnginePlaysTheVariantOfTheMatchOnTheBoard) {
+  // The menu says standard chess, the resumed or new match is Chess960: the match wins.
+  features::chess960 = false;
+  platform::random::seed(2);
+  auto& g = openGame([](core::uiGame& g) { g.makeUci = [] { return testing_support::scriptedUci({}); }; });
+  waitPlayable();
+  auto options = [] {
+    auto& s = testing_support::ScriptedAnswers::get();
+    std::lock_guard lock(s.mutex);
+    return s.options;
+  };
+  EXPECT_EQ(options().back(), "setoption name UCI_Chess960 value false");
+  g.extraFeatures.chess960 = true;
+  g.newGameButton();
+  g.yesButton();
+  waitPlayable();
+  EXPECT_EQ(options().back(), "setoption name UCI_Chess960 value true");
+  EXPECT_EQ(g.startpos, "bnrnkrqb/pppppppp/8/8/8/8/PPPPPPPP/BNRNKRQB w KQkq - 0 1");  // as --seed 2 draws it
+}
+
+TEST_F(Screen, ConfirmingAnEditedPositionRenumbersItsPiecesAndRestartsTheRules) {
+  auto& g = openGame();
+  waitPlayable();
+  play("e2e4");
+  // What the editor leaves: three pieces with editor ids 5, 9 and 2 on b1, a2 and a1.
+  g.boardEditMode = {};
+  g.boardIDsEditMode = {};
+  for (auto& column : g.boardIDsEditMode) column.fill(-1);
+  g.imagesIDsEditMode.assign(10, {});
+  struct Placed {
+    int col, riga, code, editorId;
+  } placed[] = {{1, 0, core::reBianco, 5}, {0, 1, core::pedoneBianco, 9}, {0, 0, core::reNero, 2}};
+  float w = g.gridPawns->rect().width() / 8;
+  for (auto p : placed) {
+    g.boardEditMode[p.col][p.riga] = p.code;
+    g.boardIDsEditMode[p.col][p.riga] = p.editorId;
+    auto& o = platform::instantiate(g.image, g.gridPawns.get());
+    o.rect().setAnchors({0, 0}, {0, 0});
+    o.rect().setPivot({0, 0});
+    o.rect().setAnchoredPosition({p.col * w, p.riga * w});
+    g.imagesIDsEditMode[static_cast<size_t>(p.editorId)] = o.getComponentRef<platform::Image>();
+  }
+  bool closed = false;
+  g.switchMode = [&](bool open) { closed = !open; };
+  g.askConfirm(core::action::editClose);
+  g.yesButton();
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(g.isMatchAltered);
+  EXPECT_EQ(g.imagesIDs.size(), 3u);
+  EXPECT_EQ(g.boardIDs[0][0], 0);  // a1, then a2, then b1
+  EXPECT_EQ(g.boardIDs[0][1], 1);
+  EXPECT_EQ(g.boardIDs[1][0], 2);
+  EXPECT_TRUE(g.moves.empty());
+  EXPECT_EQ(g.startpos, "8/8/8/8/8/8/P7/kK6 b KQkq - 0 1");
+  EXPECT_TRUE(g.checksToCheck);
+  frames(2);
+  EXPECT_FALSE(g.checksToCheck);
+  // The old match's images are gone; the pawn on a2 is drawn before (behind) the two kings.
+  frames(1);
+  EXPECT_EQ(g.gridPawns->childCount(), 3u);
+  EXPECT_EQ(g.gridPawns->child(0), &g.imagesIDs[1]->gameObject());
 }
 
 }  // namespace

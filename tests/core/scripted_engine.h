@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/engine_library.h"
 #include "engine/uci.h"
@@ -16,6 +17,8 @@ struct ScriptedAnswers {
   std::mutex mutex;
   std::deque<std::string> moves;
   std::string current;
+  std::vector<std::string> options;  // every "setoption" line sent, in order
+  void (*realCommand)(const char*, char*, int) = nullptr;
   static ScriptedAnswers& get() {
     static ScriptedAnswers s;
     return s;
@@ -40,14 +43,28 @@ inline int scriptedBestMove(int action, char* str, int len) {
   return 1;
 }
 
+inline void recordingCommand(const char* command, char* str, int len) {
+  auto& s = ScriptedAnswers::get();
+  void (*real)(const char*, char*, int) = nullptr;
+  {
+    std::lock_guard lock(s.mutex);
+    if (std::strncmp(command, "setoption", 9) == 0) s.options.push_back(command);
+    real = s.realCommand;
+  }
+  real(command, str, len);
+}
+
 inline std::shared_ptr<engine::Uci> scriptedUci(std::deque<std::string> answers) {
   {
     auto& s = ScriptedAnswers::get();
     std::lock_guard lock(s.mutex);
     s.moves = std::move(answers);
     s.current.clear();
+    s.options.clear();
   }
   engine::EngineLibrary table = engine::chessEngineLibrary();
+  ScriptedAnswers::get().realCommand = table.uciCommand;
+  table.uciCommand = recordingCommand;
   table.bestMove = scriptedBestMove;
   return engine::Uci::create(table);
 }
