@@ -136,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ShortMove", [](Node& n) { field(field(n, "moves")[0], "move") = "e2"; }, "moves[0].move"},
         Damage{"LevelZero", [](Node& n) { field(n, "level") = 0; }, "level: outside 1..20"},
         Damage{"Level21", [](Node& n) { field(n, "level") = 21; }, "level: outside 1..20"},
+        Damage{"LevelAsText", [](Node& n) { field(n, "level") = "x"; }, "read as missing: level: not an integer"},
         Damage{"NegativeClock", [](Node& n) { field(n, "blackHourGlass") = -10; }, "blackHourGlass: negative"},
         Damage{"BoardOfSeven", [](Node& n) { field(n, "board")[7].erase(7); }, "board[7]: 7 elements, not 8"},
         Damage{"NineColumns", [](Node& n) { field(n, "board").push_back(field(n, "board")[0]); }, "board: 9 elements, not 8"},
