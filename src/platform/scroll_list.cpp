@@ -6,6 +6,7 @@
 
 #include "platform/canvas.h"
 #include "platform/input.h"
+#include "platform/runtime.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -105,6 +106,9 @@ void ScrollList::placeRows() {
 }
 
 void ScrollList::update() {
+  // On the first frame the viewport has no size yet; lay out now, so the rows show at once.
+  if (!placed_ && rect().height() <= 0)
+    if (auto* runtime = Runtime::currentOrNull()) runtime->ensureLayout();
   offset_ = std::clamp(offset_, 0.0f, maxOffset());
   followInput();
   placeRows();

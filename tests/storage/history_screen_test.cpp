@@ -42,7 +42,7 @@ class HistoryScreen : public testing_support::HeadlessFixture {
 
   void open() {
     ASSERT_TRUE(runtime->loadSceneNow("history"));
-    frames(2);
+    frames(1);
   }
   std::string value(const std::string& key) const {
     platform::DumpLines lines;
