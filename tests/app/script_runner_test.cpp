@@ -130,6 +130,7 @@ TEST_F(Script, MalformedLinesExitTwoWithTheirLineNumber) {
       {"feature nosuchfield 1\n", "line 1"},
       {"until count\n", "line 1"},
       {"wheel okBt many\n", "line 1"},
+      {"wheel okBt -1e300\n", "line 1"},
       // Numbers without bounds and keys the preferences cannot hold.
       {"wait 1e300\n", "line 1"},
       {"wait 3601\n", "line 1"},
