@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   platform::prefs::open(platform::folders::config() / "preferences.json");
   if (options->seed) platform::random::seed(*options->seed);
 
+  platform::log::info("Assets: " + platform::folders::assets().string());
   scenes::registerAll();
   core::setGameStore(std::make_shared<storage::FileGameStore>());
   auto backend = makeBackend(options->headless);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/input.h"
 #include "platform/scene.h"
 #include "services/sound.h"
 #include "settings/lang.h"
@@ -61,6 +62,14 @@ void history::fillRow(platform::GameObject& row, size_t index) const {
 void history::showMessage(const std::string& key) {
   if (layout_.text) layout_.text->setText(settings::Lang::getString(key));
   if (layout_.testo) layout_.testo->setActive(true);
+}
+
+void history::update() {
+  if (!platform::input::getKeyDown("escape")) return;
+  if (layout_.conferma && layout_.conferma->activeSelf())
+    annulla();
+  else
+    back();
 }
 
 void history::back() { platform::scenes::load("main"); }

@@ -47,6 +47,8 @@ class history : public platform::Component {
 
   // Localises the labels, connects the buttons, lists the history.
   void start() override;
+  // Escape closes the confirmation if it is open, else goes back as the back button does.
+  void update() override;
 
   // Button handlers, named as the buttons are.
   void back();
