@@ -8,6 +8,13 @@
 
 #include "platform/folders.h"
 #include "platform/log.h"
+#include "platform/canvas.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "platform/scroll_list.h"
+#include "platform/runtime.h"
+#include "scenes/scene_registry.h"
 #include "storage/match_history.h"
 #include "storage/storage_handler.h"
 
@@ -88,6 +95,54 @@ void BM_AppendToHistoryOf10000(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_AppendToHistoryOf10000)->Unit(benchmark::kMillisecond);
+
+storage::History historyOf(int64_t rows) {
+  storage::History history;
+  for (int64_t i = 0; i < rows; ++i)
+    history.push_back({platform::DateTime::fromTicks(638'000'000'000'000'000 + i * 600'000'000LL),
+                       platform::TimeSpan::fromSeconds(static_cast<double>(300 + i % 3000)),
+                       static_cast<uint8_t>(1 + i % 20), static_cast<uint8_t>(i % 3)});
+  return history;
+}
+
+// The history screen opening on a history of N rows: one frame reads the file and builds every row.
+void BM_OpenHistoryScreen(benchmark::State& state) {
+  auto folder = benchFolder();
+  storage::StorageHandler::saveData(historyOf(state.range(0)), storage::kHistoryFile);
+  platform::headless::HeadlessBackend backend(900, 1600);
+  platform::Runtime runtime(backend);
+  scenes::registerAll();
+  for (auto _ : state) {
+    runtime.loadSceneNow("history");
+    runtime.frame();
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_OpenHistoryScreen)->Arg(100)->Arg(1000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// One frame of the open history screen while the wheel scrolls it by a notch.
+void BM_ScrollHistoryScreen(benchmark::State& state) {
+  auto folder = benchFolder();
+  storage::StorageHandler::saveData(historyOf(state.range(0)), storage::kHistoryFile);
+  platform::headless::HeadlessBackend backend(900, 1600);
+  platform::Runtime runtime(backend);
+  scenes::registerAll();
+  runtime.loadSceneNow("history");
+  runtime.frame();
+  runtime.ensureLayout();
+  auto* records = runtime.find("records");
+  auto at = records->rect().canvasCenter() * platform::Canvas::scaleFactor(platform::screen::size());
+  float notch = -1;
+  for (auto _ : state) {
+    auto* list = records->getComponent<platform::ScrollList>();
+    if (list->offset() >= list->maxOffset()) notch = 1;
+    if (list->offset() <= 0) notch = -1;
+    platform::input::queue({platform::InputEvent::Kind::wheel, 0, at, {}, {0, notch}});
+    runtime.frame();
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ScrollHistoryScreen)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

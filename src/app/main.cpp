@@ -15,6 +15,7 @@
 #include "platform/regular_file.h"
 #include "platform/runtime.h"
 #include "scenes/scene_registry.h"
+#include "services/analytics.h"
 #include "services/screen_shots.h"
 #include "settings/features.h"
 #include "storage/file_game_store.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   if (!backend) return 1;
   platform::Runtime runtime(*backend);
   scenes::preparePictures(*backend);
+  services::analytics::followConsentStatus();
   settings::features::initialize();
 
   std::istringstream script;

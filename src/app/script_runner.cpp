@@ -235,7 +235,7 @@ void ScriptRunner::registerCommands() {
     auto at = centreOf(w[1]);
     if (!at) return Failure{1, "no active object named " + w[1]};
     auto notches = parseNumber(w[2]);
-    if (!notches) return malformed("wheel needs a number of notches");
+    if (!notches || std::abs(*notches) > 1e4) return malformed("wheel needs a number of notches up to 10000");
     platform::input::queue({InputEvent::Kind::wheel, 0, *at, {}, {0, static_cast<float>(*notches)}});
     frames(1);
     return std::nullopt;

@@ -4,23 +4,12 @@
 #include <mutex>
 #include <set>
 
+#include "platform/host_context.h"
+
 namespace platform::input {
 namespace {
 
-struct State {
-  std::mutex queueMutex;
-  std::vector<InputEvent> queued;
-  std::vector<Touch> touches;
-  std::set<std::string> held, down, up;
-  std::string typed;
-  Vec2 wheel{0, 0};
-  Vec2 wheelAt{0, 0};
-};
-
-State& state() {
-  static State s;
-  return s;
-}
+HostContext::Input& state() { return host().input; }
 
 Touch* findTouch(int finger) {
   for (auto& t : state().touches)

@@ -1,39 +1,58 @@
 #include "platform/scroll_list.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/canvas.h"
 #include "platform/input.h"
+#include "platform/runtime.h"
 #include "platform/screen.h"
-#include "platform/widgets.h"
 
 namespace platform {
 namespace {
 
-size_t activeChildCount(const GameObject& content) {
-  return static_cast<size_t>(std::ranges::count_if(content.children(), [](const auto& c) { return c->activeSelf(); }));
-}
-
-void showGraphics(GameObject& row, bool shown) {
-  std::vector<Graphic*> graphics;
-  row.getComponentsInChildren<Graphic>(graphics);
-  for (auto* g : graphics) g->setEnabled(shown);
-}
+constexpr size_t kNotFilled = std::numeric_limits<size_t>::max();
 
 }  // namespace
 
-void ScrollList::setContent(GameObject* content) {
-  content_ = content ? content->ref() : Ref<GameObject>();
+void ScrollList::setItems(GameObject& content, size_t count, Template makeRow, FillRow fillRow) {
+  clearItems();
+  content_ = content;
+  count_ = count;
+  makeRow_ = std::move(makeRow);
+  fillRow_ = std::move(fillRow);
+}
+
+void ScrollList::clearItems() {
+  for (auto& row : rows_) destroy(row);
+  rows_.clear();
+  filledWith_.clear();
+  count_ = 0;
   offset_ = 0;
-  placedCount_ = static_cast<size_t>(-1);
+  shown_ = {0, 0};
+  placed_ = false;
 }
 
 float ScrollList::maxOffset() const {
-  if (!content_) return 0;
-  return std::max(0.0f, static_cast<float>(activeChildCount(*content_)) * rowHeight - rect().height());
+  return std::max(0.0f, static_cast<float>(count_) * rowHeight - rect().height());
 }
 
 void ScrollList::scrollBy(float units) { offset_ = std::clamp(offset_ + units, 0.0f, maxOffset()); }
+
+std::pair<size_t, size_t> ScrollList::visibleItems() const {
+  constexpr float kTolerance = 0.5f;  // units a row may stick out and still count as inside
+  if (rowHeight <= 0) return {0, 0};
+  auto first = static_cast<size_t>(std::max(0.0f, std::ceil((offset_ - kTolerance) / rowHeight)));
+  auto end = static_cast<size_t>(std::max(0.0f, std::floor((offset_ + rect().height() + kTolerance) / rowHeight)));
+  first = std::min(first, count_);
+  return {first, std::clamp(end, first, count_)};
+}
+
+GameObject* ScrollList::rowOf(size_t item) const {
+  if (item < shown_.first || item >= shown_.second) return nullptr;
+  return rows_[item - shown_.first].get();
+}
 
 bool ScrollList::containsScreenPoint(Vec2 screenPoint) const {
   return rect().containsCanvasPoint(screenPoint / Canvas::scaleFactor(screen::size()));
@@ -56,30 +75,41 @@ void ScrollList::followInput() {
     scrollBy(-wheel.y * wheelStep);
 }
 
-// Rows are placed again only when the offset, the row count or the viewport changed.
+// Row k shows item first + k at that item's place; a row is filled again only when its item
+// changed. Nothing happens while neither the offset nor the viewport changes.
 void ScrollList::placeRows() {
-  if (!content_) return;
-  size_t count = activeChildCount(*content_);
+  if (!content_ || !makeRow_) return;
   float height = rect().height();
-  if (count == placedCount_ && offset_ == placedOffset_ && height == placedHeight_) return;
-  placedCount_ = count;
-  placedOffset_ = offset_;
-  placedHeight_ = height;
-  int slot = 0;
-  for (const auto& row : content_->children()) {
-    if (!row->activeSelf()) continue;
-    float top = static_cast<float>(slot++) * rowHeight - offset_;
+  if (placed_ && offset_ == placedOffset_ && height == placedHeight_) return;
+  auto [first, end] = visibleItems();
+  while (rows_.size() < end - first) {
+    rows_.push_back(instantiate(makeRow_, content_.get()));
+    filledWith_.push_back(kNotFilled);
+  }
+  for (size_t k = 0; k < rows_.size(); ++k) {
+    GameObject* row = rows_[k].get();
+    if (!row) continue;
+    size_t item = first + k;
+    row->setActive(item < end);
+    if (item >= end) continue;
     row->rect().setAnchors({0, 1}, {1, 1});
     row->rect().setPivot({0.5f, 1});
     row->rect().setSizeDelta({0, rowHeight});
-    row->rect().setAnchoredPosition({0, -top});
-    showGraphics(*row, top >= -0.5f && top + rowHeight <= height + 0.5f);
+    row->rect().setAnchoredPosition({0, offset_ - static_cast<float>(item) * rowHeight});
+    if (filledWith_[k] != item && fillRow_) fillRow_(*row, item);
+    filledWith_[k] = item;
   }
+  shown_ = {first, end};
+  placed_ = true;
+  placedOffset_ = offset_;
+  placedHeight_ = height;
 }
 
 void ScrollList::update() {
-  if (!content_) return;
-  offset_ = std::clamp(offset_, 0.0f, maxOffset());  // rows may have gone since the last frame
+  // On the first frame the viewport has no size yet; lay out now, so the rows show at once.
+  if (!placed_ && rect().height() <= 0)
+    if (auto* runtime = Runtime::currentOrNull()) runtime->ensureLayout();
+  offset_ = std::clamp(offset_, 0.0f, maxOffset());
   followInput();
   placeRows();
 }

@@ -44,7 +44,7 @@ std::vector<platform::Ref<platform::Label>> addColumns(GameObject& row, const st
 
 std::shared_ptr<GameObject> makeRecordRow() {
   auto row = GameObject::create("singleRecord");
-  row->addComponent<platform::Image>().setColor(view::art::kTileFace);
+  row->addComponent<platform::Image>();
   addColumns(*row, {"dataTx", "durataTx", "difficoltaTx", "risultatoTx"}, 34, false);
   return row;
 }
@@ -83,8 +83,8 @@ void addTable(GameObject& canvas, storage::HistoryLayout& layout) {
 
   auto& content = addChild(viewport, "content");
   content.rect().stretchToParent();
-  list.setContent(&content);
   auto [message, text] = addChild<platform::Label>(content, "messageTx");
+  message.rect().place({0.5f, 1}, {0, 0}, {820, kRowHeight});
   styleLabel(text, 38, view::art::kTileFace);
   message.setActive(false);
 
@@ -93,6 +93,8 @@ void addTable(GameObject& canvas, storage::HistoryLayout& layout) {
   layout.text = text;
   layout.list = list;
   layout.singleRecord = makeRecordRow;
+  layout.rowTint = view::art::kTileFace;
+  layout.alternateRowTint = view::art::kTileShade;
 }
 
 void addConfirmation(GameObject& canvas, storage::HistoryLayout& layout) {

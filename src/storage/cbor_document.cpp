@@ -1,5 +1,6 @@
 #include "storage/cbor_document.h"
 
+#include <algorithm>
 #include <limits>
 #include <string_view>
 
@@ -50,6 +51,7 @@ class GuardedBuilder {
   }
 
   Node* add(Node value) {
+    ++itemsRead_;
     if (open_.empty()) {
       root_ = std::move(value);
       return &*root_;
@@ -65,9 +67,11 @@ class GuardedBuilder {
   }
 
   bool open(Node container, size_t length) {
-    // Each element takes at least one byte, so a count beyond the input is a lie.
-    if (length != kIndefinite && length > inputSize_)
-      return refuse("a length of " + std::to_string(length) + " in " + std::to_string(inputSize_) + " bytes");
+    // Each item read so far took at least one byte and each element to come takes one, so a count
+    // beyond what can be left of the input is a lie.
+    size_t left = inputSize_ - std::min(inputSize_, itemsRead_ + 1);
+    if (length != kIndefinite && length > left)
+      return refuse("a length of " + std::to_string(length) + " with at most " + std::to_string(left) + " bytes left");
     if (static_cast<int>(open_.size()) >= kMaxDepth) return refuse("nested deeper than " + std::to_string(kMaxDepth));
     open_.push_back(add(std::move(container)));
     return true;
@@ -79,6 +83,7 @@ class GuardedBuilder {
   }
 
   size_t inputSize_;
+  size_t itemsRead_ = 0;  // values and containers begun, each at least one byte of the input
   std::optional<Node> root_;
   std::vector<Node*> open_;  // the containers not yet closed; only the last one grows
   std::string key_;

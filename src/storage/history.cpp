@@ -1,5 +1,7 @@
 #include "storage/history.h"
 
+#include <array>
+
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "services/sound.h"
@@ -10,10 +12,10 @@
 namespace storage {
 namespace {
 
-std::string rowText(const platform::GameObject& row, size_t i) {
-  auto* child = row.child(i);
-  auto* label = child ? child->getComponent<platform::Label>() : nullptr;
-  return label ? label->text() : std::string();
+// The four texts of a row: date, duration, level, result.
+std::array<std::string, 4> rowTexts(const OneRecord& r) {
+  using format = history::format;
+  return {format::data(r.data), format::durata(r.durata), format::difficolta(r.difficolta), format::risultato(r.risultato)};
 }
 
 }  // namespace
@@ -30,7 +32,10 @@ void history::start() {
     return;
   }
   if (layout_.testo) layout_.testo->setActive(false);
-  for (size_t i = 0; i < records->size(); ++i) addRow((*records)[i], i);
+  records_ = std::move(*records);
+  if (layout_.list && layout_.content)
+    layout_.list->setItems(*layout_.content, records_.size(), layout_.singleRecord,
+                           [this](platform::GameObject& row, size_t i) { fillRow(row, i); });
 }
 
 void history::connectButtons() {
@@ -45,18 +50,13 @@ void history::connectButtons() {
   connect(layout_.destroy, &history::destroy);
 }
 
-void history::addRow(const OneRecord& record, size_t index) {
-  if (!layout_.content || !layout_.singleRecord) return;
-  auto& row = platform::instantiate(layout_.singleRecord, layout_.content.get());
-  row.rect().setLocalScale(1.0f);
-  const std::string texts[] = {format::data(record.data), format::durata(record.durata),
-                               format::difficolta(record.difficolta), format::risultato(record.risultato)};
+void history::fillRow(platform::GameObject& row, size_t index) const {
+  auto texts = rowTexts(records_[index]);
   for (size_t i = 0; i < 4; ++i)
     if (auto* child = row.child(i))
       if (auto* label = child->getComponent<platform::Label>()) label->setText(texts[i]);
-  // Alternate rows are shaded, so that a long table reads across.
-  if (auto* image = row.getComponent<platform::Image>(); image && index % 2 == 1)
-    image->setColor(image->color() * platform::Color::rgba8(232, 222, 204));
+  if (auto* image = row.getComponent<platform::Image>())
+    image->setColor(index % 2 == 0 ? layout_.rowTint : layout_.alternateRowTint);
 }
 
 void history::showMessage(const std::string& key) {
@@ -85,26 +85,19 @@ void history::annulla() {
 void history::destroy() {
   StorageHandler::deleteFile(kHistoryFile);
   if (layout_.conferma) layout_.conferma->setActive(false);
-  for (auto* row : rows()) platform::destroy(row);
-  if (layout_.list) layout_.list->scrollToTop();
+  records_.clear();
+  if (layout_.list) layout_.list->clearItems();  // every row; messageTx stays
   showMessage("destroyStr");
 }
 
-std::vector<platform::GameObject*> history::rows() const {
-  std::vector<platform::GameObject*> out;
-  if (!layout_.content) return out;
-  for (const auto& c : layout_.content->children())
-    if (!c->destroyed() && c->name() != "messageTx") out.push_back(c.get());
-  return out;
-}
-
 void history::dump(platform::DumpLines& out) const {
-  auto all = rows();
-  out.emplace_back("rows", std::to_string(all.size()));
+  out.emplace_back("rows", std::to_string(records_.size()));
   const char* fields[] = {"Data", "Durata", "Difficolta", "Risultato"};
-  for (auto [prefix, row] : {std::pair{"first", all.empty() ? nullptr : all.front()},
-                             std::pair{"last", all.empty() ? nullptr : all.back()}})
-    for (size_t i = 0; i < 4; ++i) out.emplace_back(std::string(prefix) + fields[i], row ? rowText(*row, i) : "");
+  for (auto [prefix, record] : {std::pair{"first", records_.empty() ? nullptr : &records_.front()},
+                                std::pair{"last", records_.empty() ? nullptr : &records_.back()}}) {
+    auto texts = record ? rowTexts(*record) : std::array<std::string, 4>{};
+    for (size_t i = 0; i < 4; ++i) out.emplace_back(std::string(prefix) + fields[i], texts[i]);
+  }
   const auto& l = layout_;
   out.emplace_back("message", l.testo && l.testo->activeSelf() && l.text ? l.text->text() : "");
   out.emplace_back("conferma", l.conferma && l.conferma->activeSelf() ? "1" : "0");

@@ -22,6 +22,7 @@ struct HistoryLayout {
   platform::Ref<platform::GameObject> content;    // the rows
   platform::Ref<platform::Label> text;            // the message's label
   platform::Ref<platform::ScrollList> list;       // scrolls content
+  platform::Color rowTint, alternateRowTint;       // rows alternate, so that a long table reads across
   std::vector<platform::Ref<platform::Label>> Txs;
   std::vector<platform::Ref<platform::Button>> Bts;
   // The buttons, named after their handlers.
@@ -55,16 +56,18 @@ class history : public platform::Component {
   void annulla();
   void destroy();
 
-  // rows, the four texts of the first and the last row, the message, whether conferma is open.
+  // rows, the four texts of the first and the last row, the message, whether conferma is open,
+  // and the list's scroll offset.
   void dump(platform::DumpLines& out) const override;
 
  private:
   void connectButtons();
   void showMessage(const std::string& key);
-  void addRow(const OneRecord& record, size_t index);
-  std::vector<platform::GameObject*> rows() const;
+  // Sets the four texts of a row to the record at `index`.
+  void fillRow(platform::GameObject& row, size_t index) const;
 
   HistoryLayout layout_;
+  History records_;  // the rows of the table; the list makes objects for those in view
 };
 
 }  // namespace storage

@@ -5,8 +5,9 @@
 // time spans are their signed 64-bit tick counts (100 ns); lists and fixed-size arrays are CBOR
 // arrays (an int[8,8] is an array of eight arrays of eight). The type and version say which field
 // stands where and what it holds; positions instead of field names, and ticks without a wrapper,
-// keep a 300-move match and a history of thousands of rows quick to write and read. Decoding is strict: a wrong kind of node, a missing or extra field, a wrong array
-// size or a value out of range is a Failure naming where and why.
+// keep a 300-move match and a history of thousands of rows quick to write and read. Decoding is
+// strict: a wrong kind of node, a missing or extra field, a wrong array size or a value out of
+// range is a Failure naming where and why.
 //
 // A type takes part by a specialisation of Codec<T> with encode and decode; the containers below
 // compose them.
@@ -197,7 +198,7 @@ class RecordReader {
   template <class T, class Check>
   RecordReader& field(const char* name, T& out, Check&& check, const char* why) {
     field(name, out);
-    if (ok_ && !check(out)) {
+    if (ok_ && failure_.why.empty() && !check(out)) {
       fail(failure_, why);
       failure_.within(name);
       ok_ = false;

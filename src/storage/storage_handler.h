@@ -17,7 +17,7 @@ namespace storage {
 
 class StorageHandler {
  public:
-  // Larger files are not read: the history grows about 125 bytes a match.
+  // Larger files are not read: the history grows about 32 bytes a match.
   static constexpr uintmax_t kMaxFileBytes = 64u << 20;
 
   // Replaces the file with the encoding of the object. A failure is logged; returns whether the

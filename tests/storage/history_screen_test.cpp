@@ -5,6 +5,7 @@
 #include "data_folder_fixture.h"
 #include "platform/canvas.h"
 #include "platform/screen.h"
+#include "platform/scroll_list.h"
 #include "scenes/scene_registry.h"
 #include "settings/lang.h"
 #include "storage/history.h"
@@ -34,14 +35,14 @@ class HistoryScreen : public testing_support::HeadlessFixture {
   static storage::History matches(int count) {
     storage::History h;
     for (int i = 0; i < count; ++i)
-      h.push_back({DateTime::fromCivil({2021, 3, 7 + i % 20, 9, 5 + i % 50, 0}), TimeSpan::fromSeconds(60 * i + 9),
+      h.push_back({DateTime::fromCivil({2021, 3, 7, 9, 5, 0}) + TimeSpan::fromSeconds(61 * 60 * i), TimeSpan::fromSeconds(60 * i + 9),
                    static_cast<uint8_t>(1 + i % 20), static_cast<uint8_t>(i % 3)});
     return h;
   }
 
   void open() {
     ASSERT_TRUE(runtime->loadSceneNow("history"));
-    frames(2);
+    frames(1);
   }
   std::string value(const std::string& key) const {
     platform::DumpLines lines;
@@ -64,12 +65,17 @@ class HistoryScreen : public testing_support::HeadlessFixture {
     platform::input::queue({platform::InputEvent::Kind::fingerUp, 0, at, {}});
     frames(2);
   }
-  // Whether the row at `index` of the content is drawn (inside the viewport).
+  // Whether the record at `index` is on screen, in a row that shows its date.
   bool rowShown(size_t index) {
-    auto* content = runtime->find("content");
-    auto* label = content->child(index + 1)->child(0)->getComponent<platform::Label>();  // child 0 is messageTx
-    return label->isActiveAndEnabled();
+    auto* list = runtime->find("records")->getComponent<platform::ScrollList>();
+    auto* row = list->rowOf(index);
+    if (!row || !row->activeInHierarchy()) return false;
+    EXPECT_EQ(row->child(0)->getComponent<platform::Label>()->text(), history::format::data(shown[index].data));
+    return true;
   }
+  size_t rowObjects() { return runtime->find("content")->childCount() - 1; }  // less messageTx
+
+  storage::History shown;
 };
 
 TEST_F(HistoryScreen, ListsTheMatchesOldestFirst) {
@@ -80,7 +86,7 @@ TEST_F(HistoryScreen, ListsTheMatchesOldestFirst) {
   EXPECT_EQ(value("firstDurata"), "0h 00m 09s");
   EXPECT_EQ(value("firstDifficolta"), "Level  1");
   EXPECT_EQ(value("firstRisultato"), "Lost");
-  EXPECT_EQ(value("lastData"), "09/03/2021 09:07");
+  EXPECT_EQ(value("lastData"), "07/03/2021 11:07");
   EXPECT_EQ(value("lastDurata"), "0h 02m 09s");
   EXPECT_EQ(value("lastRisultato"), "Draw");
   EXPECT_EQ(value("message"), "");
@@ -116,10 +122,13 @@ TEST_F(HistoryScreen, DeletingAsksFirstAndThenEmptiesEverything) {
 }
 
 TEST_F(HistoryScreen, ALongHistoryScrollsByWheelAndDrag) {
-  storage::StorageHandler::saveData(matches(40), storage::kHistoryFile);
+  shown = matches(400);
+  storage::StorageHandler::saveData(shown, storage::kHistoryFile);
   open();
+  EXPECT_EQ(value("rows"), "400");
+  EXPECT_LT(rowObjects(), 20u) << "objects only for the rows in view";
   EXPECT_TRUE(rowShown(0));
-  EXPECT_FALSE(rowShown(39)) << "below the viewport";
+  EXPECT_FALSE(rowShown(399)) << "below the viewport";
   EXPECT_EQ(value("scroll"), "0");
 
   platform::input::queue({platform::InputEvent::Kind::wheel, 0, centreOf("records"), {}, {0, -2}});
@@ -143,11 +152,12 @@ TEST_F(HistoryScreen, ALongHistoryScrollsByWheelAndDrag) {
 
   platform::input::queue({platform::InputEvent::Kind::wheel, 0, centreOf("records"), {}, {0, -1000}});
   frames(2);
-  EXPECT_TRUE(rowShown(39)) << "the wheel stops at the last row";
+  EXPECT_TRUE(rowShown(399)) << "the wheel stops at the last row";
   EXPECT_FALSE(rowShown(0));
+  EXPECT_LT(rowObjects(), 20u);
   platform::input::queue({platform::InputEvent::Kind::wheel, 0, centreOf("back"), {}, {0, 5}});
   frames(2);
-  EXPECT_TRUE(rowShown(39)) << "the wheel elsewhere leaves the list alone";
+  EXPECT_TRUE(rowShown(399)) << "the wheel elsewhere leaves the list alone";
 }
 
 TEST_F(HistoryScreen, BackOpensTheMenu) {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Plays against the engine and quits through the dialog (the match is saved), then opens the
-# game twice more with the same folders and `feature load 1`: both resume the saved position with
-# the same side to move, and the file is still there after the second.
+# game twice more with the same folders and `feature load 1`, and once through the load button of
+# the pre-game screen: each resumes the saved position with the same side to move, and the file is
+# still there afterwards.
 # usage: resume_after_quit.sh QUORVATH SCRIPTS_DIR WORK_DIR
 set -eu
 quorvath="$1"
@@ -31,5 +32,16 @@ SCRIPT
 for attempt in 1 2; do
   run "$work/resume.txt" > "$work/resume$attempt.out" || { echo "resume $attempt:"; cat "$work/resume$attempt.out"; exit 1; }
 done
+cat > "$work/load_button.txt" <<SCRIPT
+pref consentAsked 2
+pref graphicChosen 1
+scene playCpu
+frames 2
+tap load
+until playable 1
+expect fen $fen
+expect player $player
+SCRIPT
+run "$work/load_button.txt" > "$work/load_button.out" || { echo "load button:"; cat "$work/load_button.out"; exit 1; }
 [ -f "$work/data/allGameData1.bin" ] || { echo "resuming removed the saved match"; exit 1; }
-echo "resumed twice: $fen"
+echo "resumed three times: $fen"

@@ -136,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ShortMove", [](Node& n) { field(field(n, "moves")[0], "move") = "e2"; }, "moves[0].move"},
         Damage{"LevelZero", [](Node& n) { field(n, "level") = 0; }, "level: outside 1..20"},
         Damage{"Level21", [](Node& n) { field(n, "level") = 21; }, "level: outside 1..20"},
+        Damage{"LevelAsText", [](Node& n) { field(n, "level") = "x"; }, "read as missing: level: not an integer"},
         Damage{"NegativeClock", [](Node& n) { field(n, "blackHourGlass") = -10; }, "blackHourGlass: negative"},
         Damage{"BoardOfSeven", [](Node& n) { field(n, "board")[7].erase(7); }, "board[7]: 7 elements, not 8"},
         Damage{"NineColumns", [](Node& n) { field(n, "board").push_back(field(n, "board")[0]); }, "board: 9 elements, not 8"},
@@ -180,8 +181,9 @@ TEST_F(SavedFiles, LengthsAndDepthsThatCannotBeTrueAreRefusedBeforeReading) {
   std::vector<uint8_t> deep(100'000, 0x81);  // arrays of one, nested far beyond any record
   deep.push_back(0x00);
   const Case cases[] = {
-      {"array of 2^40", {0x9b, 0, 0, 1, 0, 0, 0, 0, 0, 0x00}, "a length of 1099511627776 in 10 bytes"},
+      {"array of 2^40", {0x9b, 0, 0, 1, 0, 0, 0, 0, 0, 0x00}, "a length of 1099511627776 with at most 9 bytes left"},
       {"map of 2^63", {0xbb, 0x80, 0, 0, 0, 0, 0, 0, 0}, "a length of 9223372036854775808"},
+      {"inner array longer than the rest", {0x82, 0x00, 0x85, 0x01, 0x02}, "a length of 5 with at most 2 bytes left"},
       {"string of 2^32", {0x7a, 0xff, 0xff, 0xff, 0xff, 'a'}, "damaged"},
       {"deep nesting", deep, "nested deeper than 32"},
       {"garbage", {0xff, 0xfe, 0x13, 0x37}, "damaged"},

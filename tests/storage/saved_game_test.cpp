@@ -192,5 +192,28 @@ TEST_F(SavedGame, AFinishedMatchIsLoggedOnceHoweverItsEndIsConfirmed) {
   EXPECT_EQ(storage::readHistory()[1].risultato, 2);
 }
 
+TEST_F(SavedGame, TheMatchThatUnlocksTheAdvancedLevelsIsLoggedAtOnce) {
+  features::isCpuPlaying = true;
+  features::cpuColor = false;
+  features::level = 10;
+  openGame();
+  auto& g = game();
+  g.player = core::nero;  // the computer to move: it lost
+  g.matchFinishes(true);
+  EXPECT_TRUE(g.advancedUnlocked);
+  EXPECT_EQ(storage::readHistory().size(), 1u) << "before any dialog";
+  EXPECT_EQ(settings::prefkey::readInt(settings::prefkey::maxLevelAchieved), 10);
+  g.onFocus(false);
+  EXPECT_EQ(storage::readHistory().size(), 1u);
+
+  // The next win at level 10 unlocks nothing: the progress is already there.
+  ASSERT_TRUE(runtime->loadSceneNow("main"));
+  openGame();
+  game().player = core::nero;
+  game().matchFinishes(true);
+  EXPECT_FALSE(game().advancedUnlocked);
+  EXPECT_EQ(storage::readHistory().size(), 1u) << "logged when its end dialog is confirmed";
+}
+
 }  // namespace
 }  // namespace storage_tests

@@ -1,4 +1,5 @@
-// Writes saved files through StorageHandler into a folder, as seeds for the decoder's fuzzer:
+// Writes saved files through StorageHandler into a folder, as seeds for the decoder's fuzzer
+// (tools/fuzz/seeds/storage):
 // saved matches of several lengths (no moves, one, a long one), histories (empty, one row, many).
 #include <cstdio>
 

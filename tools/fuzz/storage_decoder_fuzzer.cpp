@@ -1,5 +1,6 @@
-// libFuzzer target for the storage decoder: any bytes must decode without a crash, a hang or an
-// unbounded allocation, and whatever decodes must encode and decode again to the same bytes.
+// Saved-game and history files through the storage decoder: any bytes decode without a crash, a
+// hang or an unbounded allocation, and whatever decodes encodes and decodes again to the same
+// bytes. Seeds in seeds/storage are files StorageHandler wrote (tools/storage/make_seed_files.cpp).
 #include <cstdint>
 #include <cstdlib>
 
