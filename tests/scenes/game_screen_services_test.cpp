@@ -205,8 +205,11 @@ TEST_F(GameScreenServices, OnAWideScreenALoadedBannerTakesItsPlaceBackAndThePiec
   runtime.reset();
   backend = std::make_unique<platform::headless::HeadlessBackend>(1080, 1600);
   runtime = std::make_unique<platform::Runtime>(*backend);
+  scenes::registerAll();  // the scenes belong to the runtime
   openGame();
-  auto* area = runtime->find("banner")->getComponent<platform::LayoutElement>();
+  auto* banner = runtime->find("banner");
+  ASSERT_TRUE(banner);
+  auto* area = banner->getComponent<platform::LayoutElement>();
   ASSERT_TRUE(area);
   EXPECT_TRUE(area->ignoreLayout) << "the board has the banner's place until an ad is there";
   auto* piece = runtime->find("0");  // a8's rook, made first
