@@ -113,7 +113,8 @@ void uiGame::dump(platform::DumpLines& out) const {
 
 bool uiGame::touchBeganOutside(const ObjectRef& rect) const {
   if (!raycastManager) return false;
-  if (!rect || !rect->activeInHierarchy()) return raycastManager->isTouching(*canvas, true);
+  // Without a panel rectangle any touch is outside it.
+  if (!rect || !rect->activeInHierarchy()) return canvas && raycastManager->isTouching(*canvas, true);
   return raycastManager->isTouching(*rect, false);
 }
 

@@ -18,8 +18,9 @@ Ref<platform::GameObject> objectOf(const Ref<platform::Label>& l) {
   return l ? l->gameObject().ref() : Ref<platform::GameObject>();
 }
 
-void onClick(const Ref<platform::Button>& button, std::function<void()> handler) {
-  if (button) button->addListener(std::move(handler));
+// The listener goes away with the controller it calls.
+void onClick(const Ref<platform::Button>& button, platform::Component& owner, std::function<void()> handler) {
+  if (button) button->addListener(owner, std::move(handler));
 }
 
 void handObjects(core::uiGame& g, const ScenaLayout& l) {
@@ -94,28 +95,28 @@ void handObjects(core::uiGame& g, const ScenaLayout& l) {
 }
 
 void bindHandlers(core::uiGame& g, const ScenaLayout& l) {
-  onClick(l.quitButton, [&g] { g.quitButton(); });
-  onClick(l.boardButton, [&g] { g.boardButton(); });
-  onClick(l.settingsButton, [&g] { g.settingsButton(); });
-  onClick(l.undoButton, [&g] { g.undoButton(); });
-  onClick(l.redoButton, [&g] { g.redoButton(); });
-  onClick(l.hintBt, [&g] { g.hintButton(); });
-  onClick(l.changeDimButton, [&g] { g.changeDimButton(); });
-  onClick(l.changeViewButton, [&g] { g.changeViewButton(-1); });
-  onClick(l.newGameBt, [&g] { g.newGameButton(); });
-  onClick(l.cancelRequest, [&g] { g.cancelRequestFunc(); });
-  onClick(l.yesButton, [&g] { g.yesButton(); });
-  onClick(l.cancelButton, [&g] { g.cancelButton(); });
-  onClick(l.endNewGame, [&g] { g.endNewGameButton(); });
-  onClick(l.endUndo, [&g] { g.endUndoButton(); });
-  onClick(l.endQuitButton, [&g] { g.endQuitButton(); });
-  onClick(l.eyeEnd, [&g] { g.changeEye(); });
-  onClick(l.greatAdvanced, [&g] { g.greatAdvanced(); });
+  onClick(l.quitButton, g, [&g] { g.quitButton(); });
+  onClick(l.boardButton, g, [&g] { g.boardButton(); });
+  onClick(l.settingsButton, g, [&g] { g.settingsButton(); });
+  onClick(l.undoButton, g, [&g] { g.undoButton(); });
+  onClick(l.redoButton, g, [&g] { g.redoButton(); });
+  onClick(l.hintBt, g, [&g] { g.hintButton(); });
+  onClick(l.changeDimButton, g, [&g] { g.changeDimButton(); });
+  onClick(l.changeViewButton, g, [&g] { g.changeViewButton(-1); });
+  onClick(l.newGameBt, g, [&g] { g.newGameButton(); });
+  onClick(l.cancelRequest, g, [&g] { g.cancelRequestFunc(); });
+  onClick(l.yesButton, g, [&g] { g.yesButton(); });
+  onClick(l.cancelButton, g, [&g] { g.cancelButton(); });
+  onClick(l.endNewGame, g, [&g] { g.endNewGameButton(); });
+  onClick(l.endUndo, g, [&g] { g.endUndoButton(); });
+  onClick(l.endQuitButton, g, [&g] { g.endQuitButton(); });
+  onClick(l.eyeEnd, g, [&g] { g.changeEye(); });
+  onClick(l.greatAdvanced, g, [&g] { g.greatAdvanced(); });
   for (const PromotionPanel* panel : {&l.promozione2D, &l.promozione3D}) {
-    onClick(panel->promote_q, [&g] { g.promoteButton("q"); });
-    onClick(panel->promote_r, [&g] { g.promoteButton("r"); });
-    onClick(panel->promote_b, [&g] { g.promoteButton("b"); });
-    onClick(panel->promote_n, [&g] { g.promoteButton("n"); });
+    onClick(panel->promote_q, g, [&g] { g.promoteButton("q"); });
+    onClick(panel->promote_r, g, [&g] { g.promoteButton("r"); });
+    onClick(panel->promote_b, g, [&g] { g.promoteButton("b"); });
+    onClick(panel->promote_n, g, [&g] { g.promoteButton("n"); });
   }
   if (l.gameOptions) l.gameOptions->refreshCheck = [&g] { g.refreshCheck(); };
 }
@@ -127,7 +128,7 @@ void buildScena(platform::Scene& scene) {
   auto& controller = layout.mainCamera->addComponent<core::uiGame>();
   handObjects(controller, layout);
   bindHandlers(controller, layout);
-  scene.setController(&controller);
+  scene.setController(controller);
 }
 
 }  // namespace scenes

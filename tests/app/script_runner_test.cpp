@@ -123,11 +123,31 @@ TEST_F(Script, MalformedLinesExitTwoWithTheirLineNumber) {
       {"pref level high\n", "line 1"},
       {"feature nosuchfield 1\n", "line 1"},
       {"until count\n", "line 1"},
+      // Numbers without bounds and keys the preferences cannot hold.
+      {"wait 1e300\n", "line 1"},
+      {"wait 3601\n", "line 1"},
+      {"until count 1 1e300\n", "line 1"},
+      {"pref \xff\xfe 1\n", "line 1"},
+      {"pref minTime 1e300\n", "line 1"},
   };
   for (auto& [script, where] : cases) {
     EXPECT_EQ(run(script), 2) << script;
     EXPECT_NE(err.str().find(where), std::string::npos) << script << " -> " << err.str();
   }
+}
+
+// Any white space is blank: a line of vertical tabs, form feeds or carriage returns is skipped,
+// and separates words like a space.
+TEST_F(Script, EveryWhiteSpaceIsBlank) {
+  const char* scripts[] = {"\v\n", "\f\n", "\r\r\n", " \t\v\f\r\n", "\v# comment\n",
+                           "tap\vokBt\f\nexpect\vcount 1\r\n"};
+  for (const char* script : scripts) EXPECT_EQ(run(script), 0) << err.str();
+}
+
+// A script read from an endless source stops at a line of 64 KiB instead of growing for ever.
+TEST_F(Script, EndlessLineIsRefused) {
+  EXPECT_EQ(run("frames 1\n" + std::string(70000, 'x')), 2);
+  EXPECT_NE(err.str().find("line 2: longer than"), std::string::npos) << err.str();
 }
 
 TEST_F(Script, FailedExpectationsExitOneWithTheActualValue) {

@@ -101,7 +101,7 @@ class GameFixture : public HeadlessFixture {
         g.deadPawnsBlack[static_cast<size_t>(i)] = label(canvas, "deadBlack" + std::to_string(i));
       }
       if (configure) configure(g);
-      scene.setController(&g);
+      scene.setController(g);
     });
     return game();
   }

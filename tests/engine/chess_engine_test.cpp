@@ -344,6 +344,23 @@ TEST_F(StandIn, EngineThatIgnoresStopHoldsUpNoCall) {
   EXPECT_EQ(lines.back(), "go nodes 7");
 }
 
+// A board Stockfish cannot take, searched while the engine hangs in a search: the library answers
+// at once, and the next search still waits until the hung one is over (a second go during a
+// search deadlocks Stockfish).
+TEST_F(StandIn, LibrarySearchDuringAHungSearchKeepsTheEngineWaiting) {
+  command("position startpos");
+  library.bestMove(0, nullptr, 0);
+  command("go nodes 1");
+  command("position fen 4k3/8/8/8/8/8/8/K3K3 w - - 0 1");
+  std::string own = search("go nodes 5");
+  EXPECT_TRUE(own.starts_with("bestmove ")) << own;
+  command("position startpos");
+  EXPECT_EQ(search("go nodes 7"), "bestmove e2e4");
+  auto lines = heardLines();
+  auto restart = std::find(std::find(lines.begin(), lines.end(), "uci") + 1, lines.end(), "uci");
+  EXPECT_EQ(std::find(lines.begin(), restart, "go nodes 7"), restart) << "sent to the hung engine";
+}
+
 }  // namespace standin
 
 }  // namespace

@@ -253,12 +253,10 @@ void EngineSession::searchOwn(const std::string& why) {
   int64_t nodes = std::clamp(limits_.nodes, ownSearchMinNodes, ownSearchMaxNodes);
   Move best = ownSearch(searched_, nodes);
   answer_ = "bestmove " + (best.isNone() ? std::string("(none)") : moveText(best, options_.chess960));
-  searching_ = false;
 }
 
 // Takes Stockfish's final line after checking its move against our own legal moves.
 void EngineSession::acceptAnswer(const std::string& line) {
-  searching_ = false;
   std::string_view rest;
   firstWord(line, rest);
   std::string_view tail;

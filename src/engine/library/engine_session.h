@@ -71,7 +71,8 @@ class EngineSession {
   Status status_ = Status::unavailable;
   std::string statusReason_ = "not started";
   Clock::time_point startedAt_;
-  // The Stockfish search that runs, if any: its final line is still to come.
+  // The Stockfish search that runs, if any: its final line is still to come. Only that line, the
+  // engine's end or the deadline ends it, whatever the library answers in between.
   bool searching_ = false;
   bool stopSent_ = false;
   bool keepRunningAnswer_ = true;  // false once a newer "go" has replaced it
