@@ -115,10 +115,14 @@ void RaycastManager::startDrags() {
 void RaycastManager::end(const platform::Ref<platform::Image>& rect, platform::Vec2 position, int type) {
   if (!rect) return;
   const std::string cell = cellIn(raycastResults(position));
-  if (cell != kNoCell)
+  if (cell != kNoCell) {
     uiGame_->addPawn(cell, rect, type);
-  else
-    platform::destroy(&rect->gameObject());
+    return;
+  }
+  // Off the board: the piece is discarded, and the highlight it left (the finger may lift
+  // without a last move) goes with it, as with a refused drop.
+  uiGame_->aggiorna(true);
+  platform::destroy(&rect->gameObject());
 }
 
 void RaycastManager::endAllDrags() {
