@@ -64,6 +64,16 @@ void uiGame::editButton() {
     img->setSprite(match->sprite());
     imagesIDsEditMode[k] = copy.getComponentRef<platform::Image>();
   }
+  // The copies are drawn in the order of the match images, which moves and board turns have
+  // changed since the ids were given, so nearer pieces still stand over farther ones.
+  if (gridPawns) {
+    std::vector<GameObject*> drawn;
+    for (auto& child : gridPawns->children()) drawn.push_back(child.get());
+    for (GameObject* o : drawn)
+      for (size_t k = 0; k < imagesIDs.size(); ++k)
+        if (imagesIDs[k] && &imagesIDs[k]->gameObject() == o && imagesIDsEditMode[k])
+          imagesIDsEditMode[k]->gameObject().setAsLastSibling();
+  }
   firstCell.clear();
 }
 

@@ -270,6 +270,13 @@ TEST_F(PositionEditor, OnBlacksViewCopiesAndDropsStandOnTheirSquaresAsTheMatchPi
     auto a = bounds(g.imagesIDs[k]->gameObject()), b = bounds(g.imagesIDsEditMode[k]->gameObject());
     EXPECT_NEAR(glm::distance(a.first, b.first) + glm::distance(a.second, b.second), 0, 0.01) << "piece " << k;
   }
+  // Drawn in the match images' order (the turn reversed it): nearer pieces over farther ones.
+  for (size_t a = 0; a < g.imagesIDs.size(); ++a)
+    for (size_t b = 0; b < g.imagesIDs.size(); ++b)
+      if (g.imagesIDs[a]->gameObject().siblingIndex() < g.imagesIDs[b]->gameObject().siblingIndex()) {
+        EXPECT_LT(g.imagesIDsEditMode[a]->gameObject().siblingIndex(), g.imagesIDsEditMode[b]->gameObject().siblingIndex())
+            << "pieces " << a << " and " << b;
+      }
   drag("palette7", "43");  // a black knight on e4
   auto& dropped = g.imagesIDsEditMode[static_cast<size_t>(g.boardIDsEditMode[4][3])];
   ASSERT_TRUE(dropped);
