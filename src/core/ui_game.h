@@ -270,6 +270,8 @@ class uiGame : public platform::Component {
   void showEngineNotice();
   // The editor's touch step: a first touch marks a piece, a second on it removes it.
   void editorTouchStep();
+  void shapePalette(bool editing);
+  void followImageSet();
   void dumpEditor(platform::DumpLines& out) const;
   // A touch began this frame outside the panel's rectangle.
   bool touchBeganOutside(const ObjectRef& rect) const;

@@ -77,23 +77,42 @@ void uiGame::editButton() {
   firstCell.clear();
 }
 
+// The relief palette grows and shows its shadows while editing; the flat one keeps its shape.
+void uiGame::shapePalette(bool editing) {
+  for (auto& icon : pawnsRects) {
+    if (!icon) continue;
+    icon->rect().setOffsetMin(editing ? Vec2{-15, 0} : Vec2{-10, 0});
+    icon->rect().setOffsetMax(editing ? Vec2{15, 55} : Vec2{10, 40});
+  }
+  for (auto& shadow : shadowsPawns)
+    if (shadow) shadow->setEnabled(editing);
+}
+
 void uiGame::switchMode(bool editing) {
   if (numbers) numbers->setActive(!editing);
-  if (threeDim) {
-    for (auto& icon : pawnsRects) {
-      if (!icon) continue;
-      icon->rect().setOffsetMin(editing ? Vec2{-15, 0} : Vec2{-10, 0});
-      icon->rect().setOffsetMax(editing ? Vec2{15, 55} : Vec2{10, 40});
-    }
-    for (auto& shadow : shadowsPawns)
-      if (shadow) shadow->setEnabled(editing);
-  }
+  if (threeDim) shapePalette(editing);
   if (bottomAction) bottomAction->setActive(!editing);
   if (editBottom) editBottom->setActive(editing);
   // A drag still going when the editor closes would drop onto a board that is no longer edited.
   if (!editing && raycastManager) raycastManager->endAllDrags();
   if (!editing) firstCell.clear();
   editMode = editing;
+}
+
+// The image set changed while editing: the editor's pieces and the palette follow it, so that
+// no piece of the other set reaches the match.
+void uiGame::followImageSet() {
+  const auto& sprites = threeDim ? images3D : images2D;
+  for (int c = 0; c < 8; ++c)
+    for (int r = 0; r < 8; ++r) {
+      const int id = boardIDsEditMode[c][r], code = boardEditMode[c][r];
+      if (id < 0 || static_cast<size_t>(id) >= imagesIDsEditMode.size() || code < 1 || code > 12) continue;
+      if (auto& img = imagesIDsEditMode[static_cast<size_t>(id)]) {
+        img->setSprite(sprites[static_cast<size_t>(code)]);
+        applyPieceSize(*img);
+      }
+    }
+  shapePalette(threeDim);
 }
 
 void uiGame::cancelEdit() {

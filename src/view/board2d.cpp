@@ -229,6 +229,7 @@ void uiGame::changeViewButton(int view) {
 
 void uiGame::changeDimButton() {
   createUIElements(!threeDim, false);
+  if (editMode) followImageSet();
   platform::prefs::setInt("threeDim", threeDim ? 1 : 0);
 }
 

@@ -137,6 +137,35 @@ TEST_F(PositionEditor, ADropReplacesAPieceInItsSlotAndAnEmptySquareTakesTheFirst
   EXPECT_EQ(g.boardIDsEditMode[3][3], 32);
 }
 
+TEST_F(PositionEditor, TheEditorsPiecesAndPaletteFollowAChangeOfImageSet) {
+  auto& g = openScena();
+  ASSERT_TRUE(g.threeDim);
+  openEditor();
+  ASSERT_TRUE(g.shadowsPawns[0]->enabled());
+  drag("palette3", "44");
+  tapObject("changeDimButton");
+  ASSERT_FALSE(g.threeDim);
+  const float w = g.gridPawns->rect().width() / 8;
+  for (int c = 0; c < 8; ++c)
+    for (int r = 0; r < 8; ++r) {
+      const int id = g.boardIDsEditMode[c][r];
+      if (id < 0) continue;
+      auto& img = g.imagesIDsEditMode[static_cast<size_t>(id)];
+      EXPECT_EQ(img->sprite(), g.images2D[static_cast<size_t>(g.boardEditMode[c][r])]) << c << r;
+      EXPECT_EQ(img->rect().sizeDelta(), Vec2(w, w)) << c << r;
+    }
+  EXPECT_FALSE(g.shadowsPawns[0]->enabled());
+  EXPECT_EQ(g.pawnsRects[0]->rect().offsetMax(), Vec2(10, 40));
+  confirm();
+  tapObject("changeDimButton");  // back to the relief set: every piece finds its sprite
+  for (int c = 0; c < 8; ++c)
+    for (int r = 0; r < 8; ++r)
+      if (g.board[c][r] > 0) {
+        EXPECT_EQ(g.imagesIDs[static_cast<size_t>(g.boardIDs[c][r])]->sprite(), g.images3D[static_cast<size_t>(g.board[c][r])])
+            << c << r;
+      }
+}
+
 TEST_F(PositionEditor, TwoTouchesRemoveAPieceAndAKingOnlyTurnsGreen) {
   auto& g = openScena();
   openEditor();
