@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/game_fixture.h"
+#include "core/game_store.h"
 #include "editor/raycast_manager.h"
 #include "platform/canvas.h"
 #include "platform/log.h"
@@ -415,6 +416,32 @@ TEST_F(PositionEditor, ConfirmingEndsADragStillHeld) {
   frames(1);
   EXPECT_EQ(g.board[4][4], 0);
   EXPECT_EQ(g.imagesIDs.size(), 32u);
+}
+
+// The match is saved while the editor is open (the quit button stays reachable): it resumes as
+// it was, with the editor closed, and plays on.
+TEST_F(PositionEditor, AMatchSavedWhileEditingResumesWithTheEditorClosed) {
+  struct MemoryStore : core::GameStore {
+    std::optional<core::AllGameData> saved;
+    void saveGameData(const core::AllGameData& record, const std::string&) override { saved = record; }
+    std::optional<core::AllGameData> loadGameData(const std::string&) override { return saved; }
+  };
+  auto store = std::make_shared<MemoryStore>();
+  core::setGameStore(store);
+  auto& g = openScena();
+  openEditor();
+  drag("palette4", "44");
+  g.saveGameData();
+  ASSERT_TRUE(store->saved && store->saved->editMode);
+  features::load = true;
+  auto& resumed = openScena();
+  EXPECT_FALSE(resumed.editMode);
+  EXPECT_TRUE(runtime->find("bottomAction")->activeSelf());
+  EXPECT_FALSE(runtime->find("editBottom")->activeSelf());
+  EXPECT_EQ(resumed.board[4][4], 0);
+  play("e2e4");
+  EXPECT_EQ(dumpValue("moves"), "e2e4");
+  core::setGameStore(nullptr);
 }
 
 }  // namespace
