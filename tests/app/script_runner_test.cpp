@@ -92,7 +92,7 @@ expect active hiddenPanel 0
 expect active nowhere 0
 key escape
 expect key escape
-drag from to
+drag from "to"
 expect dragged 1
 pref level 7
 pref minTime 1.25
