@@ -119,8 +119,10 @@ void ScriptRunner::frames(int count) {
   for (int i = 0; i < count && !runtime_.quitRequested(); ++i) runtime_.frame();
 }
 
-std::optional<platform::Vec2> ScriptRunner::centreOf(const std::string& name) const {
-  platform::GameObject* o = runtime_.find(name);
+std::optional<platform::Vec2> ScriptRunner::centreOf(const std::string& word) const {
+  // A name may be quoted ("44"), so that a cell reads as a name rather than a number.
+  const bool quoted = word.size() >= 2 && word.front() == '"' && word.back() == '"';
+  platform::GameObject* o = runtime_.find(quoted ? word.substr(1, word.size() - 2) : word);
   if (!o || !o->activeInHierarchy()) return std::nullopt;
   runtime_.ensureLayout();
   return o->rect().canvasCenter() * platform::Canvas::scaleFactor(platform::screen::size());

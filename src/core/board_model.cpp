@@ -109,6 +109,7 @@ void uiGame::dump(platform::DumpLines& out) const {
   for (int riga = 0; riga < 8; ++riga)
     for (int col = 0; col < 8; ++col) cells += static_cast<char>('0' + static_cast<int>(cell[col][riga]));
   out.emplace_back("cell", cells);
+  dumpEditor(out);
 }
 
 bool uiGame::touchBeganOutside(const ObjectRef& rect) const {

@@ -63,6 +63,9 @@ void uiGame::setUpLocalMatch() {
 }
 
 void uiGame::startNewGame() {
+  // An editor still open (a clock ran out while editing) is closed with its edits dropped, so
+  // none of its images stays on the new board.
+  if (editMode) cancelEdit();
   mustDevicesBeSynch = true;
   ++matchNumber_;
   if (annunci) annunci->loadAds(ui2DMode, 0);
@@ -95,7 +98,9 @@ void uiGame::resumeMatch(const AllGameData& d) {
   promoteChoice = d.promoteChoice;
   boardButtonsChoice = d.boardButtonsChoice;
   settingsView = d.settingsView;
-  editMode = d.editMode;
+  // An editor open when the match was saved was never confirmed: the match resumes as it was,
+  // with the editor closed (it has no working copies to show).
+  editMode = false;
   checksToCheck = d.checksToCheck;
   matchFinished = d.matchFinished;
   matchDraw = d.matchDraw;

@@ -64,7 +64,8 @@ void uiGame::update() {
   }
   if (isAskingConfirm) return;
   if (editMode) {
-    // The editor's touch and drag steps come with the position editor.
+    editorTouchStep();
+    if (raycastManager) raycastManager->editPawns();
     return;
   }
   if (isOpponentTurn())

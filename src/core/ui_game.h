@@ -126,11 +126,20 @@ class uiGame : public platform::Component {
   void logMatch();
   AllGameData gameData() const;
 
-  // ---- the position editor's working copies (the editor fills them; yes to editClose commits)
+  // ---- the position editor (src/editor) and its working copies; yes to editClose commits them
+  void editButton();
+  // Shows the editor's controls (true) or the match's (false); closing ends every drag.
+  void switchMode(bool editing);
+  void cancelEdit();
+  void confirmEdit();
+  // Drops the dragged image `rect` of piece `type` on cell `ray`, unless checkKing refuses it.
+  void addPawn(const std::string& ray, const Ref<platform::Image>& rect, int type);
+  // True when a piece `type` dropped on [c, r] is refused: a king stands there, or it would
+  // attack the king of the side not to move.
+  bool checkKing(int c, int r, int type);
   Board boardEditMode{}, boardIDsEditMode{};
   std::vector<Ref<platform::Image>> imagesIDsEditMode;
   std::vector<bool> imagesEnabled;
-  std::function<void(bool)> switchMode;  // the editor opens (true) and closes (false)
   void commitEditedPosition();
 
   // ---- board state
@@ -228,6 +237,8 @@ class uiGame : public platform::Component {
   ObjectRef conferma, boardButtons, boardButtonsRect, settingsObject, settingsObjectRect;
   ObjectRef endCanvas, advancedForm, endNewGame, endUndo, waitTx, newGameBt, cancelRequest;
   ObjectRef eyeEnd, bottomAction, disconnection, engineNotice;
+  ObjectRef numbers, editBottom;                  // the captured counters; the editor's bar
+  std::vector<Ref<platform::Image>> shadowsPawns;  // under the palette icons while editing
   Ref<platform::LayoutElement> adsArea;
   Ref<platform::Image> eyeImage;
   platform::Sprite eyeOn, eyeOff;
@@ -257,6 +268,11 @@ class uiGame : public platform::Component {
   float cellSize() const;
   void applyPieceSize(platform::Image& img) const;
   void showEngineNotice();
+  // The editor's touch step: a first touch marks a piece, a second on it removes it.
+  void editorTouchStep();
+  void shapePalette(bool editing);
+  void followImageSet();
+  void dumpEditor(platform::DumpLines& out) const;
   // A touch began this frame outside the panel's rectangle.
   bool touchBeganOutside(const ObjectRef& rect) const;
   platform::Task clockTask();

@@ -1,6 +1,7 @@
 // The touch hit tester of the game screen: which board cell a touch is on, what lies under a
-// screen point, and whether a touch began inside or outside a panel. Cells are the only objects
-// of the screen with two-character names ("41" is e2); "88" stands for no cell.
+// screen point, whether a touch began inside or outside a panel, and the drags of the position
+// editor. Cells are the only objects of the screen with two-character names ("41" is e2); "88"
+// stands for no cell.
 #pragma once
 
 #include <array>
@@ -8,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "editor/new_pawn.h"
 #include "platform/geometry.h"
 #include "platform/object.h"
 #include "platform/widgets.h"
+
+namespace core {
+class uiGame;
+}
 
 namespace editor {
 
@@ -20,7 +26,7 @@ class RaycastManager {
  public:
   // The hit tester of `canvas`, owned by the game controller `uiGame`. `pawnIcons` are the ten
   // captured-piece icons; their parents are the editor palette's touch areas.
-  static std::unique_ptr<RaycastManager> CreateInstance(platform::Component& uiGame, platform::GameObject& canvas,
+  static std::unique_ptr<RaycastManager> CreateInstance(core::uiGame& uiGame, platform::GameObject& canvas,
                                                         const std::array<platform::Ref<platform::Image>, 10>& pawnIcons);
   virtual ~RaycastManager() = default;
 
@@ -34,15 +40,28 @@ class RaycastManager {
   // The first cell name among `hits`, or kNoCell.
   static std::string cellIn(const std::vector<platform::GameObject*>& hits);
 
-  platform::Component* uiGame() const { return uiGame_; }
+  // One editor drag step, once per frame while the editor is open: fingers that touch a palette
+  // icon start drags (only while none is in progress), drags follow their fingers, lifted
+  // fingers drop their pieces. A drag whose touch was cancelled or is gone discards its piece.
+  void editPawns();
+  // Ends one drag at the release point: a drop on the cell there, or the piece is discarded.
+  void end(const platform::Ref<platform::Image>& rect, platform::Vec2 position, int type);
+  // Discards the piece of every drag in progress (the editor closes).
+  void endAllDrags();
+
+  core::uiGame* uiGame() const { return uiGame_; }
+  platform::GameObject* canvas() const { return canvas_.get(); }
   const std::array<platform::Ref<platform::GameObject>, 10>& pawnsRects() const { return pawnsRects_; }
+  // The drags in progress.
+  std::vector<NewPawn> newPawns;
 
  protected:
-  RaycastManager(platform::Component& uiGame, platform::GameObject& canvas,
+  RaycastManager(core::uiGame& uiGame, platform::GameObject& canvas,
                  const std::array<platform::Ref<platform::Image>, 10>& pawnIcons);
 
  private:
-  platform::Component* uiGame_;  // the owner, which outlives its hit tester
+  void startDrags();
+  core::uiGame* uiGame_;  // the owner, which outlives its hit tester
   platform::Ref<platform::GameObject> canvas_;
   std::array<platform::Ref<platform::GameObject>, 10> pawnsRects_;
 };

@@ -413,7 +413,7 @@ class Builder {
       shadow.setRaycastTarget(false);
       shadow.setEnabled(false);
       out_.shadowsPawns.push_back(slot.getComponentRef<Image>());
-      auto& pic = addChild(slot, "pawnIcon" + std::to_string(i));
+      auto& pic = addChild(slot, "palette" + std::to_string(i));
       inset(pic, {-10, 0}, {-10, -40});  // the relief pictures reach above their slots
       out_.pawnsRects[static_cast<size_t>(i)] = picture(pic, icon[static_cast<size_t>(i)]);
 

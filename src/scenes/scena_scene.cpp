@@ -89,6 +89,9 @@ void handObjects(core::uiGame& g, const ScenaLayout& l) {
   g.engineNotice = l.engineNotice;
   g.engineNoticeStr = l.engineNoticeStr;
   g.adsArea = l.adsArea;
+  g.numbers = l.numbers;
+  g.editBottom = l.editBottom;
+  g.shadowsPawns = l.shadowsPawns;
   g.Txs = l.Txs;
   g.Bts = l.Bts;
   g.compactLayout = [l] { applyCompactLayout(l); };
@@ -112,6 +115,9 @@ void bindHandlers(core::uiGame& g, const ScenaLayout& l) {
   onClick(l.endQuitButton, g, [&g] { g.endQuitButton(); });
   onClick(l.eyeEnd, g, [&g] { g.changeEye(); });
   onClick(l.greatAdvanced, g, [&g] { g.greatAdvanced(); });
+  onClick(l.editButton, g, [&g] { g.editButton(); });
+  onClick(l.cancelEdit, g, [&g] { g.cancelEdit(); });
+  onClick(l.confirmEdit, g, [&g] { g.confirmEdit(); });
   for (const PromotionPanel* panel : {&l.promozione2D, &l.promozione3D}) {
     onClick(panel->promote_q, g, [&g] { g.promoteButton("q"); });
     onClick(panel->promote_r, g, [&g] { g.promoteButton("r"); });

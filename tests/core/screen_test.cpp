@@ -349,11 +349,10 @@ TEST_F(Screen, ConfirmingAnEditedPositionRenumbersItsPiecesAndRestartsTheRules) 
     o.rect().setAnchoredPosition({p.col * w, p.riga * w});
     g.imagesIDsEditMode[static_cast<size_t>(p.editorId)] = o.getComponentRef<platform::Image>();
   }
-  bool closed = false;
-  g.switchMode = [&](bool open) { closed = !open; };
+  g.editMode = true;
   g.askConfirm(core::action::editClose);
   g.yesButton();
-  EXPECT_TRUE(closed);
+  EXPECT_FALSE(g.editMode);
   EXPECT_TRUE(g.isMatchAltered);
   EXPECT_EQ(g.imagesIDs.size(), 3u);
   EXPECT_EQ(g.boardIDs[0][0], 0);  // a1, then a2, then b1
