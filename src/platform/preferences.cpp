@@ -12,7 +12,7 @@
 namespace platform::prefs {
 namespace {
 
-using Value = std::variant<int32_t, float>;
+using Value = std::variant<int32_t, float, std::string>;
 
 struct Store {
   std::filesystem::path file;
@@ -38,7 +38,7 @@ void load() {
     return;
   }
   for (auto& [key, entry] : json.items()) {
-    // Each entry is {"i": int} or {"f": float}; anything else is skipped.
+    // Each entry is {"i": int}, {"f": float} or {"s": text}; anything else is skipped.
     if (entry.is_object() && entry.size() == 1) {
       if (entry.contains("i") && entry["i"].is_number_integer()) {
         auto v = entry["i"].get<int64_t>();
@@ -47,6 +47,10 @@ void load() {
       }
       if (entry.contains("f") && entry["f"].is_number()) {
         s.values[key] = entry["f"].get<float>();
+        continue;
+      }
+      if (entry.contains("s") && entry["s"].is_string()) {
+        s.values[key] = entry["s"].get<std::string>();
         continue;
       }
     }
@@ -81,6 +85,18 @@ float getFloat(const std::string& key, float defaultValue) {
   return defaultValue;
 }
 
+std::string getString(const std::string& key, const std::string& defaultValue) {
+  auto it = store().values.find(key);
+  if (it == store().values.end()) return defaultValue;
+  if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+  return defaultValue;
+}
+
+void setString(const std::string& key, const std::string& value) {
+  store().values[key] = value;
+  store().dirty = true;
+}
+
 void setInt(const std::string& key, int32_t value) {
   store().values[key] = value;
   store().dirty = true;
@@ -111,7 +127,8 @@ bool flush() {
   nlohmann::json json = nlohmann::json::object();
   for (auto& [key, value] : s.values) {
     if (auto* i = std::get_if<int32_t>(&value)) json[key] = {{"i", *i}};
-    else json[key] = {{"f", std::get<float>(value)}};
+    else if (auto* f = std::get_if<float>(&value)) json[key] = {{"f", *f}};
+    else json[key] = {{"s", std::get<std::string>(value)}};
   }
   if (!writeFileAtomically(s.file, json.dump(1))) return false;
   s.dirty = false;

@@ -1,4 +1,4 @@
-// The persistent key-value store: 32-bit ints and floats, a default named on every read, an
+// The persistent key-value store: 32-bit ints, floats and texts, a default named on every read, an
 // explicit flush. One JSON file in the config folder, written atomically (temporary file, then
 // rename). A damaged file is logged and read as empty. Main thread only.
 #pragma once
@@ -19,6 +19,8 @@ int32_t getInt(const std::string& key, int32_t defaultValue = 0);
 float getFloat(const std::string& key, float defaultValue = 0.0f);
 void setInt(const std::string& key, int32_t value);
 void setFloat(const std::string& key, float value);
+std::string getString(const std::string& key, const std::string& defaultValue = {});
+void setString(const std::string& key, const std::string& value);
 bool hasKey(const std::string& key);
 void deleteKey(const std::string& key);
 void deleteAll();
