@@ -15,10 +15,15 @@ PluginFactories& factories() {
   return f;
 }
 
-std::shared_ptr<WifiRadio>& wifiRadio() {
+std::shared_ptr<WifiRadio>& radioHandle() {
   static std::shared_ptr<WifiRadio> radio;
-  if (!radio) radio = factories().wifiRadio();
   return radio;
+}
+
+WifiRadio& wifiRadio() {
+  auto& radio = radioHandle();
+  if (!radio) radio = factories().wifiRadio();
+  return *radio;
 }
 
 // The handle name the read log lines start with.
@@ -33,9 +38,13 @@ void withPlugin(const std::shared_ptr<Plugin>& plugin, const char* what, Call&& 
 
 }  // namespace
 
+// A factory left empty keeps the desktop plug-in of its kind.
 void BluetoothAndWifi::setPluginFactories(PluginFactories f) {
-  factories() = std::move(f);
-  wifiRadio().reset();
+  auto desktop = desktopPluginFactories();
+  factories() = PluginFactories{f.bluetooth ? f.bluetooth : desktop.bluetooth,
+                                f.wifiDirect ? f.wifiDirect : desktop.wifiDirect,
+                                f.wifiRadio ? f.wifiRadio : desktop.wifiRadio};
+  radioHandle().reset();
 }
 
 void BluetoothAndWifi::useDesktopPlugins() { setPluginFactories(desktopPluginFactories()); }
@@ -167,9 +176,9 @@ std::vector<uint8_t> BluetoothAndWifi::readWifi() {
 
 bool BluetoothAndWifi::isReady() { return wifiDirect && wifiDirect->wifiDirectHandlerBound(); }
 
-int BluetoothAndWifi::setWifiEnabled(bool enabled) { return wifiRadio()->setWifiEnabled(enabled); }
+int BluetoothAndWifi::setWifiEnabled(bool enabled) { return wifiRadio().setWifiEnabled(enabled); }
 
-int BluetoothAndWifi::isWifiEnabled() { return wifiRadio()->isWifiEnabled(); }
+int BluetoothAndWifi::isWifiEnabled() { return wifiRadio().isWifiEnabled(); }
 
 std::vector<uint8_t> BluetoothAndWifi::takeRead(PluginRead read) {
   switch (read.kind) {

@@ -100,12 +100,6 @@ std::optional<uint8_t> rfcommChannelOf(const sdp_record_t& constRecord, const Uu
   return static_cast<uint8_t>(channel);
 }
 
-std::string serviceNameOf(const sdp_record_t& record) {
-  char name[256] = {};
-  if (sdp_get_service_name(const_cast<sdp_record_t*>(&record), name, sizeof name) != 0) return {};
-  return name;
-}
-
 bool isDeviceAddress(std::string_view text) {
   if (text.size() != 17) return false;
   for (size_t i = 0; i < text.size(); ++i) {

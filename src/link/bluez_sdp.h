@@ -29,7 +29,6 @@ SdpRecord makeServiceRecord(const Uuid128& uuid, const std::string& name, uint8_
 
 // What a record offers: its RFCOMM channel when it names the service UUID, else nothing.
 std::optional<uint8_t> rfcommChannelOf(const sdp_record_t& record, const Uuid128& uuid);
-std::string serviceNameOf(const sdp_record_t& record);
 
 // "AA:BB:CC:DD:EE:FF" (the 17-character form discovery reports).
 bool isDeviceAddress(std::string_view text);
