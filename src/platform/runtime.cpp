@@ -108,6 +108,7 @@ bool Runtime::loadSceneNow(const std::string& name) {
   scene_.reset();
   kept_->setSceneRoot(nullptr);
   (*builder)(*next);
+  next->warnAboutDuplicateNames();
   scene_ = std::move(next);
   kept_->setSceneRoot(scene_.get());
   screen::requestOrientation(scene_->orientation);
@@ -174,6 +175,10 @@ void Runtime::forEachLiveComponent(F&& f) {
 
 void Runtime::deliverMessages() {
   for (auto& m : messages::takeAll()) {
+    if (m.call) {
+      m.call();
+      continue;
+    }
     GameObject* target = find(m.objectName);
     if (!target) {
       log::warning("Message " + m.operation + " for a missing object: " + m.objectName);

@@ -68,9 +68,7 @@ Color Selectable::currentTint() const {
 
 void Button::click() {
   if (!interactable() || !isActiveAndEnabled()) return;
-  // Copy: a handler may add or clear listeners, or destroy this button.
-  auto handlers = onClick_;
-  for (auto& h : handlers) h();
+  onClick_.invoke();
 }
 
 // ---- Toggle ----
@@ -79,8 +77,7 @@ void Toggle::setIsOn(bool on) {
   if (on == isOn_) return;
   isOn_ = on;
   showCheckmark();
-  auto handlers = onValueChanged_;
-  for (auto& h : handlers) h(on);
+  onValueChanged_.invoke(on);
 }
 
 void Toggle::setIsOnWithoutNotify(bool on) {
@@ -164,8 +161,7 @@ void InputField::endEdit() {
   if (!focused_) return;
   focused_ = false;
   layout::markDirty();
-  auto handlers = onEndEdit_;
-  for (auto& h : handlers) h(text_);
+  onEndEdit_.invoke(text_);
 }
 
 bool InputField::accepts(char c) const {
@@ -213,8 +209,7 @@ void InputField::type(const std::string& utf8) {
   }
   if (!changed) return;
   syncLabel();
-  auto handlers = onValueChanged_;
-  for (auto& h : handlers) h(text_);
+  onValueChanged_.invoke(text_);
 }
 
 void InputField::backspace() {
@@ -225,8 +220,7 @@ void InputField::backspace() {
   text_.erase(start, caret_ - start);
   caret_ = start;
   syncLabel();
-  auto handlers = onValueChanged_;
-  for (auto& h : handlers) h(text_);
+  onValueChanged_.invoke(text_);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/listeners.h"
 #include "platform/object.h"
 #include "platform/sprite.h"
 
@@ -108,7 +109,10 @@ class Selectable : public Component {
 class Button : public Cloneable<Button, Selectable> {
  public:
   using Handler = std::function<void()>;
-  void addListener(Handler h) { onClick_.push_back(std::move(h)); }
+  // Click listeners; with an owner, the listener goes away with the owner.
+  ListenerId addListener(Handler h) { return onClick_.add(std::move(h)); }
+  ListenerId addListener(const Component& owner, Handler h) { return onClick_.add(owner, std::move(h)); }
+  void removeListener(ListenerId id) { onClick_.remove(id); }
   void removeAllListeners() { onClick_.clear(); }
   size_t listenerCount() const { return onClick_.size(); }
   // Runs the click handlers, as a tap does (only when interactable and active).
@@ -116,7 +120,7 @@ class Button : public Cloneable<Button, Selectable> {
   void pointerClick() override { click(); }
 
  private:
-  std::vector<Handler> onClick_;
+  Listeners<> onClick_;
 };
 
 class Toggle : public Cloneable<Toggle, Selectable> {
@@ -126,7 +130,10 @@ class Toggle : public Cloneable<Toggle, Selectable> {
   // Sets the value; handlers run when it changes.
   void setIsOn(bool on);
   void setIsOnWithoutNotify(bool on);
-  void addListener(Handler h) { onValueChanged_.push_back(std::move(h)); }
+  // Value-changed listeners; with an owner, the listener goes away with the owner.
+  ListenerId addListener(Handler h) { return onValueChanged_.add(std::move(h)); }
+  ListenerId addListener(const Component& owner, Handler h) { return onValueChanged_.add(owner, std::move(h)); }
+  void removeListener(ListenerId id) { onValueChanged_.remove(id); }
   void removeAllListeners() { onValueChanged_.clear(); }
   // The check mark shown while on (hidden while off).
   void setCheckmark(GameObject* mark);
@@ -139,7 +146,7 @@ class Toggle : public Cloneable<Toggle, Selectable> {
  private:
   void showCheckmark();
   bool isOn_ = false;
-  std::vector<Handler> onValueChanged_;
+  Listeners<bool> onValueChanged_;
   Ref<GameObject> checkmark_;
 };
 
@@ -151,8 +158,15 @@ class InputField : public Cloneable<InputField, Selectable> {
   const std::string& text() const { return text_; }
   // Sets the text without running handlers.
   void setText(std::string text);
-  void addEndEditListener(Handler h) { onEndEdit_.push_back(std::move(h)); }
-  void addValueChangedListener(Handler h) { onValueChanged_.push_back(std::move(h)); }
+  // End-edit and value-changed listeners; with an owner, a listener goes away with the owner.
+  ListenerId addEndEditListener(Handler h) { return onEndEdit_.add(std::move(h)); }
+  ListenerId addEndEditListener(const Component& owner, Handler h) { return onEndEdit_.add(owner, std::move(h)); }
+  ListenerId addValueChangedListener(Handler h) { return onValueChanged_.add(std::move(h)); }
+  ListenerId addValueChangedListener(const Component& owner, Handler h) { return onValueChanged_.add(owner, std::move(h)); }
+  void removeListener(ListenerId id) {
+    onEndEdit_.remove(id);
+    onValueChanged_.remove(id);
+  }
   ContentType contentType = ContentType::standard;
   int characterLimit = 0;  // 0: none
   // The label that shows the text; the field keeps it in step.
@@ -179,8 +193,8 @@ class InputField : public Cloneable<InputField, Selectable> {
   bool focused_ = false;
   Ref<GameObject> textObject_;
   static inline Ref<InputField> focusedField_;
-  std::vector<Handler> onEndEdit_;
-  std::vector<Handler> onValueChanged_;
+  Listeners<const std::string&> onEndEdit_;
+  Listeners<const std::string&> onValueChanged_;
 };
 
 }  // namespace platform

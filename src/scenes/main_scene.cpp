@@ -1,14 +1,13 @@
-// The first screen: for now the title picture in the player's language; the menu buttons join it
-// as the screens behind them are built.
 #include "scenes/main_scene.h"
 
 #include "platform/canvas.h"
-#include "platform/widgets.h"
 #include "settings/lang.h"
 #include "view/art/title_pictures.h"
 
 namespace scenes {
 namespace {
+
+using platform::addChild;
 
 platform::Sprite titleForLanguage(const std::string& language) {
   if (language == "italiano") return view::art::imageTitleItalian();
@@ -16,25 +15,37 @@ platform::Sprite titleForLanguage(const std::string& language) {
   return view::art::imageTitle();
 }
 
-void addTitle(platform::GameObject& canvas) {
-  auto& o = platform::instantiate([] { return platform::GameObject::create("imageTitle"); }, &canvas);
-  constexpr float width = 820;
-  o.rect().setSizeDelta({width, width * view::art::kTitleHeight / view::art::kTitleWidth});
-  o.rect().setAnchoredPosition({0, 360});
-  auto& image = o.addComponent<platform::Image>();
-  image.setSprite(titleForLanguage(settings::Lang::language()));
-  image.setPreserveAspect(true);
-}
-
 }  // namespace
 
+MainLayout buildMainLayout(platform::Scene& scene) {
+  auto& camera = scene.createRoot("Main Camera");
+  auto& canvasObject = scene.createRoot("Canvas");
+  canvasObject.addComponent<platform::Canvas>();
+
+  auto [backgroundObject, background] = addChild<platform::Image>(canvasObject, "background");
+  backgroundObject.rect().stretchToParent();
+  background.setColor(platform::Color::rgba8(38, 44, 52));
+
+  auto [titleObject, title] = addChild<platform::Image>(canvasObject, "imageTitle");
+  constexpr float width = 820;
+  titleObject.rect().setSizeDelta({width, width * view::art::kTitleHeight / view::art::kTitleWidth});
+  titleObject.rect().setAnchoredPosition({0, 360});
+  title.setPreserveAspect(true);
+
+  return {.mainCamera = camera, .canvas = canvasObject, .background = background, .imageTitle = title};
+}
+
+void MainScreen::start() {
+  titleLanguage_ = settings::Lang::language();
+  if (layout_.imageTitle) layout_.imageTitle->setSprite(titleForLanguage(titleLanguage_));
+}
+
+void MainScreen::dump(platform::DumpLines& out) const { out.emplace_back("title", titleLanguage_); }
+
 void buildMain(platform::Scene& scene) {
-  auto& canvas = scene.createRoot("Canvas");
-  canvas.addComponent<platform::Canvas>();
-  auto& background = platform::instantiate([] { return platform::GameObject::create("background"); }, &canvas);
-  background.rect().stretchToParent();
-  background.addComponent<platform::Image>().setColor(platform::Color::rgba8(38, 44, 52));
-  addTitle(canvas);
+  MainLayout layout = buildMainLayout(scene);
+  auto& controller = layout.mainCamera->addComponent<MainScreen>(layout);
+  scene.setController(controller);
 }
 
 }  // namespace scenes

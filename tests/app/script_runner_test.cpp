@@ -43,7 +43,7 @@ class Script : public testing_support::HeadlessFixture {
     openScene([this](platform::Scene& scene, GameObject& canvas) {
       auto& controller = scene.createRoot("Main Camera").addComponent<Counter>();
       controller.ready = &ready;
-      scene.setController(&controller);
+      scene.setController(controller);
       auto& button = child(canvas, "okBt", {0, 300}, {300, 120});
       button.addComponent<platform::Image>();
       auto& label = child(button, "countTx");
