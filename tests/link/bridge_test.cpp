@@ -82,13 +82,12 @@ TEST_F(Bridge, WritesPassSignedBytesAndLogThemInOrder) {
 TEST_F(Bridge, ReadsGiveUnsignedBytesAndNeverNull) {
   bridge->initializeBluetooth("Main Camera");
   bridge->initialize("Main Camera");
-  calls->nextRead = {PluginRead::Kind::bytes, {-128, -1, 5}};
+  calls->reads.push_back({PluginRead::Kind::bytes, {-128, -1, 5}});
   EXPECT_EQ(bridge->readBluetooth(), (std::vector<uint8_t>{128, 255, 5}));
   EXPECT_TRUE(platform::log::contains("-128\n-1\n5\n"));
-  calls->nextRead = {};
   EXPECT_TRUE(bridge->readWifi().empty());
   EXPECT_TRUE(platform::log::contains("PluginRead restituito è nullo!"));
-  calls->nextRead = {PluginRead::Kind::nullArray, {}};
+  calls->reads.push_back({PluginRead::Kind::nullArray, {}});
   EXPECT_TRUE(bridge->readBluetooth().empty());
   EXPECT_TRUE(platform::log::contains("PluginRead restituito è forse nullo!"));
 }

@@ -2,6 +2,7 @@
 // conversions and log lines.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,19 @@ namespace link_test {
 struct PluginCalls {
   std::vector<std::string> calls;
   std::vector<std::vector<int8_t>> written;
-  devicelink::PluginRead nextRead;
+  std::deque<devicelink::PluginRead> reads;  // answered in order; nothing pending after them
+  devicelink::PluginRead nextRead() {
+    if (reads.empty()) return {};
+    auto r = reads.front();
+    reads.pop_front();
+    return r;
+  }
+  std::vector<std::string> sent() const {
+    std::vector<std::string> out;
+    for (auto& c : calls)
+      if (c.rfind("sendMessage ", 0) == 0) out.push_back(c.substr(12));
+    return out;
+  }
   devicelink::ServiceRecord lastRecord;
 };
 
@@ -29,7 +42,7 @@ class FakeBluetooth : public devicelink::BluetoothPlugin {
   void startServer(const std::string& n, const std::string& u) override { c_->calls.push_back("startServer " + n + " " + u); }
   bool sendMessage(const std::string& m) override { c_->calls.push_back("sendMessage " + m); return true; }
   bool write(const std::vector<int8_t>& b) override { c_->calls.push_back("write"); c_->written.push_back(b); return false; }
-  devicelink::PluginRead read() override { c_->calls.push_back("read"); return c_->nextRead; }
+  devicelink::PluginRead read() override { c_->calls.push_back("read"); return c_->nextRead(); }
   void enable() override { c_->calls.push_back("enable"); }
   void disable() override { c_->calls.push_back("disable"); }
   bool isAvailable() override { return true; }
@@ -53,7 +66,7 @@ class FakeWifiDirect : public devicelink::WifiDirectPlugin {
   void connectToService(const std::string& a) override { c_->calls.push_back("connectToService " + a); }
   void sendMessage(const std::string& m) override { c_->calls.push_back("sendMessage " + m); }
   void write(const std::vector<int8_t>& b) override { c_->calls.push_back("write"); c_->written.push_back(b); }
-  devicelink::PluginRead read() override { c_->calls.push_back("read"); return c_->nextRead; }
+  devicelink::PluginRead read() override { c_->calls.push_back("read"); return c_->nextRead(); }
   bool wifiDirectHandlerBound() const override { return true; }
 
  private:
