@@ -3,11 +3,16 @@
 #include "platform/backend.h"
 #include "platform/scene.h"
 #include "scenes/main_scene.h"
+#include "scenes/wireless_scenes.h"
 #include "view/art/relief_pieces.h"
 
 namespace scenes {
 
-void registerAll() { platform::scenes::registerBuilder("main", buildMain); }
+void registerAll() {
+  platform::scenes::registerBuilder("main", buildMain);
+  platform::scenes::registerBuilder("wireless", buildWireless);
+  platform::scenes::registerBuilder("connection", buildConnection);
+}
 
 void preparePictures(platform::Backend& backend) {
   if (backend.headless()) return;

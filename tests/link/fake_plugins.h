@@ -28,6 +28,7 @@ struct PluginCalls {
     return out;
   }
   devicelink::ServiceRecord lastRecord;
+  bool bluetoothOn = false;  // the adapter's switch
 };
 
 class FakeBluetooth : public devicelink::BluetoothPlugin {
@@ -43,10 +44,16 @@ class FakeBluetooth : public devicelink::BluetoothPlugin {
   bool sendMessage(const std::string& m) override { c_->calls.push_back("sendMessage " + m); return true; }
   bool write(const std::vector<int8_t>& b) override { c_->calls.push_back("write"); c_->written.push_back(b); return false; }
   devicelink::PluginRead read() override { c_->calls.push_back("read"); return c_->nextRead(); }
-  void enable() override { c_->calls.push_back("enable"); }
-  void disable() override { c_->calls.push_back("disable"); }
+  void enable() override {
+    c_->calls.push_back("enable");
+    c_->bluetoothOn = true;
+  }
+  void disable() override {
+    c_->calls.push_back("disable");
+    c_->bluetoothOn = false;
+  }
   bool isAvailable() override { return true; }
-  bool isEnabled() override { return false; }
+  bool isEnabled() override { return c_->bluetoothOn; }
 
  private:
   std::shared_ptr<PluginCalls> c_;
