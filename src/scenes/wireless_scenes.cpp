@@ -1,5 +1,7 @@
 #include "scenes/wireless_scenes.h"
 
+#include <cmath>
+
 #include "link/connection.h"
 #include "link/wireless_menu.h"
 #include "platform/canvas.h"
@@ -70,6 +72,19 @@ void buildWireless(platform::Scene& scene) {
 
 namespace {
 
+// A ring of dots fading round the circle; turning the ring by one slice a step makes it spin.
+void addSpinnerDots(platform::GameObject& spinner, int slices) {
+  constexpr float kRadius = 42;
+  for (int i = 0; i < slices; ++i) {
+    const float angle = 2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(slices);
+    auto [dot, image] = addChild<platform::Image>(spinner, "dot" + std::to_string(i));
+    dot.rect().setSizeDelta({16, 16});
+    dot.rect().setAnchoredPosition({kRadius * std::cos(angle), kRadius * std::sin(angle)});
+    image.setColor(platform::Color::rgba8(222, 206, 170, static_cast<uint8_t>(255 - 200 * i / slices)));
+    image.setRaycastTarget(false);
+  }
+}
+
 // One device entry: child 0 its name, child 1 its connect button (caption child 0).
 std::shared_ptr<platform::GameObject> deviceEntry() {
   auto entry = platform::GameObject::create("deviceEntry");
@@ -99,9 +114,9 @@ void buildConnection(platform::Scene& scene) {
   layout.spacing = 24;
   layout.action = addLabel(column, "action", {0, 0}, {860, 90}, 46);
   layout.result = addLabel(column, "result", {0, 0}, {860, 80}, 40);
-  auto [spinner, spinnerImage] = addChild<platform::Image>(column, "loadingImage");
+  auto& spinner = addChild(column, "loadingImage");
   spinner.rect().setSizeDelta({110, 110});
-  spinnerImage.setColor(platform::Color::rgba8(222, 206, 170));
+  addSpinnerDots(spinner, layout.slices);
   layout.loadingImage = spinner;
 
   auto& list = addPanel(canvas, "listaDispositivi");
