@@ -61,6 +61,7 @@ struct BluezPlugin::Core : std::enable_shared_from_this<Core> {
   LinkChannel channel{kLogName, {"onConnectBluetooth", "onMessageBluetooth", "onDisconnectBluetooth"}};
   IoThread io{kLogName};
   RfcommAcceptor acceptor{io.context()};
+  asio::steady_timer discoverableTimer{io.context()};
   sdp_session_t* sdpSession = nullptr;  // keeps the server's record registered while open
   std::string serverUuid;
   std::atomic<bool> linkUp{false};  // release by the I/O thread, acquire by the main thread
@@ -103,6 +104,7 @@ struct BluezPlugin::Core : std::enable_shared_from_this<Core> {
   }
 
   void closeServer() {
+    discoverableTimer.cancel();
     asio::error_code ec;
     acceptor.close(ec);
     if (sdpSession) sdp_close(sdpSession);
@@ -268,14 +270,30 @@ void BluezPlugin::terminate() {
   });
 }
 
+namespace {
+
+// Inquiry scan on (others can find the adapter) or off; page scan (others can connect) stays on.
+bool setScan(int device, bool discoverable) {
+  hci_dev_req request{};
+  request.dev_id = static_cast<uint16_t>(device);
+  request.dev_opt = discoverable ? SCAN_PAGE | SCAN_INQUIRY : SCAN_PAGE;
+  return adapterControl(HCISETSCAN, reinterpret_cast<unsigned long>(&request),
+                        discoverable ? "cannot make the adapter discoverable" : "cannot end discoverability");
+}
+
+}  // namespace
+
 void BluezPlugin::makeDiscoverable(int seconds) {
   const int device = hci_get_route(nullptr);
   if (device < 0) return logFailure("no adapter to make discoverable");
-  hci_dev_req request{};
-  request.dev_id = static_cast<uint16_t>(device);
-  request.dev_opt = SCAN_PAGE | SCAN_INQUIRY;
-  if (adapterControl(HCISETSCAN, reinterpret_cast<unsigned long>(&request), "cannot make the adapter discoverable"))
-    platform::log::info(std::string(kLogName) + ": discoverable for " + std::to_string(seconds) + " s");
+  if (!setScan(device, true)) return;
+  platform::log::info(std::string(kLogName) + ": discoverable for " + std::to_string(seconds) + " s");
+  core_->io.post([core = core_.get(), device, seconds] {
+    core->discoverableTimer.expires_after(std::chrono::seconds(seconds));
+    core->discoverableTimer.async_wait([device](asio::error_code ec) {
+      if (!ec) setScan(device, false);
+    });
+  });
 }
 
 void BluezPlugin::discoverDevices(bool) {

@@ -19,6 +19,8 @@ using asio::ip::udp;
 
 constexpr std::string_view kAnnouncementMagic = "QVLINK1";
 constexpr size_t kMaxDatagram = 1400;
+// A screen lists a handful of peers; more senders than this are not reported.
+constexpr size_t kMaxFoundServices = 32;
 
 struct Announcement {
   uint64_t instance = 0;
@@ -149,7 +151,7 @@ struct LocalNetworkPlugin::Worker : std::enable_shared_from_this<Worker> {
     if (!a || a->instance == instance || !discovering) return;
     if (!service.empty() && a->service != service) return;
     const std::string address = sender.address().to_string() + ":" + std::to_string(a->port);
-    if (!found.emplace(address, a->service).second) return;
+    if (found.size() >= kMaxFoundServices || !found.emplace(address, a->service).second) return;
     channel.post("onServiceFound", address);
     channel.post("onUglyTxtRecord", encodeServiceRecord(address, {}) + a->entries);
   }
