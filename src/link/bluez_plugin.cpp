@@ -73,7 +73,11 @@ struct BluezPlugin::Core : std::enable_shared_from_this<Core> {
   std::atomic<bool> workerBusy{false};
 
   ~Core() {
-    io.shutdown([this] { closeServer(); channel.close(); });
+    io.shutdown([this] {
+      discoverableTimer.cancel();
+      closeServer();
+      channel.close();
+    });
   }
 
   // Worker threads post their events here rather than through the channel, whose callback
@@ -104,7 +108,6 @@ struct BluezPlugin::Core : std::enable_shared_from_this<Core> {
   }
 
   void closeServer() {
-    discoverableTimer.cancel();
     asio::error_code ec;
     acceptor.close(ec);
     if (sdpSession) sdp_close(sdpSession);
