@@ -4,8 +4,8 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <sstream>
 
+#include "link/announcement.h"
 #include "link/framed_link.h"
 #include "link/service_record.h"
 #include "platform/log.h"
@@ -17,51 +17,9 @@ namespace {
 using asio::ip::tcp;
 using asio::ip::udp;
 
-constexpr std::string_view kAnnouncementMagic = "QVLINK1";
-constexpr size_t kMaxDatagram = 1400;
+constexpr size_t kMaxDatagram = kMaxAnnouncementSize;
 // A screen lists a handful of peers; more senders than this are not reported.
 constexpr size_t kMaxFoundServices = 32;
-
-struct Announcement {
-  uint64_t instance = 0;
-  uint16_t port = 0;
-  std::string service;
-  std::string entries;  // the record's { key "?" value "_" } part
-};
-
-std::string announcementText(const Announcement& a) {
-  std::ostringstream out;
-  out << kAnnouncementMagic << '\n' << std::hex << a.instance << std::dec << '\n' << a.port << '\n'
-      << a.service << '\n' << a.entries;
-  return out.str();
-}
-
-template <class T>
-std::optional<T> parseNumber(std::string_view text, int base = 10) {
-  T value{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-// Nothing for a datagram that is not one of ours, or whose record does not decode.
-std::optional<Announcement> parseAnnouncement(std::string_view text) {
-  std::vector<std::string_view> lines;
-  for (size_t start = 0; lines.size() < 4;) {
-    const size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) return std::nullopt;
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-    if (lines.size() == 4) lines.push_back(text.substr(start));
-  }
-  if (lines[0] != kAnnouncementMagic || lines[3].empty()) return std::nullopt;
-  auto instance = parseNumber<uint64_t>(lines[1], 16);
-  auto port = parseNumber<uint16_t>(lines[2]);
-  if (!instance || !port || *port == 0) return std::nullopt;
-  Announcement a{*instance, *port, std::string(lines[3]), std::string(lines[4])};
-  if (!decodeServiceRecord("_" + a.entries)) return std::nullopt;
-  return a;
-}
 
 // "127.0.0.1:40123" into its endpoint.
 std::optional<tcp::endpoint> parseAddress(const std::string& address) {
@@ -69,9 +27,11 @@ std::optional<tcp::endpoint> parseAddress(const std::string& address) {
   if (colon == std::string::npos) return std::nullopt;
   asio::error_code ec;
   auto ip = asio::ip::make_address_v4(address.substr(0, colon), ec);
-  auto port = parseNumber<uint16_t>(std::string_view(address).substr(colon + 1));
-  if (ec || !port || *port == 0) return std::nullopt;
-  return tcp::endpoint(ip, *port);
+  uint16_t port = 0;
+  const char* last = address.data() + address.size();
+  auto [end, error] = std::from_chars(address.data() + colon + 1, last, port);
+  if (ec || error != std::errc{} || end != last || port == 0) return std::nullopt;
+  return tcp::endpoint(ip, port);
 }
 
 std::string helloFor(const std::string& service) { return std::string(kAnnouncementMagic) + " " + service; }

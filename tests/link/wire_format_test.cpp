@@ -2,6 +2,7 @@
 // settings block, and the match messages with the checks a peer's text must pass.
 #include <gtest/gtest.h>
 
+#include "link/announcement.h"
 #include "link/base64.h"
 #include "link/frame_codec.h"
 #include "link/match_messages.h"
@@ -71,6 +72,20 @@ TEST(Base64, EncodesTheStandardVectorsAndRefusesNonCanonicalText) {
     EXPECT_EQ(std::string(back->begin(), back->end()), plain);
   }
   for (const char* bad : {"Zg=", "Zh==", "Z===", "Zg==Zg==", "Zm9v!", "Zm 9"}) EXPECT_FALSE(base64Decode(bad)) << bad;
+}
+
+TEST(Announcement, RoundTripsAndRefusesDatagramsThatAreNotOurs) {
+  const Announcement a{0xfeedbeef01234567, 40123, "Plivex.Quorvath", encodeRecordEntries({{"name", "wifi_chess"}})};
+  EXPECT_EQ(parseAnnouncement(announcementText(a)), a);
+  const std::string good = announcementText(a);
+  const std::string bad[] = {
+      "", "QVLINK1", "QVLINK2\n1\n2\nx\n", "QVLINK1\nzz\n40123\nPlivex.Quorvath\n",
+      "QVLINK1\n1\n0\nPlivex.Quorvath\n", "QVLINK1\n1\n65536\nPlivex.Quorvath\n",
+      "QVLINK1\n1\n40123\n\n", "QVLINK1\n1\n40123\nPlivex.Quorvath\nnot entries",
+      "QVLINK1\n1\n+40123\nPlivex.Quorvath\n",
+  };
+  for (const auto& text : bad) EXPECT_FALSE(parseAnnouncement(text)) << text;
+  EXPECT_TRUE(parseAnnouncement("QVLINK1\n1\n40123\nPlivex.Quorvath\n"));  // an empty record
 }
 
 std::vector<uint8_t> joined(std::initializer_list<Frame> frames) {

@@ -1,12 +1,14 @@
-// Fuzzes what a peer can send a match: each input line is dispatched by WirelessGame (with the
-// move slot and the back-rank slot armed or not, as the first byte says), decoded as a service
-// record, and the input's first 15 bytes are read as a settings block. Nothing may crash.
+// Fuzzes what a peer can send: each input line is dispatched by WirelessGame (with the move slot
+// and the back-rank slot armed or not, as the first byte says) and decoded as a service record;
+// the whole input is read as an announcement datagram and its first 15 bytes as a settings
+// block. Nothing may crash, and what passes the checks must be what they promise.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "link/announcement.h"
 #include "link/match_messages.h"
 #include "link/service_record.h"
 #include "link/settings_block.h"
@@ -85,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start = end + 1;
   }
   if (agreed > 1) __builtin_trap();  // one request, one agreement at most
+
+  if (auto a = parseAnnouncement(text); a && (a->port == 0 || a->service.empty())) __builtin_trap();
 
   if (size >= kSettingsBlockSize) {
     auto settings = decodeSettingsBlock(std::span<const uint8_t, kSettingsBlockSize>(data, kSettingsBlockSize), 3);
