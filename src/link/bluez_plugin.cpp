@@ -65,6 +65,8 @@ struct BluezPlugin::Core : std::enable_shared_from_this<Core> {
   sdp_session_t* sdpSession = nullptr;  // keeps the server's record registered while open
   std::string serverUuid;
   std::atomic<bool> linkUp{false};  // release by the I/O thread, acquire by the main thread
+  // Flags between the main thread and a worker; each publishes nothing but itself, so the
+  // release/acquire pairs are more than enough.
   std::atomic<bool> discovering{false};
   // Set by initialize on the main thread before any worker starts; read-only after that.
   std::string callback;
