@@ -13,7 +13,7 @@ struct LinkSettings {
   std::string target = "255.255.255.255";  // IPv4 address the announcements go to
   // Announcements go to every port of this range; each game process listens on the first free
   // one, so that two processes on one computer find each other.
-  uint16_t discoveryPort = 47810;  // preference "linkPort"
+  uint16_t discoveryPort = 47810;  // QUORVATH_LINK_PORT, else the preference "linkPort"
   int discoveryPortCount = 8;
   std::chrono::milliseconds announceEvery{1000};
   int maxAnnouncements = 900;  // a quarter of an hour at one a second

@@ -8,6 +8,8 @@ game=$1 host_script=$2 guest_script=$3 limit=${4:-60}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QUORVATH_LINK_TARGET=127.0.0.1
+# A port range of this pair's own, so that pairs of test runs side by side never meet.
+export QUORVATH_LINK_PORT=$((20000 + RANDOM % 40000))
 run() {  # name script
   mkdir -p "$work/$1/data" "$work/$1/config"
   timeout "$limit" "$game" --headless --script "$2" --data-dir "$work/$1/data" --config-dir "$work/$1/config" \
