@@ -11,6 +11,7 @@
 #include "link/local_network_plugin.h"
 #include "link/service_record.h"
 #include "platform/log.h"
+#include "platform/preferences.h"
 
 namespace {
 
@@ -189,6 +190,32 @@ TEST_F(LocalNetwork, AWrongHelloNeverCountsAsALink) {
   finder.connectToService(address);  // the listener still takes the real peer
   EXPECT_TRUE(bus.waitFor("Host Camera", "onConnect"));
   EXPECT_TRUE(bus.waitFor("Guest Camera", "onConnect"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LinkSettingsFrom, TheEnvironmentComesBeforeThePreferences) {
+  platform::log::setEcho(false);
+  platform::prefs::reset();
+  platform::prefs::setString("linkTarget", "127.0.0.2");
+  platform::prefs::setInt("linkPort", 41000);
+  ::setenv("QUORVATH_LINK_TARGET", "127.0.0.1", 1);
+  ::setenv("QUORVATH_LINK_PORT", "42000", 1);
+  auto s = devicelink::linkSettingsFromEnvironment();
+  EXPECT_EQ(s.target, "127.0.0.1");
+  EXPECT_EQ(s.discoveryPort, 42000);
+  ::setenv("QUORVATH_LINK_PORT", "42000x", 1);  // not a number: the preference holds
+  EXPECT_EQ(devicelink::linkSettingsFromEnvironment().discoveryPort, 41000);
+  ::unsetenv("QUORVATH_LINK_TARGET");
+  ::unsetenv("QUORVATH_LINK_PORT");
+  s = devicelink::linkSettingsFromEnvironment();
+  EXPECT_EQ(s.target, "127.0.0.2");
+  EXPECT_EQ(s.discoveryPort, 41000);
+  platform::prefs::setInt("linkPort", 65530);  // the range would run past the last port
+  EXPECT_EQ(devicelink::linkSettingsFromEnvironment().discoveryPort, 47810);
+  platform::prefs::reset();
 }
 
 }  // namespace
