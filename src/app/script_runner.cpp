@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <istream>
 #include <ostream>
 #include <sstream>
 #include <thread>
 
 #include "platform/canvas.h"
+#include "platform/date_time.h"
 #include "platform/frame_time.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -22,11 +24,19 @@ namespace {
 using platform::InputEvent;
 
 constexpr int kDragSteps = 10;
+// Every white-space character separates words, and a line of nothing else is blank.
+constexpr const char* kBlank = " \t\r\n\v\f";
+// Waits longer than an hour are a mistake in the script, not a plan.
+constexpr double kLongestWait = 3600;
+constexpr size_t kLongestLine = 64 * 1024;
 
 std::vector<std::string> splitWords(const std::string& line) {
-  std::istringstream in(line);
   std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
+  for (size_t pos = line.find_first_not_of(kBlank); pos != std::string::npos; pos = line.find_first_not_of(kBlank, pos)) {
+    size_t end = line.find_first_of(kBlank, pos);
+    words.push_back(line.substr(pos, end - pos));
+    pos = end;
+  }
   return words;
 }
 
@@ -34,16 +44,40 @@ std::vector<std::string> splitWords(const std::string& line) {
 std::string restAfter(const std::string& line, size_t count) {
   size_t pos = 0;
   for (size_t i = 0; i < count; ++i) {
-    pos = line.find_first_not_of(" \t", pos);
+    pos = line.find_first_not_of(kBlank, pos);
     if (pos == std::string::npos) return {};
-    pos = line.find_first_of(" \t", pos);
+    pos = line.find_first_of(kBlank, pos);
     if (pos == std::string::npos) return {};
   }
-  pos = line.find_first_not_of(" \t", pos);
+  pos = line.find_first_not_of(kBlank, pos);
   if (pos == std::string::npos) return {};
-  std::string rest = line.substr(pos);
-  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
-  return rest;
+  return line.substr(pos, line.find_last_not_of(kBlank) + 1 - pos);
+}
+
+// Seconds for wait and until: a number from `lowest` to an hour.
+std::optional<double> parseSeconds(const std::string& s, double lowest) {
+  std::istringstream in(s);
+  in.imbue(std::locale::classic());
+  double v = 0;
+  if (!(in >> v) || !in.eof() || !(v >= lowest && v <= kLongestWait)) return std::nullopt;
+  return v;
+}
+
+// The next line of `in`, without its line end. False at the end of the script; `tooLong` when
+// the line runs past kLongestLine (an endless file, say), whose rest is not read.
+bool readLine(std::istream& in, std::string& line, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* buffer = in.rdbuf();
+  for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+    if (c == '\n') return true;
+    if (line.size() == kLongestLine) {
+      tooLong = true;
+      return true;
+    }
+    line += static_cast<char>(c);
+  }
+  return !line.empty();
 }
 
 std::optional<double> parseNumber(const std::string& s) {
@@ -58,6 +92,13 @@ std::optional<int> parseCount(const std::string& s) {
   auto v = parseNumber(s);
   if (!v || *v < 0 || *v != std::floor(*v) || *v > 1e7) return std::nullopt;
   return static_cast<int>(*v);
+}
+
+std::string formatNumber(double v) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << v;
+  return out.str();
 }
 
 // The text an object shows: its label, its input field, or the first label beneath it.
@@ -128,8 +169,8 @@ void ScriptRunner::registerCommands() {
   };
   commands_["wait"] = [=, this](const Words& w, const std::string&) -> Result {
     if (auto r = arity(w, 1, 1)) return r;
-    auto seconds = parseNumber(w[1]);
-    if (!seconds || *seconds < 0) return malformed("wait needs seconds");
+    auto seconds = parseSeconds(w[1], 0);
+    if (!seconds) return malformed("wait needs seconds from 0 to 3600");
     const double until = platform::frametime::unscaledTime() + *seconds - 1e-9;
     while (platform::frametime::unscaledTime() < until && !runtime_.quitRequested()) runtime_.frame();
     return std::nullopt;
@@ -138,8 +179,8 @@ void ScriptRunner::registerCommands() {
     if (auto r = arity(w, 2, 3)) return r;
     double limit = 30;
     if (w.size() == 4) {
-      auto s = parseNumber(w[3]);
-      if (!s || *s <= 0) return malformed("until needs a positive time limit");
+      auto s = parseSeconds(w[3], 0);
+      if (!s || *s == 0) return malformed("until needs a time limit above 0 and up to 3600 s");
       limit = *s;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
@@ -189,6 +230,16 @@ void ScriptRunner::registerCommands() {
     frames(1);
     return std::nullopt;
   };
+  commands_["wheel"] = [=, this](const Words& w, const std::string&) -> Result {
+    if (auto r = arity(w, 2, 2)) return r;
+    auto at = centreOf(w[1]);
+    if (!at) return Failure{1, "no active object named " + w[1]};
+    auto notches = parseNumber(w[2]);
+    if (!notches) return malformed("wheel needs a number of notches");
+    platform::input::queue({InputEvent::Kind::wheel, 0, *at, {}, {0, static_cast<float>(*notches)}});
+    frames(1);
+    return std::nullopt;
+  };
   commands_["key"] = [=, this](const Words& w, const std::string&) -> Result {
     if (auto r = arity(w, 1, 1)) return r;
     platform::input::queue({InputEvent::Kind::keyDown, 0, {}, w[1]});
@@ -205,10 +256,12 @@ void ScriptRunner::registerCommands() {
   };
   commands_["pref"] = [=](const Words& w, const std::string&) -> Result {
     if (auto r = arity(w, 2, 2)) return r;
+    if (!platform::prefs::isValidKey(w[1])) return malformed("pref key is not UTF-8 text");
     auto v = parseNumber(w[2]);
     if (!v) return malformed("pref needs a number");
     bool isFloat = w[2].find_first_of(".eE") != std::string::npos;
     if (isFloat) {
+      if (std::fabs(*v) > std::numeric_limits<float>::max()) return malformed("pref value out of range");
       platform::prefs::setFloat(w[1], static_cast<float>(*v));
     } else {
       if (*v < INT32_MIN || *v > INT32_MAX) return malformed("pref value out of range");
@@ -239,6 +292,22 @@ void ScriptRunner::registerCommands() {
       if (active != (w[3] == "1")) return Failure{1, w[2] + " is " + (o ? (active ? "active" : "inactive") : "missing")};
       return std::nullopt;
     }
+    if (what == "pref") {
+      // The stored value of a key, as its own type prints it; "absent" when there is none. A read
+      // of another type than the stored one gives the default, so two defaults tell the type.
+      if (w.size() != 4) return malformed("expect pref KEY VALUE");
+      std::string actual = "absent";
+      if (platform::prefs::hasKey(w[2])) {
+        if (platform::prefs::getInt(w[2], 0) == platform::prefs::getInt(w[2], 1))
+          actual = std::to_string(platform::prefs::getInt(w[2], 0));
+        else if (platform::prefs::getInt64(w[2], 0) == platform::prefs::getInt64(w[2], 1))
+          actual = std::to_string(platform::prefs::getInt64(w[2], 0));
+        else
+          actual = formatNumber(platform::prefs::getFloat(w[2], 0));
+      }
+      if (actual != w[3]) return Failure{1, "pref " + w[2] + " is " + actual};
+      return std::nullopt;
+    }
     if (what == "log") {
       std::string text = restAfter(rest, 1);
       if (!platform::log::contains(text)) return Failure{1, "no log line contains \"" + text + "\""};
@@ -267,6 +336,15 @@ void ScriptRunner::registerCommands() {
     if (!runtime_.backend().screenshot(rest, error)) return Failure{1, "screenshot failed: " + error};
     return std::nullopt;
   };
+  commands_["advance"] = [=, this](const Words& w, const std::string&) -> Result {
+    // Moves the game's local clock forward, so that clocks run out without waiting.
+    if (auto r = arity(w, 1, 1)) return r;
+    auto seconds = parseNumber(w[1]);
+    if (!seconds || *seconds < 0) return malformed("advance needs seconds");
+    clockOffset_ += platform::TimeSpan::fromSeconds(*seconds);
+    platform::clock::setSource([offset = clockOffset_] { return platform::clock::systemNow() + offset; });
+    return std::nullopt;
+  };
   commands_["quit"] = [=, this](const Words& w, const std::string&) -> Result {
     if (auto r = arity(w, 0, 0)) return r;
     quit_ = true;
@@ -277,22 +355,102 @@ void ScriptRunner::registerCommands() {
 
 ScriptRunner::Result ScriptRunner::runLine(const std::string& line) {
   auto words = splitWords(line);
+  if (words.empty()) return std::nullopt;
+  // "$KEY" stands for the current dump value of KEY (tap $hintFrom).
+  bool substituted = false;
+  for (size_t i = 1; i < words.size(); ++i) {
+    if (words[i].size() < 2 || words[i][0] != '$') continue;
+    auto value = dumpValue(words[i].substr(1));
+    if (!value) return Failure{1, "dump has no key " + words[i].substr(1)};
+    words[i] = *value;
+    substituted = true;
+  }
+  std::string text = line;
+  if (substituted) {
+    text.clear();
+    for (auto& w : words) text += (text.empty() ? "" : " ") + w;
+  }
   auto it = commands_.find(words.front());
   if (it == commands_.end()) return Failure{2, "unknown command " + words.front()};
-  return it->second(words, restAfter(line, 1));
+  return it->second(words, restAfter(text, 1));
 }
 
 int ScriptRunner::run(std::istream& script) {
-  std::string line;
-  int number = 0;
-  while (!quit_ && std::getline(script, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    auto first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
+  std::vector<std::string> lines;
+  bool tooLong = false;
+  for (std::string line; readLine(script, line, tooLong);) {
+    if (tooLong) {
+      err_ << "script line " << lines.size() + 1 << ": longer than " << kLongestLine << " bytes\n";
+      return 2;
+    }
+    lines.push_back(line);
+  }
+  // Loops: "repeat N" ... "end", left early by "break KEY VALUE" when the dump shows it.
+  std::map<size_t, size_t> matching;
+  std::vector<size_t> open;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    auto words = splitWords(lines[i]);
+    if (words.empty() || words[0][0] == '#') continue;
+    if (words[0] == "repeat") open.push_back(i);
+    if (words[0] == "end") {
+      if (open.empty()) {
+        err_ << "script line " << i + 1 << ": end without repeat\n";
+        return 2;
+      }
+      matching[open.back()] = i;
+      matching[i] = open.back();
+      open.pop_back();
+    }
+  }
+  if (!open.empty()) {
+    err_ << "script line " << open.back() + 1 << ": repeat without end\n";
+    return 2;
+  }
+  struct Loop {
+    size_t start;
+    long remaining;
+  };
+  std::vector<Loop> loops;
+  for (size_t i = 0; i < lines.size() && !quit_; ++i) {
+    const std::string& line = lines[i];
+    auto words = splitWords(line);
+    if (words.empty() || words[0][0] == '#') continue;
     if (runtime_.quitRequested()) break;
+    if (words[0] == "repeat") {
+      auto n = words.size() == 2 ? parseCount(words[1]) : std::nullopt;
+      if (!n) {
+        err_ << "script line " << i + 1 << ": repeat needs a whole number\n";
+        return 2;
+      }
+      if (*n == 0) {
+        i = matching[i];
+        continue;
+      }
+      loops.push_back({i, *n});
+      continue;
+    }
+    if (words[0] == "end") {
+      if (--loops.back().remaining > 0) {
+        i = loops.back().start;
+      } else {
+        loops.pop_back();
+      }
+      continue;
+    }
+    if (words[0] == "break") {
+      if (words.size() != 3 || loops.empty()) {
+        err_ << "script line " << i + 1 << ": break KEY VALUE, inside a repeat\n";
+        return 2;
+      }
+      auto value = dumpValue(words[1]);
+      if (value && *value == words[2]) {
+        i = matching[loops.back().start];
+        loops.pop_back();
+      }
+      continue;
+    }
     if (auto failure = runLine(line)) {
-      err_ << "script line " << number << ": " << failure->message << "\n";
+      err_ << "script line " << i + 1 << ": " << failure->message << "\n";
       return failure->code;
     }
   }

@@ -205,8 +205,22 @@ Scene* GameObject::scene() const {
   return o->rootScene_;
 }
 
+int GameObject::nextTypeKey() {
+  static int last = 0;
+  return ++last;
+}
+
+const std::vector<Component*>& GameObject::indexType(int typeKey, bool (*isA)(Component*)) const {
+  TypeEntry entry{typeKey, {}};
+  for (auto& c : components_)
+    if (isA(c.get())) entry.matches.push_back(c.get());
+  typeIndex_.push_back(std::move(entry));
+  return typeIndex_.back().matches;
+}
+
 void GameObject::addComponentPtr(std::shared_ptr<Component> component) {
   component->attach(this);
+  typeIndex_.clear();
   Component& c = *component;
   components_.push_back(std::move(component));
   layout::markDirty();
@@ -216,6 +230,7 @@ void GameObject::addComponentPtr(std::shared_ptr<Component> component) {
 
 void GameObject::removeComponent(Component& component) {
   std::erase_if(components_, [&](const std::shared_ptr<Component>& c) { return c.get() == &component; });
+  typeIndex_.clear();
   layout::markDirty();
 }
 

@@ -80,18 +80,18 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void onMessage(const std::string& /*operation*/, const std::string& /*text*/) {}
   // Adds `key: value` lines for the script runner's dump.
   virtual void dump(DumpLines& /*out*/) const {}
-  // The drawable side of the component, if it has one (cheaper than a cast on hot paths).
-  virtual class Graphic* asGraphic() { return nullptr; }
   // A copy for instantiate(); components that cannot be copied return nothing.
   virtual std::shared_ptr<Component> clone() const { return nullptr; }
 
-  // Tasks owned by this component. They stop when it is destroyed.
+  // Tasks owned by this component. They stop when it is destroyed or its object is hidden
+  // (runtime.h).
   int startTask(Task task);
   void stopTask(int id);
   void stopAllTasks();
   size_t runningTaskCount() const { return tasks_.size(); }
 
-  // Named delayed calls in scaled seconds.
+  // Named delayed calls in scaled seconds. Cancelled, like tasks, when the component is destroyed
+  // or its object is hidden.
   void invoke(const std::string& name, double delaySeconds, std::function<void()> call);
   void cancelInvoke(const std::string& name);
   void cancelAllInvokes();
@@ -134,6 +134,29 @@ class Cloneable : public Base {
   std::shared_ptr<Component> clone() const override {
     return std::make_shared<Derived>(static_cast<const Derived&>(*this));
   }
+};
+
+// The components of one type on one object, as GameObject::componentsOf gives them.
+template <class T>
+class ComponentRange {
+ public:
+  using List = std::vector<Component*>;
+  explicit ComponentRange(const List& list) : list_(&list) {}
+  struct iterator {
+    List::const_iterator at;
+    T* operator*() const { return static_cast<T*>(*at); }
+    iterator& operator++() {
+      ++at;
+      return *this;
+    }
+    bool operator==(const iterator&) const = default;
+  };
+  iterator begin() const { return {list_->begin()}; }
+  iterator end() const { return {list_->end()}; }
+  bool empty() const { return list_->empty(); }
+
+ private:
+  const List* list_;
 };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
@@ -181,17 +204,31 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     return result;
   }
   void addComponentPtr(std::shared_ptr<Component> component);
+  // Components by type (a base type matches every component derived from it), in the order
+  // added. The first lookup of a type on an object sorts its components once; later ones read
+  // the index, which adding or removing a component clears.
   template <class T>
   T* getComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    const auto& matches = componentsOfType(kTypeKey<T>, &isA<T>);
+    return matches.empty() ? nullptr : static_cast<T*>(matches.front());
   }
   template <class T>
   Ref<T> getComponentRef() const {
-    for (auto& c : components_)
-      if (auto t = std::dynamic_pointer_cast<T>(c)) return Ref<T>(t);
-    return {};
+    T* t = getComponent<T>();
+    return t ? Ref<T>(*t) : Ref<T>();
+  }
+  // The components of the type without a copy, for passes over the whole tree: valid until a
+  // component is added to or removed from this object.
+  template <class T>
+  ComponentRange<T> componentsOf() const {
+    return ComponentRange<T>(componentsOfType(kTypeKey<T>, &isA<T>));
+  }
+  // Every component of the type, in the order added.
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (Component* c : componentsOfType(kTypeKey<T>, &isA<T>)) out.push_back(static_cast<T*>(c));
+    return out;
   }
   template <class T>
   T* getComponentInChildren() const {
@@ -221,6 +258,26 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
  private:
   explicit GameObject(std::string name);
   void attachChild(std::shared_ptr<GameObject> child, int index);
+  template <class T>
+  static bool isA(Component* c) {
+    return dynamic_cast<T*>(c) != nullptr;
+  }
+  // A number per type, cheaper to compare than type_info (which may compare names).
+  static int nextTypeKey();
+  template <class T>
+  static inline const int kTypeKey = nextTypeKey();
+  const std::vector<Component*>& componentsOfType(int typeKey, bool (*isA)(Component*)) const {
+    for (const TypeEntry& e : typeIndex_)
+      if (e.typeKey == typeKey) return e.matches;
+    return indexType(typeKey, isA);
+  }
+  const std::vector<Component*>& indexType(int typeKey, bool (*isA)(Component*)) const;
+
+  struct TypeEntry {
+    int typeKey;
+    std::vector<Component*> matches;
+  };
+  mutable std::vector<TypeEntry> typeIndex_;
 
   std::string name_;
   std::string tag_ = "Untagged";

@@ -2,7 +2,11 @@
 
 #include "platform/backend.h"
 #include "platform/scene.h"
+#include "scenes/history_scene.h"
 #include "scenes/main_scene.h"
+#include "scenes/playing_settings_scene.h"
+#include "scenes/scena_scene.h"
+#include "scenes/settings_scene.h"
 #include "scenes/wireless_scenes.h"
 #include "view/art/relief_pieces.h"
 
@@ -10,6 +14,11 @@ namespace scenes {
 
 void registerAll() {
   platform::scenes::registerBuilder("main", buildMain);
+  platform::scenes::registerBuilder("settings", buildSettings);
+  platform::scenes::registerBuilder("playCpu", buildPlayCpu);
+  platform::scenes::registerBuilder("playFriend", buildPlayFriend);
+  platform::scenes::registerBuilder("history", buildHistory);
+  platform::scenes::registerBuilder("scena", buildScena);
   platform::scenes::registerBuilder("wireless", buildWireless);
   platform::scenes::registerBuilder("connection", buildConnection);
 }

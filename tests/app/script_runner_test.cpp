@@ -32,6 +32,7 @@ struct Counter : platform::Component {
     out.emplace_back("key", lastKey);
     out.emplace_back("dragged", dragDistance > 100 ? "1" : "0");
     out.emplace_back("ready", ready && ready->load() ? "1" : "0");
+    out.emplace_back("button", "okBt");
   }
 };
 
@@ -95,6 +96,9 @@ drag from to
 expect dragged 1
 pref level 7
 pref minTime 1.25
+expect pref level 7
+expect pref minTime 1.25
+expect pref nothing absent
 feature chess960 1
 expect scene test
 dump
@@ -119,11 +123,31 @@ TEST_F(Script, MalformedLinesExitTwoWithTheirLineNumber) {
       {"pref level high\n", "line 1"},
       {"feature nosuchfield 1\n", "line 1"},
       {"until count\n", "line 1"},
+      // Numbers without bounds and keys the preferences cannot hold.
+      {"wait 1e300\n", "line 1"},
+      {"wait 3601\n", "line 1"},
+      {"until count 1 1e300\n", "line 1"},
+      {"pref \xff\xfe 1\n", "line 1"},
+      {"pref minTime 1e300\n", "line 1"},
   };
   for (auto& [script, where] : cases) {
     EXPECT_EQ(run(script), 2) << script;
     EXPECT_NE(err.str().find(where), std::string::npos) << script << " -> " << err.str();
   }
+}
+
+// Any white space is blank: a line of vertical tabs, form feeds or carriage returns is skipped,
+// and separates words like a space.
+TEST_F(Script, EveryWhiteSpaceIsBlank) {
+  const char* scripts[] = {"\v\n", "\f\n", "\r\r\n", " \t\v\f\r\n", "\v# comment\n",
+                           "tap\vokBt\f\nexpect\vcount 1\r\n"};
+  for (const char* script : scripts) EXPECT_EQ(run(script), 0) << err.str();
+}
+
+// A script read from an endless source stops at a line of 64 KiB instead of growing for ever.
+TEST_F(Script, EndlessLineIsRefused) {
+  EXPECT_EQ(run("frames 1\n" + std::string(70000, 'x')), 2);
+  EXPECT_NE(err.str().find("line 2: longer than"), std::string::npos) << err.str();
 }
 
 TEST_F(Script, FailedExpectationsExitOneWithTheActualValue) {
@@ -132,6 +156,8 @@ TEST_F(Script, FailedExpectationsExitOneWithTheActualValue) {
       {"expect count 3\n", "count is 1"},
       {"expect active hiddenPanel 1\n", "inactive"},
       {"expect log no such line\n", "no log line"},
+      {"pref level 3\nexpect pref level 4\n", "pref level is 3"},
+      {"expect pref nothing 0\n", "pref nothing is absent"},
       {"tap missingBt\n", "no active object named missingBt"},
       {"until count 9 0.2\n", "count is 1, not 9"},
       {"screenshot /tmp/never.png\n", "window"},
@@ -155,6 +181,19 @@ TEST_F(Script, UntilRunsFramesWhileAnotherThreadWorks) {
 TEST_F(Script, QuitEndsTheScriptAndTheRestIsNotRun) {
   EXPECT_EQ(run("quit\nexpect count 99\n"), 0);
   EXPECT_TRUE(runtime->quitRequested());
+}
+
+TEST_F(Script, LoopsRepeatAndBreakAndDumpValuesStandForNames) {
+  // "$button" is the dump's name of the button; the loop stops at the third tap.
+  EXPECT_EQ(run("repeat 10\n  tap $button\n  break count 3\nend\nexpect count 3\n"
+                "repeat 2\n  repeat 2\n    tap okBt\n  end\nend\nexpect count 7\nrepeat 0\ntap okBt\nend\nexpect count 7\n"),
+            0)
+      << err.str();
+  EXPECT_EQ(run("repeat 2\ntap okBt\n"), 2);
+  EXPECT_NE(err.str().find("line 1: repeat without end"), std::string::npos);
+  EXPECT_EQ(run("end\n"), 2);
+  EXPECT_EQ(run("tap $nothing\n"), 1);
+  EXPECT_NE(err.str().find("dump has no key nothing"), std::string::npos);
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 
 #include <sys/types.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,7 +26,8 @@ class StockfishProcess {
   StockfishProcess(const StockfishProcess&) = delete;
   StockfishProcess& operator=(const StockfishProcess&) = delete;
 
-  // Writes one line (a line end is added). False when the child has gone. Never raises SIGPIPE.
+  // Writes one line (a line end is added). False when the child has gone, or has not taken the
+  // line within a second (it no longer reads). Never raises SIGPIPE.
   bool send(std::string_view line);
 
   // What the reader thread has seen so far. Non-blocking, any thread.
@@ -36,8 +35,6 @@ class StockfishProcess {
   bool exited() const;
   // The last "bestmove" line since the previous take, if any.
   std::optional<std::string> takeBestMove();
-  // Blocks up to `timeout` for a "bestmove" line or the child's end.
-  std::optional<std::string> waitForBestMove(std::chrono::milliseconds timeout);
 
   pid_t pid() const { return pid_; }
 
@@ -49,7 +46,6 @@ class StockfishProcess {
   pid_t pid_;
   int fd_;
   mutable std::mutex mutex_;
-  std::condition_variable changed_;
   bool uciOk_ = false;
   bool exited_ = false;
   std::optional<std::string> bestMove_;
