@@ -58,8 +58,16 @@ void WirelessGame::waitMove() {
 }
 
 void WirelessGame::sendMoveString(const std::string& move) {
-  if (wifi()) sendMessage(move);
+  if (wifi()) BluetoothAndWifi::sendMessage(move);
   else sendMessageBluetooth(move);
+}
+
+void WirelessGame::newGameRequest(int action, bool endGame, bool willing) {
+  newGameRequest(action == 1 ? startNewWirelessMatch : std::function<void()>{}, endGame, willing);
+}
+
+void WirelessGame::update() {
+  if (waitingMove && !receivedMove && !earlyMoves_.empty()) waitMove();
 }
 
 void WirelessGame::newGameRequest(std::function<void()> action, bool endGame, bool willing) {

@@ -8,9 +8,11 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/game_services.h"
 #include "link/bluetooth_and_wifi.h"
 #include "link/settings_block.h"
 #include "platform/date_time.h"
@@ -31,19 +33,24 @@ class WirelessMatchController {
   virtual void stopForDisconnection() = 0;
 };
 
-class WirelessGame : public BluetoothAndWifi {
+// The game controller drives it through core::WirelessGame, whose move slot (waitingMove,
+// receivedMove, receivedString) it fills.
+class WirelessGame : public BluetoothAndWifi, public core::WirelessGame {
  public:
   using BluetoothAndWifi::onMessage;
 
   std::function<void(bool)> noTimeEnd;             // argument: white ran out of time
   std::function<void(const std::string&)> pwArrived;  // the next back rank; cleared after it
-  bool waitingMove = false;
-  bool receivedMove = false;
-  std::string receivedString;
+  std::function<void()> startNewWirelessMatch;     // the game controller's, for an agreed new match
   bool gameSettingsReceived = false;
   bool chess960Received = false;
   platform::Ref<platform::GameObject> disconnection;  // the game screen's notice
   WirelessMatchController* controller = nullptr;      // the game controller on the same object
+  // Keeps the controller adapter the game screen hands over.
+  void ownController(std::unique_ptr<WirelessMatchController> owned) {
+    ownedController_ = std::move(owned);
+    controller = ownedController_.get();
+  }
 
   // The byte channel.
   void write(const std::vector<uint8_t>& data);
@@ -59,9 +66,14 @@ class WirelessGame : public BluetoothAndWifi {
   void waitMove();
   void waitChess960(std::function<void(const std::string&)> arrived) { pwArrived = std::move(arrived); }
   // Any message of the protocol goes out here.
-  void sendMoveString(const std::string& move);
+  void sendMoveString(const std::string& move) override;
+  // The same, under the game controller's name for it. (It hides the local-network plug-in's
+  // sendMessage, which sendMoveString calls when that plug-in is in use.)
+  void sendMessage(const std::string& text) override { sendMoveString(text); }
   void newGameRequest(std::function<void()> action, bool endGame, bool willing);
-  void disconnect();
+  // The game controller's form: action 1 is startNewWirelessMatch, 0 none.
+  void newGameRequest(int action, bool endGame, bool willing) override;
+  void disconnect() override;
   void disconnectionRead();
 
   // The dispatch of one received text.
@@ -70,7 +82,10 @@ class WirelessGame : public BluetoothAndWifi {
   // logged, then handled as a lost link.
   void peerBroke(const std::string& why);
   // No disconnection has been seen and the link has not been closed here.
-  bool linkUp() const { return linkUp_; }
+  bool linkUp() const override { return linkUp_; }
+  void refusePeerMove(const std::string& move) override { peerBroke("a move that is not legal here: " + move.substr(0, 10)); }
+  // Hands a move that came early to the slot once the turn loop has armed it.
+  void update() override;
   // Moves that arrived before the slot was armed, oldest first.
   size_t queuedMoves() const { return earlyMoves_.size(); }
 
@@ -92,6 +107,7 @@ class WirelessGame : public BluetoothAndWifi {
   bool newGameUser = false;
   std::function<void()> playersAgree;
   std::deque<std::string> earlyMoves_;
+  std::unique_ptr<WirelessMatchController> ownedController_;
   bool linkUp_ = true;  // the game screen opens with the link up
 };
 

@@ -1,5 +1,6 @@
 #include "scenes/scene_registry.h"
 
+#include "link/game_screen_link.h"
 #include "platform/backend.h"
 #include "platform/scene.h"
 #include "scenes/history_scene.h"
@@ -21,6 +22,7 @@ void registerAll() {
   platform::scenes::registerBuilder("scena", buildScena);
   platform::scenes::registerBuilder("wireless", buildWireless);
   platform::scenes::registerBuilder("connection", buildConnection);
+  devicelink::installGameScreenLink();
 }
 
 void preparePictures(platform::Backend& backend) {
