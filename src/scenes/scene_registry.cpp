@@ -1,8 +1,8 @@
 #include "scenes/scene_registry.h"
 
-#include "link/game_screen_link.h"
 #include "platform/backend.h"
 #include "platform/scene.h"
+#include "scenes/game_screen_link.h"
 #include "scenes/history_scene.h"
 #include "scenes/main_scene.h"
 #include "scenes/playing_settings_scene.h"
@@ -22,7 +22,7 @@ void registerAll() {
   platform::scenes::registerBuilder("scena", buildScena);
   platform::scenes::registerBuilder("wireless", buildWireless);
   platform::scenes::registerBuilder("connection", buildConnection);
-  devicelink::installGameScreenLink();
+  installGameScreenLink();
 }
 
 void preparePictures(platform::Backend& backend) {

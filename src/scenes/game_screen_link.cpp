@@ -1,4 +1,4 @@
-#include "link/game_screen_link.h"
+#include "scenes/game_screen_link.h"
 
 #include <algorithm>
 
@@ -9,8 +9,13 @@
 #include "platform/log.h"
 #include "settings/features.h"
 
-namespace devicelink {
+namespace scenes {
 namespace {
+
+using devicelink::MatchSettings;
+using devicelink::ReceivedSettings;
+using devicelink::WirelessGame;
+using devicelink::WirelessMatchController;
 
 using core::uiGame;
 using settings::features;
@@ -96,8 +101,8 @@ void setupWirelessGame(uiGame& g) {
     g.extraFeatures.timedGame = mine.timedGame;
     g.extraFeatures.timing = mine.timing;
     g.inizioWireless = platform::clock::now();
-    g.startTask(settingsSendTask(link->gameObject().getComponentRef<WirelessGame>(),
-                                 encodeSettingsBlock(mine, g.inizioWireless.ticks), [&g] { g.startNewGame(); }));
+    g.startTask(devicelink::settingsSendTask(link->gameObject().getComponentRef<WirelessGame>(),
+                                 devicelink::encodeSettingsBlock(mine, g.inizioWireless.ticks), [&g] { g.startNewGame(); }));
     return;
   }
   link->waitForSettings([&g](const ReceivedSettings& r) {
@@ -119,4 +124,4 @@ void installGameScreenLink() {
   core::gameServices().setupWirelessGame = setupWirelessGame;
 }
 
-}  // namespace devicelink
+}  // namespace scenes
