@@ -139,6 +139,21 @@ TEST_P(Protocol, MovesWaitForTheSlotAndTextsThatAreNotMovesBreakTheLink) {
   EXPECT_TRUE(noticeShown());
 }
 
+// The turn loop arms the slot by setting waitingMove itself; an early move is handed over on the
+// next frame, and a move the board cannot take breaks the link.
+TEST_P(Protocol, TheGameControllersWayOfArmingTakesAnEarlyMoveAndRefusesAnIllegalOne) {
+  game->onEveryMessage("g1f3");
+  game->waitingMove = true;
+  game->receivedMove = false;
+  frames(1);
+  EXPECT_TRUE(game->receivedMove);
+  EXPECT_EQ(game->receivedString, "g1f3");
+  core::WirelessGame& forController = *game;
+  forController.refusePeerMove("a1a8");
+  EXPECT_FALSE(forController.linkUp());
+  EXPECT_TRUE(noticeShown());
+}
+
 TEST_P(Protocol, DispatchOfTheOtherMessages) {
   game->onEveryMessage("gameSettingsReceived");
   game->onEveryMessage("chess960Received");
