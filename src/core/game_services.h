@@ -11,6 +11,8 @@
 
 namespace core {
 
+class uiGame;
+
 // The ads controller of a game screen. This one never has an interstitial loaded (as the desktop
 // ads SDK never fills), so showInterstitial closes at once and the screen goes on.
 class Annunci {
@@ -41,6 +43,10 @@ class WirelessGame {
   // `action` 0 none, 1 start a new wireless match; `endGame` asked from the end panel.
   virtual void newGameRequest(int action, bool endGame, bool willing) = 0;
   virtual void sendMessage(const std::string& text) = 0;
+  // The link to the other device is up (no disconnection seen, not closed here).
+  virtual bool linkUp() const = 0;
+  // The peer sent a move that is not legal here: the link counts as broken.
+  virtual void refusePeerMove(const std::string& move) = 0;
 };
 
 // Hooks of the device services and analytics; empty until their subsystems install them.
@@ -49,6 +55,9 @@ struct GameServices {
   std::function<void(const ExtraFeatures&)> logStart;
   // Makes the protocol object of a two-device match; none in a build without two-device play.
   std::function<std::shared_ptr<WirelessGame>()> makeWirelessGame;
+  // Sets up a two-device match in place of the local set-up: the settings exchange, then
+  // startNewGame on both devices.
+  std::function<void(uiGame&)> setupWirelessGame;
   std::function<std::shared_ptr<Annunci>()> makeAnnunci;
 };
 

@@ -47,7 +47,10 @@ void uiGame::start() {
       features::wirelessGame = false;
     }
   }
-  setUpLocalMatch();
+  if (wirelessGame && gameServices().setupWirelessGame)
+    gameServices().setupWirelessGame(*this);
+  else
+    setUpLocalMatch();
 }
 
 void uiGame::setUpLocalMatch() {

@@ -292,18 +292,14 @@ TEST_F(Menus, RatingAndPrivacyButtons) {
 TEST_F(Menus, MainButtonsOpenTheirScreens) {
   platform::prefs::setInt("consentAsked", 2);
   const std::pair<const char*, const char*> cases[] = {
-      {"toSettings", "settings"}, {"toPlayCpu", "playCpu"}, {"toPlayFriend", "playFriend"}, {"toHistory", "history"}};
+      {"toSettings", "settings"}, {"toPlayCpu", "playCpu"}, {"toPlayFriend", "playFriend"}, {"toHistory", "history"},
+      {"toWireless", "wireless"}};
   for (auto [button, scene] : cases) {
     open("main");
     tap(button);
     frames(1);
     EXPECT_EQ(platform::scenes::currentName(), scene) << button;
   }
-  open("main");
-  tap("toWireless");
-  EXPECT_EQ(dumpValue("wirelessNotice"), "1");
-  EXPECT_TRUE(logged("wireless menu is not part of this build"));
-  EXPECT_EQ(platform::scenes::currentName(), "main");
 }
 
 // Every shown button of every menu screen plays the button sound once per click.
