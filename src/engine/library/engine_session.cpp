@@ -65,6 +65,7 @@ void EngineSession::init() {
   record_ = GameRecord();
   searching_ = false;
   answer_.reset();
+  ladder_.seedRandomly();
   startStockfish();
 }
 
@@ -172,6 +173,7 @@ void EngineSession::go(const GoLimits& limits) {
   answer_.reset();
   limits_ = limits;
   searched_ = record_.current();
+  levelSearch_ = ladder_.plan(options_.skillLevel, limits, searched_);
   if (auto why = stockfishCannotTake(searched_)) return searchOwn(*why);
   startsLeft_ = 1;
   if (!process_) {
@@ -197,7 +199,11 @@ bool EngineSession::sendSearch() {
   stopSent_ = false;
   auto limit = limits_.movetime > 0 ? std::chrono::milliseconds(limits_.movetime) + timedSearchSlack : openSearchLimit;
   deadline_ = Clock::now() + limit;
-  return process_->send(position) && process_->send(limits_.commandText());
+  process_->takeCandidateLines();
+  for (const std::string& option : stockfishStyleOptions(levelSearch_, options_.skillLevel))
+    if (!process_->send(option)) return false;
+  GoLimits sent = levelSearch_ ? levelSearch_->limits : limits_;
+  return process_->send(position) && process_->send(sent.commandText());
 }
 
 void EngineSession::searchOwn(const std::string& why) {
@@ -219,7 +225,9 @@ void EngineSession::acceptAnswer(const std::string& line) {
   generateLegal(searched_, legal);
   bool fits = line.starts_with("bestmove ") &&
               (move == "(none)" ? legal.size == 0 : parseMove(searched_, move).has_value());
-  if (fits) {
+  if (fits && levelSearch_ && move != "(none)") {
+    answer_ = ladder_.answer(*levelSearch_, process_->takeCandidateLines(), searched_, line);
+  } else if (fits) {
     answer_ = line;
   } else {
     searchOwn("Stockfish answered a move that is not legal here: " + line);
@@ -278,6 +286,7 @@ std::string EngineSession::setOption(std::string_view arguments) {
   }
   std::string name = lower(arguments.substr(5, valueAt - 5));
   std::string_view value = arguments.substr(valueAt + 7);
+  if (name == "seed") return setSeed(value);
   bool known = true, valid = true;
   if (name == "uci_chess960") {
     auto v = parseBool(value);
@@ -302,6 +311,18 @@ std::string EngineSession::setOption(std::string_view arguments) {
     stopRunningSearch(true);
     if (process_) sendOptions();
   }
+  return {};
+}
+
+// The library's own option: a fixed random stream for its levels, so that a game can be replayed.
+std::string EngineSession::setSeed(std::string_view value) {
+  uint64_t seed = 0;
+  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+  if (ec != std::errc() || end != value.data() + value.size()) {
+    libraryLog("bad value for option seed");
+    return {};
+  }
+  ladder_.seed(seed);
   return {};
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace chess {
 
@@ -38,6 +39,8 @@ class StockfishProcess {
   std::optional<std::string> takeBestMove();
   // Blocks up to `timeout` for a "bestmove" line or the child's end.
   std::optional<std::string> waitForBestMove(std::chrono::milliseconds timeout);
+  // The "info ... multipv" lines since the previous take, oldest first.
+  std::vector<std::string> takeCandidateLines();
 
   pid_t pid() const { return pid_; }
 
@@ -53,6 +56,7 @@ class StockfishProcess {
   bool uciOk_ = false;
   bool exited_ = false;
   std::optional<std::string> bestMove_;
+  std::vector<std::string> candidateLines_;
   std::thread reader_;
 };
 
