@@ -2,12 +2,13 @@
 // mover), many games at once, and prints score, Elo difference with its 95% interval per pair
 // and the time per move per player.
 //
-//   ladder [--games N] [--jobs J] [--seed S] [--cap PLIES] [--games-log FILE] PAIR...
+//   ladder [--games N] [--jobs J] [--seed S] [--cap PLIES] [--openings K] [--games-log FILE] PAIR...
 //   PAIR: A,B (players as in player.h: 1..20, today:N, random, greedy), or "adjacent" (every
 //   level against the next), or "threes" (every level against the one three above).
 //
 // Each player is a process of its own, since the library is one per process. Game g of a pair
-// starts from opening g/2 of the fixed set with the first player white in even games.
+// starts from opening g/2 of the fixed set (or of its first K) with the first player white in even
+// games; "same" counts games identical to an earlier one from the same opening and colours.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -34,6 +35,7 @@ struct Options {
   int games = 60;
   int jobs = 10;
   int cap = 400;
+  int openings = 0;  // 0: all
   std::optional<uint64_t> seed;
   std::string gamesLog;
   std::vector<std::pair<std::string, std::string>> pairs;
@@ -75,6 +77,7 @@ Options parseOptions(int argc, char** argv) {
     if (word == "--games") o.games = std::stoi(value());
     else if (word == "--jobs") o.jobs = std::clamp(std::stoi(value()), 1, 10);
     else if (word == "--cap") o.cap = std::stoi(value());
+    else if (word == "--openings") o.openings = std::stoi(value());
     else if (word == "--seed") o.seed = std::stoull(value());
     else if (word == "--games-log") o.gamesLog = value();
     else addPairs(o, word);
@@ -93,8 +96,9 @@ class Ladder {
  public:
   Ladder(Options options, std::string program) : o_(std::move(options)), program_(std::move(program)) {
     tallies_.resize(o_.pairs.size());
-    for (size_t p = 0; p < o_.pairs.size(); ++p)
-      for (int g = 0; g < o_.games; ++g) jobs_.push_back({p, g});
+    // Game by game across the pairs, so that the slow pairs do not all come last.
+    for (int g = 0; g < o_.games; ++g)
+      for (size_t p = 0; p < o_.pairs.size(); ++p) jobs_.push_back({p, g});
     if (!o_.gamesLog.empty()) log_.open(o_.gamesLog);
   }
 
@@ -162,7 +166,8 @@ class Ladder {
       a.ask("new " + seedText(job.pair, job.game, 0));
       b.ask("new " + seedText(job.pair, job.game, 1));
       const auto& openings = balancedOpenings();
-      int opening = (job.game / 2) % int(openings.size());
+      int used = o_.openings > 0 ? std::min(o_.openings, int(openings.size())) : int(openings.size());
+      int opening = (job.game / 2) % used;
       bool firstWhite = job.game % 2 == 0;
       AskMove askA = [&a](const std::string& position) { return a.ask("go " + position); };
       AskMove askB = [&b](const std::string& position) { return b.ask("go " + position); };

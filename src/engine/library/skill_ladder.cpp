@@ -58,15 +58,16 @@ double gumbel(std::mt19937_64& random) {
 
 const std::vector<LevelStyle>& ladderStyles() {
   // Levels 1-9 look one move deep at every legal move and choose with less noise level by level;
-  // from level 10 Stockfish searches with a budget that roughly doubles each level.
+  // from level 10 Stockfish searches on a node budget that grows level by level. The figures are
+  // set from matches of tools/ladder so that each level is about as much stronger as the last.
   static const std::vector<LevelStyle> styles{
-      scored(1, allMoves, 200, 0.30), scored(1, allMoves, 150, 0.20), scored(1, allMoves, 120, 0.12),
-      scored(1, allMoves, 90, 0.06),  scored(1, allMoves, 70, 0.03),  scored(1, allMoves, 50, 0),
-      scored(1, allMoves, 35, 0),     scored(1, allMoves, 22, 0),     scored(1, allMoves, 12, 0),
-      searched(240, 1, 0),            searched(350, 1, 0),            searched(530, 1, 0),
-      searched(830, 1, 0),            searched(1350, 1, 0),           searched(2300, 1, 0),
-      searched(4100, 1, 0),           searched(8000, 1, 0),           searched(17000, 1, 0),
-      searched(40000, 1, 0),          searched(100000, 1, 0),
+      scored(1, allMoves, 160, 0.22),  scored(1, allMoves, 127, 0.141), scored(1, allMoves, 101, 0.083),
+      scored(1, allMoves, 83, 0.049),  scored(1, allMoves, 61, 0.018),  scored(1, allMoves, 46, 0),
+      scored(1, allMoves, 30, 0),      scored(1, allMoves, 16, 0),      scored(1, allMoves, 8, 0),
+      searched(260, 1, 0),             searched(650, 1, 0),             searched(860, 1, 0),
+      searched(1150, 1, 0),            searched(1950, 1, 0),            searched(3300, 1, 0),
+      searched(5800, 1, 0),            searched(10500, 1, 0),           searched(19800, 1, 0),
+      searched(40000, 1, 0),           searched(100000, 1, 0),
   };
   return styles;
 }
