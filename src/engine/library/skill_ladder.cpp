@@ -57,17 +57,17 @@ double gumbel(std::mt19937_64& random) {
 }  // namespace
 
 const std::vector<LevelStyle>& ladderStyles() {
-  // Levels 1-9 look one move deep at every legal move and choose with less noise level by level;
-  // from level 10 Stockfish searches on a node budget that grows level by level. The figures are
+  // Levels 1-10 look one move deep at every legal move and choose with less noise level by level;
+  // from level 11 Stockfish searches on a node budget that grows level by level. The figures are
   // set from matches of tools/ladder so that each level is about as much stronger as the last.
   static const std::vector<LevelStyle> styles{
-      scored(1, allMoves, 160, 0.22),  scored(1, allMoves, 127, 0.141), scored(1, allMoves, 101, 0.083),
-      scored(1, allMoves, 83, 0.049),  scored(1, allMoves, 61, 0.018),  scored(1, allMoves, 46, 0),
-      scored(1, allMoves, 30, 0),      scored(1, allMoves, 16, 0),      scored(1, allMoves, 8, 0),
-      searched(260, 1, 0),             searched(650, 1, 0),             searched(860, 1, 0),
-      searched(1150, 1, 0),            searched(1950, 1, 0),            searched(3300, 1, 0),
-      searched(5800, 1, 0),            searched(10500, 1, 0),           searched(19800, 1, 0),
-      searched(40000, 1, 0),           searched(100000, 1, 0),
+      scored(1, allMoves, 160, 0.22),  scored(1, allMoves, 135, 0.16),  scored(1, allMoves, 110, 0.103),
+      scored(1, allMoves, 87, 0.057),  scored(1, allMoves, 71, 0.032),  scored(1, allMoves, 56, 0.012),
+      scored(1, allMoves, 41, 0),      scored(1, allMoves, 30, 0),      scored(1, allMoves, 18, 0),
+      scored(1, allMoves, 6, 0),       searched(330, 1, 0),             searched(660, 1, 0),
+      searched(910, 1, 0),             searched(1340, 1, 0),            searched(1990, 1, 0),
+      searched(3770, 1, 0),            searched(7680, 1, 0),            searched(13840, 1, 0),
+      searched(25350, 1, 0),           searched(100000, 1, 0),
   };
   return styles;
 }
