@@ -3,7 +3,7 @@
 // and the time per move per player.
 //
 //   ladder [--games N] [--jobs J] [--seed S] [--cap PLIES] [--openings K] [--games-log FILE] PAIR...
-//   PAIR: A,B (players as in player.h: 1..20, today:N, random, greedy), or "adjacent" (every
+//   PAIR: A,B or A,B/GAMES (players as in player.h: 1..20, today:N, random, greedy), or "adjacent" (every
 //   level against the next), or "threes" (every level against the one three above).
 //
 // Each player is a process of its own, since the library is one per process. Game g of a pair
@@ -39,6 +39,7 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string gamesLog;
   std::vector<std::pair<std::string, std::string>> pairs;
+  std::vector<int> pairGames;  // 0: --games
 };
 
 struct PairTally {
@@ -60,9 +61,13 @@ void addPairs(Options& o, const std::string& word) {
   } else if (word == "threes") {
     for (int k = 1; k + 3 <= 20; ++k) o.pairs.emplace_back(std::to_string(k), std::to_string(k + 3));
   } else {
-    size_t comma = word.find(',');
-    if (comma == std::string::npos) throw std::runtime_error("a pair is A,B: " + word);
-    o.pairs.emplace_back(word.substr(0, comma), word.substr(comma + 1));
+    size_t comma = word.find(','), slash = word.find('/');
+    if (comma == std::string::npos) throw std::runtime_error("a pair is A,B or A,B/GAMES: " + word);
+    o.pairs.emplace_back(word.substr(0, comma), word.substr(comma + 1, slash == std::string::npos ? slash : slash - comma - 1));
+    if (slash != std::string::npos) {
+      o.pairGames.resize(o.pairs.size() - 1);
+      o.pairGames.push_back(std::stoi(word.substr(slash + 1)));
+    }
   }
 }
 
@@ -83,6 +88,9 @@ Options parseOptions(int argc, char** argv) {
     else addPairs(o, word);
   }
   if (o.pairs.empty()) throw std::runtime_error("no pairs given");
+  o.pairGames.resize(o.pairs.size());
+  for (int& games : o.pairGames)
+    if (games <= 0) games = o.games;
   return o;
 }
 
@@ -97,8 +105,10 @@ class Ladder {
   Ladder(Options options, std::string program) : o_(std::move(options)), program_(std::move(program)) {
     tallies_.resize(o_.pairs.size());
     // Game by game across the pairs, so that the slow pairs do not all come last.
-    for (int g = 0; g < o_.games; ++g)
-      for (size_t p = 0; p < o_.pairs.size(); ++p) jobs_.push_back({p, g});
+    int most = *std::max_element(o_.pairGames.begin(), o_.pairGames.end());
+    for (int g = 0; g < most; ++g)
+      for (size_t p = 0; p < o_.pairs.size(); ++p)
+        if (g < o_.pairGames[p]) jobs_.push_back({p, g});
     if (!o_.gamesLog.empty()) log_.open(o_.gamesLog);
   }
 

@@ -61,13 +61,13 @@ const std::vector<LevelStyle>& ladderStyles() {
   // from level 11 Stockfish searches on a node budget that grows level by level. The figures are
   // set from matches of tools/ladder so that each level is about as much stronger as the last.
   static const std::vector<LevelStyle> styles{
-      scored(1, allMoves, 160, 0.22),  scored(1, allMoves, 135, 0.16),  scored(1, allMoves, 110, 0.103),
-      scored(1, allMoves, 87, 0.057),  scored(1, allMoves, 71, 0.032),  scored(1, allMoves, 56, 0.012),
-      scored(1, allMoves, 41, 0),      scored(1, allMoves, 30, 0),      scored(1, allMoves, 18, 0),
-      scored(1, allMoves, 6, 0),       searched(330, 1, 0),             searched(660, 1, 0),
-      searched(910, 1, 0),             searched(1340, 1, 0),            searched(1990, 1, 0),
-      searched(3770, 1, 0),            searched(7680, 1, 0),            searched(13840, 1, 0),
-      searched(25350, 1, 0),           searched(100000, 1, 0),
+      scored(1, allMoves, 152, 0.20),  scored(1, allMoves, 129, 0.146), scored(1, allMoves, 103, 0.089),
+      scored(1, allMoves, 85, 0.054),  scored(1, allMoves, 65, 0.023),  scored(1, allMoves, 51, 0.008),
+      scored(1, allMoves, 41, 0),      scored(1, allMoves, 27, 0),      scored(1, allMoves, 18, 0),
+      scored(1, allMoves, 6, 0),       searched(330, 1, 0),             searched(690, 1, 0),
+      searched(1010, 1, 0),            searched(1530, 1, 0),            searched(2530, 1, 0),
+      searched(4650, 1, 0),            searched(8520, 1, 0),            searched(14520, 1, 0),
+      searched(28000, 1, 0),           searched(100000, 1, 0),
   };
   return styles;
 }
