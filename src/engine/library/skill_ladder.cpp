@@ -59,15 +59,18 @@ double gumbel(std::mt19937_64& random) {
 const std::vector<LevelStyle>& ladderStyles() {
   // Levels 1-10 look one move deep at every legal move and choose with less noise level by level;
   // from level 11 Stockfish searches on a node budget that grows level by level. The figures are
-  // set from matches of tools/ladder so that each level is about as much stronger as the last.
+  // set from matches of tools/ladder so that each level is about as much stronger as the last;
+  // below about 2000 nodes strength comes in steps, one for each search depth Stockfish completes
+  // (about 400, 650 and 1800 nodes for depths 5, 6 and 7 in the opening), so no two of these
+  // levels fall on the same step.
   static const std::vector<LevelStyle> styles{
       scored(1, allMoves, 152, 0.20),  scored(1, allMoves, 129, 0.146), scored(1, allMoves, 103, 0.089),
       scored(1, allMoves, 85, 0.054),  scored(1, allMoves, 65, 0.023),  scored(1, allMoves, 51, 0.008),
       scored(1, allMoves, 41, 0),      scored(1, allMoves, 27, 0),      scored(1, allMoves, 18, 0),
-      scored(1, allMoves, 6, 0),       searched(330, 1, 0),             searched(690, 1, 0),
-      searched(1010, 1, 0),            searched(1530, 1, 0),            searched(2530, 1, 0),
-      searched(4650, 1, 0),            searched(8520, 1, 0),            searched(14520, 1, 0),
-      searched(28000, 1, 0),           searched(100000, 1, 0),
+      scored(1, allMoves, 6, 0),       searched(330, 1, 0),             searched(520, 1, 0),
+      searched(800, 1, 0),             searched(1350, 1, 0),            searched(2200, 1, 0),
+      searched(4000, 1, 0),            searched(8000, 1, 0),            searched(15000, 1, 0),
+      searched(30000, 1, 0),           searched(100000, 1, 0),
   };
   return styles;
 }
