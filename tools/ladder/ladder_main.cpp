@@ -2,13 +2,15 @@
 // mover), many games at once, and prints score, Elo difference with its 95% interval per pair
 // and the time per move per player.
 //
-//   ladder [--games N] [--jobs J] [--seed S] [--cap PLIES] [--openings K] [--games-log FILE] PAIR...
+//   ladder [--games N] [--jobs J] [--seed S] [--cap PLIES] [--openings K] [--first-game G]
+//          [--games-log FILE] PAIR...
 //   PAIR: A,B or A,B/GAMES (players as in player.h: 1..20, today:N, random, greedy), or "adjacent" (every
 //   level against the next), or "threes" (every level against the one three above).
 //
 // Each player is a process of its own, since the library is one per process. Game g of a pair
 // starts from opening g/2 of the fixed set (or of its first K) with the first player white in even
-// games; "same" counts games identical to an earlier one from the same opening and colours.
+// games (--first-game G numbers the games from G, to add games to an earlier run); "same" counts
+// games identical to an earlier one from the same opening and colours.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -36,6 +38,7 @@ struct Options {
   int jobs = 10;
   int cap = 400;
   int openings = 0;  // 0: all
+  int firstGame = 0;
   std::optional<uint64_t> seed;
   std::string gamesLog;
   std::vector<std::pair<std::string, std::string>> pairs;
@@ -83,6 +86,7 @@ Options parseOptions(int argc, char** argv) {
     else if (word == "--jobs") o.jobs = std::clamp(std::stoi(value()), 1, 10);
     else if (word == "--cap") o.cap = std::stoi(value());
     else if (word == "--openings") o.openings = std::stoi(value());
+    else if (word == "--first-game") o.firstGame = std::stoi(value());
     else if (word == "--seed") o.seed = std::stoull(value());
     else if (word == "--games-log") o.gamesLog = value();
     else addPairs(o, word);
@@ -108,7 +112,7 @@ class Ladder {
     int most = *std::max_element(o_.pairGames.begin(), o_.pairGames.end());
     for (int g = 0; g < most; ++g)
       for (size_t p = 0; p < o_.pairs.size(); ++p)
-        if (g < o_.pairGames[p]) jobs_.push_back({p, g});
+        if (g < o_.pairGames[p]) jobs_.push_back({p, o_.firstGame + g});
     if (!o_.gamesLog.empty()) log_.open(o_.gamesLog);
   }
 

@@ -68,9 +68,9 @@ const std::vector<LevelStyle>& ladderStyles() {
       scored(1, allMoves, 85, 0.054),  scored(1, allMoves, 65, 0.023),  scored(1, allMoves, 51, 0.008),
       scored(1, allMoves, 41, 0),      scored(1, allMoves, 27, 0),      scored(1, allMoves, 18, 0),
       scored(1, allMoves, 6, 0),       searched(330, 1, 0),             searched(520, 1, 0),
-      searched(800, 1, 0),             searched(1350, 1, 0),            searched(2200, 1, 0),
-      searched(4000, 1, 0),            searched(8000, 1, 0),            searched(15000, 1, 0),
-      searched(30000, 1, 0),           searched(100000, 1, 0),
+      searched(940, 1, 0),             searched(1450, 1, 0),            searched(2460, 1, 0),
+      searched(3710, 1, 0),            searched(6190, 1, 0),            searched(13600, 1, 0),
+      searched(36000, 1, 0),           searched(100000, 1, 0),
   };
   return styles;
 }
