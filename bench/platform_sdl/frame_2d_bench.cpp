@@ -31,7 +31,9 @@ class UnpacedBackend : public platform::Backend {
   explicit UnpacedBackend(platform::sdl::WindowBackend& window) : window_(window) {}
   void beginFrame() override { window_.beginFrame(); }
   double frameSeconds() override { return window_.frameSeconds(); }
-  void render(platform::Scene& scene, GameObject& kept) override { window_.render(scene, kept); }
+  void render(platform::Scene& scene, GameObject& kept, const platform::DrawList& canvas) override {
+    window_.render(scene, kept, canvas);
+  }
   void endFrame() override {}
   bool quitRequested() const override { return false; }
   bool screenshot(const std::filesystem::path& file, std::string& error) override {

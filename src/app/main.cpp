@@ -1,8 +1,8 @@
 // quorvath: the game's executable. Picks the backend, opens the first scene, and either plays
 // or runs a script.
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "app/command_line.h"
 #include "app/script_runner.h"
@@ -10,14 +10,19 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "platform/regular_file.h"
 #include "platform/runtime.h"
 #include "scenes/scene_registry.h"
+#include "services/screen_shots.h"
 #include "settings/features.h"
 #ifdef QUORVATH_HAVE_WINDOW
 #include "platform/sdl/window_backend.h"
 #endif
 
 namespace {
+
+// A script of this size runs for hours; anything larger is not one.
+constexpr size_t kLargestScript = 16 << 20;
 
 std::unique_ptr<platform::Backend> makeBackend(bool headless) {
   if (headless) return std::make_unique<platform::headless::HeadlessBackend>();
@@ -57,18 +62,20 @@ int main(int argc, char** argv) {
   scenes::preparePictures(*backend);
   settings::features::initialize();
 
-  std::ifstream script;
+  std::istringstream script;
   if (!options->script.empty()) {
-    script.open(options->script);
-    if (!script) {
-      std::cerr << "quorvath: cannot read script " << options->script << "\n";
+    auto file = platform::readRegularFile(options->script, kLargestScript);
+    if (file.outcome != platform::RegularFileRead::Outcome::read) {
+      std::cerr << "quorvath: cannot read script " << options->script << ": " << file.why << "\n";
       return 2;
     }
+    script.str(std::move(file.text));
   }
   if (!runtime.loadSceneNow(options->scene)) {
     std::cerr << "quorvath: unknown scene " << options->scene << "\n";
     return 2;
   }
+  services::ScreenShots::install(runtime);
   if (options->script.empty()) {
     runtime.run();
     return 0;

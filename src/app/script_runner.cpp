@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -22,11 +23,19 @@ namespace {
 using platform::InputEvent;
 
 constexpr int kDragSteps = 10;
+// Every white-space character separates words, and a line of nothing else is blank.
+constexpr const char* kBlank = " \t\r\n\v\f";
+// Waits longer than an hour are a mistake in the script, not a plan.
+constexpr double kLongestWait = 3600;
+constexpr size_t kLongestLine = 64 * 1024;
 
 std::vector<std::string> splitWords(const std::string& line) {
-  std::istringstream in(line);
   std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
+  for (size_t pos = line.find_first_not_of(kBlank); pos != std::string::npos; pos = line.find_first_not_of(kBlank, pos)) {
+    size_t end = line.find_first_of(kBlank, pos);
+    words.push_back(line.substr(pos, end - pos));
+    pos = end;
+  }
   return words;
 }
 
@@ -34,16 +43,40 @@ std::vector<std::string> splitWords(const std::string& line) {
 std::string restAfter(const std::string& line, size_t count) {
   size_t pos = 0;
   for (size_t i = 0; i < count; ++i) {
-    pos = line.find_first_not_of(" \t", pos);
+    pos = line.find_first_not_of(kBlank, pos);
     if (pos == std::string::npos) return {};
-    pos = line.find_first_of(" \t", pos);
+    pos = line.find_first_of(kBlank, pos);
     if (pos == std::string::npos) return {};
   }
-  pos = line.find_first_not_of(" \t", pos);
+  pos = line.find_first_not_of(kBlank, pos);
   if (pos == std::string::npos) return {};
-  std::string rest = line.substr(pos);
-  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
-  return rest;
+  return line.substr(pos, line.find_last_not_of(kBlank) + 1 - pos);
+}
+
+// Seconds for wait and until: a number from `lowest` to an hour.
+std::optional<double> parseSeconds(const std::string& s, double lowest) {
+  std::istringstream in(s);
+  in.imbue(std::locale::classic());
+  double v = 0;
+  if (!(in >> v) || !in.eof() || !(v >= lowest && v <= kLongestWait)) return std::nullopt;
+  return v;
+}
+
+// The next line of `in`, without its line end. False at the end of the script; `tooLong` when
+// the line runs past kLongestLine (an endless file, say), whose rest is not read.
+bool readLine(std::istream& in, std::string& line, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* buffer = in.rdbuf();
+  for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+    if (c == '\n') return true;
+    if (line.size() == kLongestLine) {
+      tooLong = true;
+      return true;
+    }
+    line += static_cast<char>(c);
+  }
+  return !line.empty();
 }
 
 std::optional<double> parseNumber(const std::string& s) {
@@ -58,6 +91,13 @@ std::optional<int> parseCount(const std::string& s) {
   auto v = parseNumber(s);
   if (!v || *v < 0 || *v != std::floor(*v) || *v > 1e7) return std::nullopt;
   return static_cast<int>(*v);
+}
+
+std::string formatNumber(double v) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << v;
+  return out.str();
 }
 
 // The text an object shows: its label, its input field, or the first label beneath it.
@@ -128,8 +168,8 @@ void ScriptRunner::registerCommands() {
   };
   commands_["wait"] = [=, this](const Words& w, const std::string&) -> Result {
     if (auto r = arity(w, 1, 1)) return r;
-    auto seconds = parseNumber(w[1]);
-    if (!seconds || *seconds < 0) return malformed("wait needs seconds");
+    auto seconds = parseSeconds(w[1], 0);
+    if (!seconds) return malformed("wait needs seconds from 0 to 3600");
     const double until = platform::frametime::unscaledTime() + *seconds - 1e-9;
     while (platform::frametime::unscaledTime() < until && !runtime_.quitRequested()) runtime_.frame();
     return std::nullopt;
@@ -138,8 +178,8 @@ void ScriptRunner::registerCommands() {
     if (auto r = arity(w, 2, 3)) return r;
     double limit = 30;
     if (w.size() == 4) {
-      auto s = parseNumber(w[3]);
-      if (!s || *s <= 0) return malformed("until needs a positive time limit");
+      auto s = parseSeconds(w[3], 0);
+      if (!s || *s == 0) return malformed("until needs a time limit above 0 and up to 3600 s");
       limit = *s;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
@@ -205,10 +245,12 @@ void ScriptRunner::registerCommands() {
   };
   commands_["pref"] = [=](const Words& w, const std::string&) -> Result {
     if (auto r = arity(w, 2, 2)) return r;
+    if (!platform::prefs::isValidKey(w[1])) return malformed("pref key is not UTF-8 text");
     auto v = parseNumber(w[2]);
     if (!v) return malformed("pref needs a number");
     bool isFloat = w[2].find_first_of(".eE") != std::string::npos;
     if (isFloat) {
+      if (std::fabs(*v) > std::numeric_limits<float>::max()) return malformed("pref value out of range");
       platform::prefs::setFloat(w[1], static_cast<float>(*v));
     } else {
       if (*v < INT32_MIN || *v > INT32_MAX) return malformed("pref value out of range");
@@ -237,6 +279,22 @@ void ScriptRunner::registerCommands() {
       auto* o = runtime_.find(w[2]);
       bool active = o && o->activeInHierarchy();
       if (active != (w[3] == "1")) return Failure{1, w[2] + " is " + (o ? (active ? "active" : "inactive") : "missing")};
+      return std::nullopt;
+    }
+    if (what == "pref") {
+      // The stored value of a key, as its own type prints it; "absent" when there is none. A read
+      // of another type than the stored one gives the default, so two defaults tell the type.
+      if (w.size() != 4) return malformed("expect pref KEY VALUE");
+      std::string actual = "absent";
+      if (platform::prefs::hasKey(w[2])) {
+        if (platform::prefs::getInt(w[2], 0) == platform::prefs::getInt(w[2], 1))
+          actual = std::to_string(platform::prefs::getInt(w[2], 0));
+        else if (platform::prefs::getInt64(w[2], 0) == platform::prefs::getInt64(w[2], 1))
+          actual = std::to_string(platform::prefs::getInt64(w[2], 0));
+        else
+          actual = formatNumber(platform::prefs::getFloat(w[2], 0));
+      }
+      if (actual != w[3]) return Failure{1, "pref " + w[2] + " is " + actual};
       return std::nullopt;
     }
     if (what == "log") {
@@ -277,6 +335,7 @@ void ScriptRunner::registerCommands() {
 
 ScriptRunner::Result ScriptRunner::runLine(const std::string& line) {
   auto words = splitWords(line);
+  if (words.empty()) return std::nullopt;
   auto it = commands_.find(words.front());
   if (it == commands_.end()) return Failure{2, "unknown command " + words.front()};
   return it->second(words, restAfter(line, 1));
@@ -285,10 +344,14 @@ ScriptRunner::Result ScriptRunner::runLine(const std::string& line) {
 int ScriptRunner::run(std::istream& script) {
   std::string line;
   int number = 0;
-  while (!quit_ && std::getline(script, line)) {
+  bool tooLong = false;
+  while (!quit_ && readLine(script, line, tooLong)) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    auto first = line.find_first_not_of(" \t");
+    if (tooLong) {
+      err_ << "script line " << number << ": longer than " << kLongestLine << " bytes\n";
+      return 2;
+    }
+    auto first = line.find_first_not_of(kBlank);
     if (first == std::string::npos || line[first] == '#') continue;
     if (runtime_.quitRequested()) break;
     if (auto failure = runLine(line)) {

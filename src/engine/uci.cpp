@@ -2,6 +2,7 @@
 #include "engine/uci.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -17,6 +18,13 @@ using namespace std::chrono_literals;
 
 constexpr int commandBufferLength = 1000;
 constexpr int answerBufferLength = 100;
+// The 1000 characters hold the legal moves of every position of real play. A reply that comes
+// within one move ("e7e8q ") of the end may have been cut, and is asked for again with more room.
+constexpr size_t longestMoveText = 6;
+constexpr int legalMoveBufferGrowth = 8;
+constexpr int largestLegalMoveBuffer = 64000;
+// The longest minimum reply delay the bridge waits, in milliseconds.
+constexpr double longestWaitTime = 60000;
 constexpr auto readyPoll = 10ms;
 constexpr auto answerPoll = 40ms;
 constexpr const char* noBestMoveError = "La risposta al commando 'go' non contiene la stringa 'bestmove'";
@@ -98,6 +106,11 @@ void Uci::setPosition(const std::string& startpos, const std::vector<std::string
 std::vector<std::string> Uci::legalMoves(const std::string& startpos, const std::vector<std::string>& moves) {
   setPosition(startpos, moves);
   std::string reply = uciCommand("legalmove");
+  for (int length = commandBufferLength;
+       reply.size() + longestMoveText > size_t(length - 1) && length < largestLegalMoveBuffer;) {
+    length *= legalMoveBufferGrowth;
+    reply = callLibrary("legalmove", length);
+  }
   // Every move ends with a space; whatever follows the last space is dropped.
   std::vector<std::string> result;
   size_t start = 0;
@@ -115,12 +128,21 @@ std::string goCommandText(int nodes, int time) {
   return command;
 }
 
+// The delay comes from the settings: one that is not a number of milliseconds from 0 to a minute
+// (an infinite maxTime, say) would keep the answer back for ever.
+double boundedWaitTime(double milliseconds) {
+  if (std::isfinite(milliseconds) && milliseconds >= 0 && milliseconds <= longestWaitTime) return milliseconds;
+  double bounded = std::isfinite(milliseconds) ? std::clamp(milliseconds, 0.0, longestWaitTime) : 0.0;
+  platform::log::warning("Reply delay of " + std::to_string(milliseconds) + " ms taken as " + std::to_string(bounded) + " ms");
+  return bounded;
+}
+
 void Uci::search(const std::string& startpos, const std::vector<std::string>& moves, int nodes, int time) {
   searchStarted.store(true, std::memory_order_release);
   setPosition(startpos, moves);
   using settings::features;
   float seconds = features::minTime + float(platform::random::value()) * (features::maxTime - features::minTime);
-  GoCommandParameters parameters{goCommandText(nodes, time), double(seconds) * 1000.0};
+  GoCommandParameters parameters{goCommandText(nodes, time), boundedWaitTime(double(seconds) * 1000.0)};
   if (!library_.loaded()) {
     platform::log::error(library_.error);
     return;
@@ -172,12 +194,14 @@ std::string Uci::bestMoveStr() const {
   return bestMoveStr_;
 }
 
-std::string Uci::uciCommand(const std::string& command) {
+std::string Uci::uciCommand(const std::string& command) { return callLibrary(command, commandBufferLength); }
+
+std::string Uci::callLibrary(const std::string& command, int length) {
   if (!library_.loaded()) return {};
-  char buffer[commandBufferLength] = {};
-  library_.uciCommand(command.c_str(), buffer, commandBufferLength);
-  buffer[commandBufferLength - 1] = '\0';
-  return buffer;
+  std::vector<char> buffer(size_t(length), '\0');
+  library_.uciCommand(command.c_str(), buffer.data(), length);
+  buffer.back() = '\0';
+  return buffer.data();
 }
 
 std::string Uci::stateReply() { return library_.loaded() ? uciCommand("enginestate") : std::string(); }

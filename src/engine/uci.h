@@ -84,6 +84,8 @@ class Uci : public std::enable_shared_from_this<Uci> {
   void publishBestMove(std::string message);
   void startWorker(std::function<void()> work);
   std::string stateReply();
+  // One command with a reply buffer of `length` characters.
+  std::string callLibrary(const std::string& command, int length);
 
   EngineLibrary library_;
   Timing timing_;
@@ -96,6 +98,9 @@ class Uci : public std::enable_shared_from_this<Uci> {
 std::string positionCommand(const std::string& startpos, const std::vector<std::string>& moves);
 // The "go" line for a node budget and a move time.
 std::string goCommandText(int nodes, int time);
+// The minimum reply delay in milliseconds, brought into 0..60000; a delay that is not a number
+// gives none.
+double boundedWaitTime(double milliseconds);
 // The move of a "bestmove" message: 5 characters from index 9, cut to 4 unless the fifth is a
 // promotion letter.
 std::string moveOfBestMoveMessage(std::string message);

@@ -12,6 +12,7 @@ namespace platform {
 
 class Scene;
 class GameObject;
+class DrawList;
 class SoundPool;
 
 class Backend {
@@ -21,8 +22,9 @@ class Backend {
   virtual void beginFrame() = 0;
   // Real seconds the coming frame stands for.
   virtual double frameSeconds() = 0;
-  // Draws the open scene and the kept objects.
-  virtual void render(Scene& scene, GameObject& kept) = 0;
+  // Draws the frame: the canvases as the runtime's draw list has them, and the 3D scene of the
+  // open scene and the kept objects.
+  virtual void render(Scene& scene, GameObject& kept, const DrawList& canvas) = 0;
   // Waits for the next frame as the backend paces them.
   virtual void endFrame() = 0;
   virtual bool quitRequested() const = 0;

@@ -14,9 +14,8 @@ namespace {
 void collect(GameObject& object, Vec2 canvasPoint, int& depth, std::vector<HitResult>& out) {
   if (!object.activeSelf() || object.destroyed()) return;
   ++depth;
-  for (auto& c : object.components()) {
-    auto* g = c->asGraphic();
-    if (!g || !g->enabled() || !g->raycastTarget()) continue;
+  for (Graphic* g : object.componentsOf<Graphic>()) {
+    if (!g->enabled() || !g->raycastTarget()) continue;
     if (object.rect().containsCanvasPoint(canvasPoint)) out.push_back({&object, depth});
     break;
   }

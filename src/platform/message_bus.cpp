@@ -12,8 +12,15 @@ std::vector<Message> pending;
 
 void post(std::string objectName, std::string operation, std::string text) {
   std::lock_guard lock(mutex);
-  pending.push_back({std::move(objectName), std::move(operation), std::move(text)});
+  pending.push_back({std::move(objectName), std::move(operation), std::move(text), {}});
 }
+
+namespace detail {
+void postCall(std::function<void()> call) {
+  std::lock_guard lock(mutex);
+  pending.push_back({{}, {}, {}, std::move(call)});
+}
+}  // namespace detail
 
 std::vector<Message> takeAll() {
   std::lock_guard lock(mutex);

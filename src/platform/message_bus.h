@@ -3,6 +3,7 @@
 // open scene, in the order posted. This is how plug-ins and service callbacks answer.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,16 @@ struct Message {
   std::string objectName;
   std::string operation;
   std::string text;
+  std::function<void()> call;  // set for a typed post (post.h): runs instead of a by-name delivery
 };
 
 // Thread-safe.
 void post(std::string objectName, std::string operation, std::string text = {});
+namespace detail {
+// Thread-safe. Queues a call among the messages, for post.h.
+void postCall(std::function<void()> call);
+}  // namespace detail
+
 // Runtime only: takes every message posted so far.
 std::vector<Message> takeAll();
 void clear();

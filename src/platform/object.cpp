@@ -151,20 +151,52 @@ void GameObject::setSiblingIndex(int index) {
 void GameObject::setAsLastSibling() { setSiblingIndex(parent_ ? static_cast<int>(parent_->children_.size()) : 0); }
 void GameObject::setAsFirstSibling() { setSiblingIndex(0); }
 
+namespace {
+
+// Calls `visit(match, active)` for each match of `path` under `under`, depth first, until it
+// returns true. `anyDepth`: the first segment may match below the direct children.
+template <class Visit>
+bool eachMatch(const GameObject& under, bool underActive, std::string_view path, bool anyDepth, Visit& visit) {
+  const size_t slash = path.find('/');
+  const std::string_view segment = path.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  for (auto& c : under.children()) {
+    if (c->destroyed()) continue;
+    const bool active = underActive && c->activeSelf();
+    if (c->name() == segment) {
+      if (slash == std::string_view::npos ? visit(*c, active) : eachMatch(*c, active, rest, false, visit))
+        return true;
+    }
+    if (anyDepth && eachMatch(*c, active, path, true, visit)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+GameObject* findByRule(const GameObject& under, std::string_view nameOrPath, bool underActive) {
+  if (nameOrPath.empty()) return nullptr;
+  GameObject* firstInactive = nullptr;
+  GameObject* found = nullptr;
+  auto visit = [&](const GameObject& match, bool active) {
+    auto* m = const_cast<GameObject*>(&match);
+    if (active) found = m;
+    else if (!firstInactive) firstInactive = m;
+    return active;
+  };
+  eachMatch(under, underActive, nameOrPath, true, visit);
+  return found ? found : firstInactive;
+}
+
 GameObject* GameObject::find(std::string_view nameOrPath) const {
-  if (auto slash = nameOrPath.find('/'); slash != std::string_view::npos) {
-    std::string_view head = nameOrPath.substr(0, slash);
-    for (auto& c : children_)
-      if (c->name_ == head && !c->destroyed_)
-        if (auto* found = c->find(nameOrPath.substr(slash + 1))) return found;
-    return nullptr;
-  }
-  for (auto& c : children_) {
-    if (c->destroyed_) continue;
-    if (c->name_ == nameOrPath) return c.get();
-    if (auto* found = c->find(nameOrPath)) return found;
-  }
-  return nullptr;
+  return findByRule(*this, nameOrPath, activeInHierarchy());
+}
+
+GameObject& addChild(GameObject& parent, std::string name) {
+  auto object = GameObject::create(std::move(name));
+  GameObject& result = *object;
+  object->setParent(&parent);
+  return result;
 }
 
 Scene* GameObject::scene() const {
@@ -173,8 +205,22 @@ Scene* GameObject::scene() const {
   return o->rootScene_;
 }
 
+int GameObject::nextTypeKey() {
+  static int last = 0;
+  return ++last;
+}
+
+const std::vector<Component*>& GameObject::indexType(int typeKey, bool (*isA)(Component*)) const {
+  TypeEntry entry{typeKey, {}};
+  for (auto& c : components_)
+    if (isA(c.get())) entry.matches.push_back(c.get());
+  typeIndex_.push_back(std::move(entry));
+  return typeIndex_.back().matches;
+}
+
 void GameObject::addComponentPtr(std::shared_ptr<Component> component) {
   component->attach(this);
+  typeIndex_.clear();
   Component& c = *component;
   components_.push_back(std::move(component));
   layout::markDirty();
@@ -184,6 +230,7 @@ void GameObject::addComponentPtr(std::shared_ptr<Component> component) {
 
 void GameObject::removeComponent(Component& component) {
   std::erase_if(components_, [&](const std::shared_ptr<Component>& c) { return c.get() == &component; });
+  typeIndex_.clear();
   layout::markDirty();
 }
 
@@ -206,6 +253,7 @@ void destroy(GameObject* object) {
 void destroy(const Ref<GameObject>& object) { destroy(object.get()); }
 
 void destroy(Component& component) {
+  component.markDestroyed();
   if (Runtime* rt = Runtime::currentOrNull()) {
     rt->scheduleRemoval(component);
     return;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -23,13 +24,16 @@ class Scene;
 
 using DumpLines = std::vector<std::pair<std::string, std::string>>;
 
-// A weak reference to an object or component that reads as false once its object is destroyed.
+// A weak reference to an object or component that reads as false once it (or, for a component,
+// its object) is destroyed. Copying one is safe on any thread; reading it is for the main thread.
 template <class T>
 class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(std::shared_ptr<T> p) : ptr_(p) {}
+  // From an object or component that lives in the tree (every one does: they are made shared).
+  Ref(T& target) : ptr_(std::static_pointer_cast<T>(target.shared_from_this())) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& o) : ptr_(o.weak()) {}
 
@@ -44,7 +48,7 @@ class Ref {
   std::weak_ptr<T> ptr_;
 };
 
-class Component {
+class Component : public std::enable_shared_from_this<Component> {
  public:
   virtual ~Component();
   Component() = default;
@@ -57,6 +61,8 @@ class Component {
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
+  // Set by destroy(component): every Ref reads as gone at once, removal follows at frame end.
+  bool destroyed() const { return destroyed_; }
   // Enabled and on an object that is active in its hierarchy.
   bool isActiveAndEnabled() const;
 
@@ -74,18 +80,18 @@ class Component {
   virtual void onMessage(const std::string& /*operation*/, const std::string& /*text*/) {}
   // Adds `key: value` lines for the script runner's dump.
   virtual void dump(DumpLines& /*out*/) const {}
-  // The drawable side of the component, if it has one (cheaper than a cast on hot paths).
-  virtual class Graphic* asGraphic() { return nullptr; }
   // A copy for instantiate(); components that cannot be copied return nothing.
   virtual std::shared_ptr<Component> clone() const { return nullptr; }
 
-  // Tasks owned by this component. They stop when it is destroyed.
+  // Tasks owned by this component. They stop when it is destroyed or its object is hidden
+  // (runtime.h).
   int startTask(Task task);
   void stopTask(int id);
   void stopAllTasks();
   size_t runningTaskCount() const { return tasks_.size(); }
 
-  // Named delayed calls in scaled seconds.
+  // Named delayed calls in scaled seconds. Cancelled, like tasks, when the component is destroyed
+  // or its object is hidden.
   void invoke(const std::string& name, double delaySeconds, std::function<void()> call);
   void cancelInvoke(const std::string& name);
   void cancelAllInvokes();
@@ -98,15 +104,17 @@ class Component {
   void runStart();
   void stepTasksAndInvokes();
   void attach(GameObject* owner) { owner_ = owner; }
+  void markDestroyed() { destroyed_ = true; }
   bool hasTasksOrInvokes() const { return !tasks_.empty() || !invokes_.empty(); }
 
  protected:
   // For clone(): a copy keeps the enabled flag only; tasks, calls and lifecycle start afresh.
-  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
 
  private:
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
+  bool destroyed_ = false;
   bool awoken_ = false;
   bool started_ = false;
   TaskList tasks_;
@@ -126,6 +134,29 @@ class Cloneable : public Base {
   std::shared_ptr<Component> clone() const override {
     return std::make_shared<Derived>(static_cast<const Derived&>(*this));
   }
+};
+
+// The components of one type on one object, as GameObject::componentsOf gives them.
+template <class T>
+class ComponentRange {
+ public:
+  using List = std::vector<Component*>;
+  explicit ComponentRange(const List& list) : list_(&list) {}
+  struct iterator {
+    List::const_iterator at;
+    T* operator*() const { return static_cast<T*>(*at); }
+    iterator& operator++() {
+      ++at;
+      return *this;
+    }
+    bool operator==(const iterator&) const = default;
+  };
+  iterator begin() const { return {list_->begin()}; }
+  iterator end() const { return {list_->end()}; }
+  bool empty() const { return list_->empty(); }
+
+ private:
+  const List* list_;
 };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
@@ -158,7 +189,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void setSiblingIndex(int index);
   void setAsLastSibling();
   void setAsFirstSibling();
-  // The first descendant (depth first, self excluded) with this name, or a path "a/b/c".
+  // A descendant (self excluded) by the name lookup rule below.
   GameObject* find(std::string_view nameOrPath) const;
   // The scene this object belongs to, or nullptr outside the open scene.
   Scene* scene() const;
@@ -173,17 +204,31 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     return result;
   }
   void addComponentPtr(std::shared_ptr<Component> component);
+  // Components by type (a base type matches every component derived from it), in the order
+  // added. The first lookup of a type on an object sorts its components once; later ones read
+  // the index, which adding or removing a component clears.
   template <class T>
   T* getComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    const auto& matches = componentsOfType(kTypeKey<T>, &isA<T>);
+    return matches.empty() ? nullptr : static_cast<T*>(matches.front());
   }
   template <class T>
   Ref<T> getComponentRef() const {
-    for (auto& c : components_)
-      if (auto t = std::dynamic_pointer_cast<T>(c)) return Ref<T>(t);
-    return {};
+    T* t = getComponent<T>();
+    return t ? Ref<T>(*t) : Ref<T>();
+  }
+  // The components of the type without a copy, for passes over the whole tree: valid until a
+  // component is added to or removed from this object.
+  template <class T>
+  ComponentRange<T> componentsOf() const {
+    return ComponentRange<T>(componentsOfType(kTypeKey<T>, &isA<T>));
+  }
+  // Every component of the type, in the order added.
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (Component* c : componentsOfType(kTypeKey<T>, &isA<T>)) out.push_back(static_cast<T*>(c));
+    return out;
   }
   template <class T>
   T* getComponentInChildren() const {
@@ -213,6 +258,26 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
  private:
   explicit GameObject(std::string name);
   void attachChild(std::shared_ptr<GameObject> child, int index);
+  template <class T>
+  static bool isA(Component* c) {
+    return dynamic_cast<T*>(c) != nullptr;
+  }
+  // A number per type, cheaper to compare than type_info (which may compare names).
+  static int nextTypeKey();
+  template <class T>
+  static inline const int kTypeKey = nextTypeKey();
+  const std::vector<Component*>& componentsOfType(int typeKey, bool (*isA)(Component*)) const {
+    for (const TypeEntry& e : typeIndex_)
+      if (e.typeKey == typeKey) return e.matches;
+    return indexType(typeKey, isA);
+  }
+  const std::vector<Component*>& indexType(int typeKey, bool (*isA)(Component*)) const;
+
+  struct TypeEntry {
+    int typeKey;
+    std::vector<Component*> matches;
+  };
+  mutable std::vector<TypeEntry> typeIndex_;
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -233,6 +298,30 @@ void destroy(GameObject* object);
 void destroy(const Ref<GameObject>& object);
 void destroy(Component& component);
 
+// The name lookup rule, the same for GameObject::find, Scene::find and Runtime::find (which the
+// script runner, the message bus and by-name events use; a controller keeps Refs to its own
+// objects instead of looking them up):
+// - a plain name matches any descendant; a path "a/b/c" matches a descendant "a", then its
+//   direct child "b", then that one's direct child "c";
+// - matches are taken depth first in child order, and an object active in its hierarchy comes
+//   before every inactive one; the first inactive match is the answer only when no match is active;
+// - destroyed objects never match.
+// `underActive`: whether `under` itself counts as active (a scene's holder does).
+GameObject* findByRule(const GameObject& under, std::string_view nameOrPath, bool underActive);
+
+// Creates a child named `name` as the last child of `parent`, with one component of each listed
+// type. Returns the object alone, or, with components, the object and each component in order:
+//   GameObject& panel = addChild(canvas, "panel");
+//   auto [title, image] = addChild<Image>(canvas, "imageTitle");
+GameObject& addChild(GameObject& parent, std::string name);
+template <class... Components>
+  requires(sizeof...(Components) > 0)
+std::tuple<GameObject&, Components&...> addChild(GameObject& parent, std::string name) {
+  GameObject& object = addChild(parent, std::move(name));
+  // Braced initialisation: components are added in the listed order.
+  return std::tuple<GameObject&, Components&...>{object, object.addComponent<Components>()...};
+}
+
 // A template: a function that builds a fresh subtree.
 using Template = std::function<std::shared_ptr<GameObject>()>;
 // Builds a subtree from a template and puts it under `parent` (last child).
@@ -247,7 +336,8 @@ T* Ref<T>::get() const {
   if constexpr (std::is_base_of_v<GameObject, T>) {
     if (p->destroyed()) return nullptr;
   } else {
-    if (static_cast<const Component&>(*p).gameObject().destroyed()) return nullptr;
+    const Component& c = *p;
+    if (c.destroyed() || c.gameObject().destroyed()) return nullptr;
   }
   return p.get();
 }

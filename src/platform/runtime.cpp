@@ -38,7 +38,8 @@ void wakeTree(GameObject& object) {
   for (auto& child : children) wakeTree(*child);
 }
 
-// Leaving the active hierarchy stops a component's tasks, as a hidden object runs nothing.
+// Leaving the active hierarchy stops a component's tasks and cancels its delayed calls, as a
+// hidden object runs nothing (runtime.h).
 void sleepComponentsAndChildren(GameObject& object);
 
 void sleepTree(GameObject& object) {
@@ -49,6 +50,7 @@ void sleepComponentsAndChildren(GameObject& object) {
   for (auto& c : object.components()) {
     if (!c->awoken()) continue;
     c->stopAllTasks();
+    c->cancelAllInvokes();
     if (c->enabled()) c->onDisable();
   }
   for (auto& child : object.children()) sleepTree(*child);
@@ -108,6 +110,7 @@ bool Runtime::loadSceneNow(const std::string& name) {
   scene_.reset();
   kept_->setSceneRoot(nullptr);
   (*builder)(*next);
+  next->warnAboutDuplicateNames();
   scene_ = std::move(next);
   kept_->setSceneRoot(scene_.get());
   screen::requestOrientation(scene_->orientation);
@@ -174,13 +177,18 @@ void Runtime::forEachLiveComponent(F&& f) {
 
 void Runtime::deliverMessages() {
   for (auto& m : messages::takeAll()) {
+    if (m.call) {
+      m.call();
+      continue;
+    }
     GameObject* target = find(m.objectName);
     if (!target) {
       log::warning("Message " + m.operation + " for a missing object: " + m.objectName);
       continue;
     }
     auto components = target->components();
-    for (auto& c : components) c->onMessage(m.operation, m.text);
+    for (auto& c : components)
+      if (!c->destroyed()) c->onMessage(m.operation, m.text);
   }
 }
 
@@ -246,7 +254,10 @@ void Runtime::frame() {
   });
 
   ensureLayout();
-  if (scene_) backend_.render(*scene_, *kept_);
+  if (scene_) {
+    drawList_.build(scene_->root(), *kept_, frametime::unscaledTime());
+    backend_.render(*scene_, *kept_, drawList_);
+  }
   forEachLiveComponent([](Component& c) {
     if (c.enabled() && c.started()) c.afterRender();
   });

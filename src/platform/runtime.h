@@ -2,6 +2,12 @@
 //   input -> bus messages -> start -> interface events -> update -> tasks and delayed calls ->
 //   layout -> render -> after-render -> removals -> scene load.
 // One runtime per process; main thread only.
+//
+// Hiding: an object that leaves the active hierarchy (itself or a parent hidden, or moved under
+// a hidden parent) runs nothing. Its components get onDisable; their tasks stop and their delayed
+// calls (Component::invoke) are cancelled, both for good: showing the object again gives
+// onEnable and starts neither again, so whatever shows a panel starts what the panel runs.
+// Disabling one component (setEnabled(false)) only stops its update and after-render steps.
 #pragma once
 
 #include <memory>
@@ -9,6 +15,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/draw_list.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 
@@ -51,6 +58,8 @@ class Runtime {
 
   // Brings the layout up to date with the tree and the screen.
   void ensureLayout();
+  // The canvas pass of the last rendered frame.
+  const DrawList& drawList() const { return drawList_; }
 
   // Object-tree hooks.
   void attachedToScene(GameObject& object);
@@ -71,6 +80,7 @@ class Runtime {
 
   Backend& backend_;
   std::unique_ptr<Scene> scene_;
+  DrawList drawList_;
   std::shared_ptr<GameObject> kept_;
   std::string pendingScene_;
   bool quitRequested_ = false;

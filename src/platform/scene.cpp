@@ -13,13 +13,16 @@ std::map<std::string, SceneBuilder>& builders() {
   return b;
 }
 
-GameObject* findByName(const GameObject& root, std::string_view name, bool activeOnly) {
-  for (auto& c : root.children()) {
-    if (c->destroyed()) continue;
-    if (c->name() == name && (!activeOnly || c->activeInHierarchy())) return c.get();
-    if (auto* found = findByName(*c, name, activeOnly)) return found;
+void warnDuplicateNames(const GameObject& object) {
+  const auto& children = object.children();
+  for (size_t i = 0; i < children.size(); ++i) {
+    for (size_t j = 0; j < i; ++j)
+      if (children[j]->name() == children[i]->name()) {
+        log::warning("Two objects named " + children[i]->name() + " under " + object.name());
+        break;
+      }
+    warnDuplicateNames(*children[i]);
   }
-  return nullptr;
 }
 
 void collectTagged(const GameObject& root, std::string_view tag, std::vector<GameObject*>& out) {
@@ -46,16 +49,17 @@ GameObject& Scene::addRoot(std::shared_ptr<GameObject> object) {
   return result;
 }
 
-GameObject* Scene::find(std::string_view name) const {
+GameObject* Scene::find(std::string_view nameOrPath) const {
+  GameObject* inScene = findByRule(*root_, nameOrPath, true);
+  if (inScene && inScene->activeInHierarchy()) return inScene;
   Runtime* rt = Runtime::currentOrNull();
-  GameObject* kept = rt && rt->scene() == this ? &rt->kept() : nullptr;
-  for (bool activeOnly : {true, false}) {
-    if (auto* found = findByName(*root_, name, activeOnly)) return found;
-    if (kept)
-      if (auto* found = findByName(*kept, name, activeOnly)) return found;
-  }
-  return nullptr;
+  if (rt && rt->scene() == this)
+    if (GameObject* kept = findByRule(rt->kept(), nameOrPath, true); kept && (!inScene || kept->activeInHierarchy()))
+      return kept;
+  return inScene;
 }
+
+void Scene::warnAboutDuplicateNames() const { warnDuplicateNames(*root_); }
 
 std::vector<GameObject*> Scene::findWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;

@@ -28,14 +28,23 @@ class Scene {
   GameObject& createRoot(std::string name);
   GameObject& addRoot(std::shared_ptr<GameObject> object);
 
-  // The first object of that name, active ones before inactive ones, the objects kept across
-  // scenes included.
-  GameObject* find(std::string_view name) const;
+  // An object by the name lookup rule (object.h: paths, active objects first), the objects kept
+  // across scenes included (after the scene's own).
+  GameObject* find(std::string_view nameOrPath) const;
+  // Active objects with this tag, the kept ones included.
   std::vector<GameObject*> findWithTag(std::string_view tag) const;
 
-  // The component that `dump` asks for its lines (a scene's controller).
-  void setController(Component* controller) { controller_ = controller; }
-  Component* controller() const { return controller_; }
+  // The component that `dump` asks for its lines (a scene's controller). Held as a Ref, so a
+  // destroyed controller reads as none.
+  void setController(Component& controller) { controller_ = controller; }
+  [[deprecated("pass the controller by reference")]] void setController(Component* controller) {
+    controller_ = controller ? Ref<Component>(*controller) : Ref<Component>();
+  }
+  Component* controller() const { return controller_.get(); }
+
+  // Logs every name that two children of one parent share (the runtime calls it once the
+  // builder has run): lookups by name would reach only one of them.
+  void warnAboutDuplicateNames() const;
 
   // The orientation the scene wants; the window turns to it when the scene opens.
   Orientation orientation = Orientation::portrait;
@@ -43,7 +52,7 @@ class Scene {
  private:
   std::string name_;
   std::shared_ptr<GameObject> root_;
-  Component* controller_ = nullptr;
+  Ref<Component> controller_;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;

@@ -3,8 +3,10 @@
 // resumes it once per frame (after the per-frame routines); stopping the component's tasks
 // destroys their frames. Main thread only.
 //
-//   platform::Task blink(Image& img) {
-//     for (int i = 0; i < 3; ++i) { img.setColor(red); co_await platform::waitSeconds(0.5); ... }
+// A task outlives the frame that started it, so it holds what it works on as a Ref, never as a
+// reference, and stops when the Ref reads as gone:
+//   platform::Task blink(platform::Ref<Image> img) {
+//     for (int i = 0; i < 3 && img; ++i) { img->setColor(red); co_await platform::waitSeconds(0.5); ... }
 //   }
 //   startTask(blink(image));
 #pragma once

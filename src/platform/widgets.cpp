@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/layout_dirty.h"
-#include "platform/scene.h"
 
 namespace platform {
 
@@ -68,9 +67,7 @@ Color Selectable::currentTint() const {
 
 void Button::click() {
   if (!interactable() || !isActiveAndEnabled()) return;
-  // Copy: a handler may add or clear listeners, or destroy this button.
-  auto handlers = onClick_;
-  for (auto& h : handlers) h();
+  onClick_.invoke();
 }
 
 // ---- Toggle ----
@@ -79,13 +76,17 @@ void Toggle::setIsOn(bool on) {
   if (on == isOn_) return;
   isOn_ = on;
   showCheckmark();
-  auto handlers = onValueChanged_;
-  for (auto& h : handlers) h(on);
+  // The others go off first, so that every handler sees one toggle on.
+  if (ToggleGroup* g = group_.get(); g && on) g->turnOthersOff(*this);
+  onValueChanged_.invoke(on);
 }
 
 void Toggle::setIsOnWithoutNotify(bool on) {
   isOn_ = on;
   showCheckmark();
+  if (ToggleGroup* g = group_.get(); g && on)
+    for (Toggle* t : g->toggles())
+      if (t != this) t->setIsOnWithoutNotify(false);
 }
 
 void Toggle::setCheckmark(GameObject* mark) {
@@ -98,30 +99,51 @@ void Toggle::showCheckmark() {
   layout::markDirty();
 }
 
-namespace {
-
-void collectToggles(GameObject& o, int group, std::vector<Toggle*>& out) {
-  for (auto& c : o.components())
-    if (auto* t = dynamic_cast<Toggle*>(c.get()); t && t->group == group) out.push_back(t);
-  for (auto& child : o.children()) collectToggles(*child, group, out);
+void Toggle::setGroup(ToggleGroup* group) {
+  if (ToggleGroup* old = group_.get(); old && old != group) old->remove(*this);
+  group_ = group ? Ref<ToggleGroup>(*group) : Ref<ToggleGroup>();
+  if (group) group->add(*this);
 }
 
-}  // namespace
+void Toggle::awake() {
+  if (ToggleGroup* g = group_.get()) g->add(*this);
+}
 
 void Toggle::pointerClick() {
   if (!interactable() || !isActiveAndEnabled()) return;
-  if (group == 0) {
+  if (!group_) {
     setIsOn(!isOn_);
     return;
   }
-  if (isOn_) return;
-  if (Scene* scene = gameObject().scene()) {
-    std::vector<Toggle*> others;
-    collectToggles(scene->root(), group, others);
-    for (auto* t : others)
-      if (t != this) t->setIsOn(false);
-  }
-  setIsOn(true);
+  if (!isOn_) setIsOn(true);
+}
+
+void ToggleGroup::add(Toggle& toggle) {
+  std::erase_if(toggles_, [](const Ref<Toggle>& t) { return !t; });
+  if (std::none_of(toggles_.begin(), toggles_.end(), [&](const Ref<Toggle>& t) { return t.get() == &toggle; }))
+    toggles_.emplace_back(toggle);
+}
+
+void ToggleGroup::remove(Toggle& toggle) {
+  std::erase_if(toggles_, [&](const Ref<Toggle>& t) { return !t || t.get() == &toggle; });
+}
+
+std::vector<Toggle*> ToggleGroup::toggles() const {
+  std::vector<Toggle*> out;
+  for (auto& t : toggles_)
+    if (Toggle* live = t.get()) out.push_back(live);
+  return out;
+}
+
+Toggle* ToggleGroup::activeToggle() const {
+  for (Toggle* t : toggles())
+    if (t->isOn()) return t;
+  return nullptr;
+}
+
+void ToggleGroup::turnOthersOff(const Toggle& on) {
+  for (Toggle* t : toggles())
+    if (t != &on) t->setIsOn(false);
 }
 
 // ---- InputField ----
@@ -164,8 +186,7 @@ void InputField::endEdit() {
   if (!focused_) return;
   focused_ = false;
   layout::markDirty();
-  auto handlers = onEndEdit_;
-  for (auto& h : handlers) h(text_);
+  onEndEdit_.invoke(text_);
 }
 
 bool InputField::accepts(char c) const {
@@ -213,8 +234,7 @@ void InputField::type(const std::string& utf8) {
   }
   if (!changed) return;
   syncLabel();
-  auto handlers = onValueChanged_;
-  for (auto& h : handlers) h(text_);
+  onValueChanged_.invoke(text_);
 }
 
 void InputField::backspace() {
@@ -225,8 +245,7 @@ void InputField::backspace() {
   text_.erase(start, caret_ - start);
   caret_ = start;
   syncLabel();
-  auto handlers = onValueChanged_;
-  for (auto& h : handlers) h(text_);
+  onValueChanged_.invoke(text_);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/listeners.h"
 #include "platform/object.h"
 #include "platform/sprite.h"
 
@@ -15,7 +16,10 @@ namespace platform {
 // A drawable interface element with a tint; a raycast target takes part in hit tests.
 class Graphic : public Component {
  public:
-  Graphic* asGraphic() override { return this; }
+  // What the canvas pass makes of it.
+  enum class Kind { image, label };
+  explicit Graphic(Kind kind) : kind_(kind) {}
+  Kind kind() const { return kind_; }
   Color color() const { return color_; }
   void setColor(Color c);
   bool raycastTarget() const { return raycastTarget_; }
@@ -27,6 +31,7 @@ class Graphic : public Component {
   void touched();
 
  private:
+  Kind kind_;
   Color color_ = Color::white();
   bool raycastTarget_ = true;
   uint64_t version_ = 1;
@@ -34,6 +39,7 @@ class Graphic : public Component {
 
 class Image : public Cloneable<Image, Graphic> {
  public:
+  Image() : Cloneable(Kind::image) {}
   const Sprite& sprite() const { return sprite_; }
   void setSprite(Sprite s);
   bool preserveAspect() const { return preserveAspect_; }
@@ -52,7 +58,7 @@ enum class TextAnchor {
 
 class Label : public Cloneable<Label, Graphic> {
  public:
-  Label() { setRaycastTarget(false); }
+  Label() : Cloneable(Kind::label) { setRaycastTarget(false); }
   const std::string& text() const { return text_; }
   void setText(std::string text);
   float fontSize() const { return fontSize_; }
@@ -108,7 +114,10 @@ class Selectable : public Component {
 class Button : public Cloneable<Button, Selectable> {
  public:
   using Handler = std::function<void()>;
-  void addListener(Handler h) { onClick_.push_back(std::move(h)); }
+  // Click listeners; with an owner, the listener goes away with the owner.
+  ListenerId addListener(Handler h) { return onClick_.add(std::move(h)); }
+  ListenerId addListener(const Component& owner, Handler h) { return onClick_.add(owner, std::move(h)); }
+  void removeListener(ListenerId id) { onClick_.remove(id); }
   void removeAllListeners() { onClick_.clear(); }
   size_t listenerCount() const { return onClick_.size(); }
   // Runs the click handlers, as a tap does (only when interactable and active).
@@ -116,31 +125,58 @@ class Button : public Cloneable<Button, Selectable> {
   void pointerClick() override { click(); }
 
  private:
-  std::vector<Handler> onClick_;
+  Listeners<> onClick_;
 };
+
+class ToggleGroup;
 
 class Toggle : public Cloneable<Toggle, Selectable> {
  public:
   using Handler = std::function<void(bool)>;
   bool isOn() const { return isOn_; }
-  // Sets the value; handlers run when it changes.
+  // Sets the value; handlers run when it changes. In a group, turning on turns the others off.
   void setIsOn(bool on);
+  // The same without running handlers (the group's others go off silently too).
   void setIsOnWithoutNotify(bool on);
-  void addListener(Handler h) { onValueChanged_.push_back(std::move(h)); }
+  // Value-changed listeners; with an owner, the listener goes away with the owner.
+  ListenerId addListener(Handler h) { return onValueChanged_.add(std::move(h)); }
+  ListenerId addListener(const Component& owner, Handler h) { return onValueChanged_.add(owner, std::move(h)); }
+  void removeListener(ListenerId id) { onValueChanged_.remove(id); }
   void removeAllListeners() { onValueChanged_.clear(); }
   // The check mark shown while on (hidden while off).
   void setCheckmark(GameObject* mark);
   GameObject* checkmark() const { return checkmark_.get(); }
-  // Toggles in one group act as radio buttons: turning one on turns the others off, and a tap on
-  // the one that is on keeps it on.
-  int group = 0;
+  // The radio group this toggle belongs to (nullptr: none). A copy made by instantiate joins the
+  // original's group when it wakes.
+  void setGroup(ToggleGroup* group);
+  ToggleGroup* group() const { return group_.get(); }
+  void awake() override;
   void pointerClick() override;
 
  private:
   void showCheckmark();
   bool isOn_ = false;
-  std::vector<Handler> onValueChanged_;
+  Ref<ToggleGroup> group_;
+  Listeners<bool> onValueChanged_;
   Ref<GameObject> checkmark_;
+};
+
+// Radio buttons: the toggles of one group, held by the group. Turning one on (by a tap or by
+// setIsOn) turns the others off; a tap on the one that is on keeps it on.
+class ToggleGroup : public Component {
+ public:
+  // Adds a toggle (once); Toggle::setGroup calls it.
+  void add(Toggle& toggle);
+  void remove(Toggle& toggle);
+  // The live toggles, in the order they joined.
+  std::vector<Toggle*> toggles() const;
+  // The toggle that is on, or nullptr.
+  Toggle* activeToggle() const;
+  // Turns every other toggle off (handlers run for those that change).
+  void turnOthersOff(const Toggle& on);
+
+ private:
+  std::vector<Ref<Toggle>> toggles_;
 };
 
 enum class ContentType { standard, integerNumber, decimalNumber };
@@ -151,8 +187,15 @@ class InputField : public Cloneable<InputField, Selectable> {
   const std::string& text() const { return text_; }
   // Sets the text without running handlers.
   void setText(std::string text);
-  void addEndEditListener(Handler h) { onEndEdit_.push_back(std::move(h)); }
-  void addValueChangedListener(Handler h) { onValueChanged_.push_back(std::move(h)); }
+  // End-edit and value-changed listeners; with an owner, a listener goes away with the owner.
+  ListenerId addEndEditListener(Handler h) { return onEndEdit_.add(std::move(h)); }
+  ListenerId addEndEditListener(const Component& owner, Handler h) { return onEndEdit_.add(owner, std::move(h)); }
+  ListenerId addValueChangedListener(Handler h) { return onValueChanged_.add(std::move(h)); }
+  ListenerId addValueChangedListener(const Component& owner, Handler h) { return onValueChanged_.add(owner, std::move(h)); }
+  void removeListener(ListenerId id) {
+    onEndEdit_.remove(id);
+    onValueChanged_.remove(id);
+  }
   ContentType contentType = ContentType::standard;
   int characterLimit = 0;  // 0: none
   // The label that shows the text; the field keeps it in step.
@@ -179,8 +222,8 @@ class InputField : public Cloneable<InputField, Selectable> {
   bool focused_ = false;
   Ref<GameObject> textObject_;
   static inline Ref<InputField> focusedField_;
-  std::vector<Handler> onEndEdit_;
-  std::vector<Handler> onValueChanged_;
+  Listeners<const std::string&> onEndEdit_;
+  Listeners<const std::string&> onValueChanged_;
 };
 
 }  // namespace platform

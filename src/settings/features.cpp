@@ -1,5 +1,6 @@
 #include "settings/features.h"
 
+#include "platform/log.h"
 #include "services/analytics.h"
 #include "settings/preference_keys.h"
 
@@ -21,6 +22,12 @@ void features::initialize() {
   perspective = prefkey::readBool(prefkey::perspective);
   minTime = prefkey::readFloat(prefkey::minTime);
   maxTime = prefkey::readFloat(prefkey::maxTime);
+  if (minTime > maxTime) {
+    platform::log::warning("Preferences minTime " + std::to_string(minTime) + " is above maxTime " +
+                           std::to_string(maxTime) + "; both defaults are used");
+    minTime = prefkey::minTime.defaultValue;
+    maxTime = prefkey::maxTime.defaultValue;
+  }
   level = prefkey::readInt(prefkey::level);
   initialized = true;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "app/command_line.h"
@@ -39,7 +40,10 @@ class Executable : public ::testing::Test {
 
   int runScript(const std::string& text) {
     std::ofstream(dir / "script.txt") << text;
-    std::string command = std::string(QUORVATH_EXECUTABLE) + " --headless --script " + (dir / "script.txt").string() +
+    return runScriptAt(dir / "script.txt");
+  }
+  int runScriptAt(const std::filesystem::path& script) {
+    std::string command = std::string(QUORVATH_EXECUTABLE) + " --headless --script " + script.string() +
                           " --data-dir " + (dir / "data").string() + " --config-dir " + (dir / "config").string() +
                           " > " + (dir / "out.txt").string() + " 2>&1";
     int status = std::system(command.c_str());
@@ -58,6 +62,32 @@ TEST_F(Executable, ExitCodesTellFinishedFailedAndMalformed) {
   std::string text((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("\"level\""), std::string::npos);
   EXPECT_EQ(std::system((std::string(QUORVATH_EXECUTABLE) + " --help > /dev/null").c_str()), 0);
+}
+
+// What is not a readable file of a sane size is not a script: exit 2 and say why, at once.
+TEST_F(Executable, UnusableScriptsExitTwo) {
+  std::filesystem::create_directories(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::ofstream(dir / "huge.txt") << "frames 1\n";
+  std::filesystem::resize_file(dir / "huge.txt", 17 << 20);
+  const std::filesystem::path scripts[] = {dir / "folder", dir / "fifo", "/dev/zero", dir / "huge.txt", dir / "none.txt"};
+  for (const auto& script : scripts) {
+    EXPECT_EQ(runScriptAt(script), 2) << script;
+    std::ifstream out(dir / "out.txt");
+    std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("cannot read script"), std::string::npos) << script << ": " << text;
+  }
+}
+
+// The game starts whatever stands where its preferences file should be.
+TEST_F(Executable, StartsWithAFolderOrAFifoForItsPreferences) {
+  const auto prefs = dir / "config" / "preferences.json";
+  std::filesystem::create_directories(prefs);
+  EXPECT_EQ(runScript("expect scene main\npref level 4\n"), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(prefs));
+  std::filesystem::remove(prefs);
+  ASSERT_EQ(::mkfifo(prefs.c_str(), 0600), 0);
+  EXPECT_EQ(runScript("expect scene main\n"), 0);
 }
 
 }  // namespace

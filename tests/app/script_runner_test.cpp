@@ -43,7 +43,7 @@ class Script : public testing_support::HeadlessFixture {
     openScene([this](platform::Scene& scene, GameObject& canvas) {
       auto& controller = scene.createRoot("Main Camera").addComponent<Counter>();
       controller.ready = &ready;
-      scene.setController(&controller);
+      scene.setController(controller);
       auto& button = child(canvas, "okBt", {0, 300}, {300, 120});
       button.addComponent<platform::Image>();
       auto& label = child(button, "countTx");
@@ -95,6 +95,9 @@ drag from to
 expect dragged 1
 pref level 7
 pref minTime 1.25
+expect pref level 7
+expect pref minTime 1.25
+expect pref nothing absent
 feature chess960 1
 expect scene test
 dump
@@ -119,11 +122,31 @@ TEST_F(Script, MalformedLinesExitTwoWithTheirLineNumber) {
       {"pref level high\n", "line 1"},
       {"feature nosuchfield 1\n", "line 1"},
       {"until count\n", "line 1"},
+      // Numbers without bounds and keys the preferences cannot hold.
+      {"wait 1e300\n", "line 1"},
+      {"wait 3601\n", "line 1"},
+      {"until count 1 1e300\n", "line 1"},
+      {"pref \xff\xfe 1\n", "line 1"},
+      {"pref minTime 1e300\n", "line 1"},
   };
   for (auto& [script, where] : cases) {
     EXPECT_EQ(run(script), 2) << script;
     EXPECT_NE(err.str().find(where), std::string::npos) << script << " -> " << err.str();
   }
+}
+
+// Any white space is blank: a line of vertical tabs, form feeds or carriage returns is skipped,
+// and separates words like a space.
+TEST_F(Script, EveryWhiteSpaceIsBlank) {
+  const char* scripts[] = {"\v\n", "\f\n", "\r\r\n", " \t\v\f\r\n", "\v# comment\n",
+                           "tap\vokBt\f\nexpect\vcount 1\r\n"};
+  for (const char* script : scripts) EXPECT_EQ(run(script), 0) << err.str();
+}
+
+// A script read from an endless source stops at a line of 64 KiB instead of growing for ever.
+TEST_F(Script, EndlessLineIsRefused) {
+  EXPECT_EQ(run("frames 1\n" + std::string(70000, 'x')), 2);
+  EXPECT_NE(err.str().find("line 2: longer than"), std::string::npos) << err.str();
 }
 
 TEST_F(Script, FailedExpectationsExitOneWithTheActualValue) {
@@ -132,6 +155,8 @@ TEST_F(Script, FailedExpectationsExitOneWithTheActualValue) {
       {"expect count 3\n", "count is 1"},
       {"expect active hiddenPanel 1\n", "inactive"},
       {"expect log no such line\n", "no log line"},
+      {"pref level 3\nexpect pref level 4\n", "pref level is 3"},
+      {"expect pref nothing 0\n", "pref nothing is absent"},
       {"tap missingBt\n", "no active object named missingBt"},
       {"until count 9 0.2\n", "count is 1, not 9"},
       {"screenshot /tmp/never.png\n", "window"},

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -119,6 +123,29 @@ TEST_F(ChessEngine, PositionMovesAreCheckedAndAnIllegalOneKeepsThePositionBefore
   EXPECT_THAT(afterCastling, Contains("e8c8"));
 }
 
+// Every move reaches the game, however crowded the board: the most a game can give (218, more
+// than the 1000 characters hold) and a set-up board with more moves than a list of 256.
+TEST_F(ChessEngine, EveryLegalMoveReachesTheGame) {
+  const std::string crowded = "QQQQQQQ1/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/KQQQQQQk w - - 0 1";
+  struct Row {
+    std::string fen;
+    std::vector<std::string> moves;
+    size_t count;
+  } rows[] = {{startFen, {}, 20},
+              {"R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1", {}, 218},
+              {crowded, {}, 273},
+              {crowded, {"a1b2"}, 0}};  // mate: the move was taken, not refused
+  setenv("QUORVATH_ENGINE", "/nonexistent/stockfish", 1);
+  start();
+  for (const Row& row : rows) {
+    auto legal = uci->legalMoves(row.fen, row.moves);
+    EXPECT_EQ(legal.size(), row.count) << row.fen;
+    EXPECT_EQ(std::set<std::string>(legal.begin(), legal.end()).size(), legal.size()) << row.fen;
+  }
+  searchLegal(crowded, {}, 20000);
+  unsetenv("QUORVATH_ENGINE");
+}
+
 TEST_F(ChessEngine, ReplyThatDoesNotFitIsCutBetweenMovesAndTerminated) {
   const EngineLibrary& library = chessEngineLibrary();
   start();
@@ -194,10 +221,15 @@ TEST_F(ChessEngine, PositionsStockfishCannotTakeStillGetALegalMove) {
       "4k2P/8/8/8/8/8/8/4K3 w - - 0 1",             // pawn on the last rank
       "8/8/8/8/8/8/2q5/4K3 w - - 0 1",              // no black king
       "4k3/8/8/8/8/8/8/K3K3 w - - 0 1",             // two white kings
+      // More pieces than a side can have: Stockfish crashes on them.
+      "rnbqkbnr/pppppppp/nnnnnnnn/8/8/NNNNNNNN/PPPPPPPP/RNBQKBNR w - - 0 1",
+      "rnbqkbnr/pppppppp/pppppppp/8/8/PPPPPPPP/PPPPPPPP/RNBQKBNR w - - 0 1",
+      "rnbqkbnr/pppppppp/3qq3/8/8/3QQ3/PPPPPPPP/RNBQKBNR w - - 0 1",
   };
+  auto before = stockfishChildren();
   for (const char* fen : fens) searchLegal(fen, {}, 200);
   EXPECT_EQ(uci->engineState(), EngineState::ready);
-  EXPECT_EQ(stockfishChildren().size(), 1u);
+  EXPECT_EQ(stockfishChildren(), before);
 }
 
 TEST_F(ChessEngine, WithoutStockfishTheLibraryPlaysByItself) {
@@ -221,6 +253,115 @@ TEST_F(ChessEngine, StockfishThatKeepsDyingGivesWayToTheOwnSearch) {
   EXPECT_EQ(uci->engineState(), EngineState::ownSearchOnly);
   unsetenv("QUORVATH_ENGINE");
 }
+
+
+namespace standin {
+
+const EngineLibrary& library = chessEngineLibrary();
+
+std::string command(const std::string& line) {
+  char reply[1000];
+  library.uciCommand(line.c_str(), reply, sizeof reply);
+  return reply;
+}
+
+std::optional<std::string> answer() {
+  char reply[100];
+  return library.bestMove(1, reply, sizeof reply) ? std::optional<std::string>(reply) : std::nullopt;
+}
+
+// The library over the stand-in engine of stockfish_stand_in.sh, which writes what it hears.
+class StandIn : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    heard = std::filesystem::temp_directory_path() / ("qv-stand-in-" + std::to_string(getpid()));
+    std::filesystem::remove(heard);
+    setenv("QUORVATH_ENGINE", QUORVATH_STOCKFISH_STAND_IN, 1);
+    setenv("QUORVATH_STAND_IN_LOG", heard.c_str(), 1);
+    library.uciInit();
+    command("uci");
+    ASSERT_TRUE(eventually([] { return command("isready") == "readyok"; }));
+  }
+  void TearDown() override {
+    library.uciInit();  // ends the stand-in
+    unsetenv("QUORVATH_ENGINE");
+    std::filesystem::remove(heard);
+  }
+  std::vector<std::string> heardLines() {
+    std::ifstream in(heard);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  // Starts a search and waits for its final line.
+  std::string search(const std::string& go) {
+    library.bestMove(0, nullptr, 0);
+    command(go);
+    std::optional<std::string> line;
+    EXPECT_TRUE(eventually([&] { return (line = answer()).has_value(); })) << go;
+    return line.value_or("");
+  }
+  std::filesystem::path heard;
+};
+
+TEST_F(StandIn, NumbersAndOptionsAreBoundedBeforeTheEngineHearsThem) {
+  command("position startpos");
+  command("setoption name Threads value 1024");
+  EXPECT_EQ(search("go movetime 2000000000000000"), "bestmove e2e4");
+  EXPECT_EQ(search("go nodes abc"), "bestmove e2e4");
+  EXPECT_EQ(search("go depth 99999 wtime -1"), "bestmove e2e4");
+  auto lines = heardLines();
+  const std::string threads = "setoption name Threads value " + std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+  EXPECT_THAT(lines, Contains(threads));
+  EXPECT_THAT(lines, Contains("go movetime 86400000"));
+  EXPECT_THAT(lines, Contains("go nodes 100000"));
+  EXPECT_THAT(lines, Contains("go depth 100"));
+  EXPECT_THAT(lines, Not(Contains("setoption name Threads value 1024")));
+}
+
+// The stand-in hangs on "go nodes 1" and ignores "stop". A second "go" returns at once, every call
+// after it too, and its search is answered once the library has given up on the hung engine
+// (2 s) and started a fresh one.
+TEST_F(StandIn, EngineThatIgnoresStopHoldsUpNoCall) {
+  command("position startpos");
+  library.bestMove(0, nullptr, 0);
+  command("go nodes 1");
+  ::testing::internal::CaptureStderr();
+  library.bestMove(0, nullptr, 0);
+  command("go nodes 7");
+  EXPECT_EQ(command("legalmove").size(), 20u * 5);
+  EXPECT_EQ(answer(), std::nullopt);
+  // Both calls came back before the library gave up on the hung engine.
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  ASSERT_TRUE(eventually([&] { return std::ranges::count(heardLines(), "stop") == 1; }));
+  std::optional<std::string> line;
+  ASSERT_TRUE(eventually([&] { return (line = answer()).has_value(); }));
+  EXPECT_EQ(*line, "bestmove e2e4");
+  // The new search went to a fresh engine, not to the hung one.
+  auto lines = heardLines();
+  EXPECT_EQ(std::ranges::count(lines, "uci"), 2);
+  EXPECT_EQ(std::ranges::count(lines, "go nodes 7"), 1);
+  EXPECT_EQ(lines.back(), "go nodes 7");
+}
+
+// A board Stockfish cannot take, searched while the engine hangs in a search: the library answers
+// at once, and the next search still waits until the hung one is over (a second go during a
+// search deadlocks Stockfish).
+TEST_F(StandIn, LibrarySearchDuringAHungSearchKeepsTheEngineWaiting) {
+  command("position startpos");
+  library.bestMove(0, nullptr, 0);
+  command("go nodes 1");
+  command("position fen 4k3/8/8/8/8/8/8/K3K3 w - - 0 1");
+  std::string own = search("go nodes 5");
+  EXPECT_TRUE(own.starts_with("bestmove ")) << own;
+  command("position startpos");
+  EXPECT_EQ(search("go nodes 7"), "bestmove e2e4");
+  auto lines = heardLines();
+  auto restart = std::find(std::find(lines.begin(), lines.end(), "uci") + 1, lines.end(), "uci");
+  EXPECT_EQ(std::find(lines.begin(), restart, "go nodes 7"), restart) << "sent to the hung engine";
+}
+
+}  // namespace standin
 
 }  // namespace
 }  // namespace engine

@@ -24,6 +24,7 @@ void fakeCommand(const char* command, char* str, int len) {
   {
     std::lock_guard lock(fake.mutex);
     fake.commands.push_back(command);
+    fake.replyLengths.push_back(len);
     fake.calls.push_back(std::string("command ") + command);
     reply = fake.reply;
   }
@@ -51,6 +52,7 @@ int fakeBestMove(int action, char* str, int len) {
 void FakeEngine::reset() {
   std::lock_guard lock(mutex);
   commands.clear();
+  replyLengths.clear();
   calls.clear();
   reply = nullptr;
   answer = nullptr;
@@ -59,6 +61,11 @@ void FakeEngine::reset() {
 std::vector<std::string> FakeEngine::commandsCopy() {
   std::lock_guard lock(mutex);
   return commands;
+}
+
+std::vector<int> FakeEngine::replyLengthsCopy() {
+  std::lock_guard lock(mutex);
+  return replyLengths;
 }
 
 std::vector<std::string> FakeEngine::callsCopy() {

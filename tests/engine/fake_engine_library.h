@@ -15,6 +15,7 @@ namespace engine::fakes {
 struct FakeEngine {
   std::mutex mutex;
   std::vector<std::string> commands;  // every uciCommand text, in order
+  std::vector<int> replyLengths;      // the reply buffer's length of each of them
   std::vector<std::string> calls;     // "init", "command <text>", "bestMove <action>"
   // The reply to a command; the default answers "readyok" to "isready".
   std::function<std::string(const std::string&)> reply;
@@ -24,6 +25,7 @@ struct FakeEngine {
   void reset();
   std::vector<std::string> commandsCopy();
   std::vector<std::string> callsCopy();
+  std::vector<int> replyLengthsCopy();
 };
 
 // The one fake of the process (the table holds plain function pointers).

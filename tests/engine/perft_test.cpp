@@ -46,6 +46,10 @@ const PerftCase perftCases[] = {
     {"c960Middle3", "b1q1rrkb/pppppppp/3nn3/8/P7/1PPP4/4PPPP/BQNNRKRB w GE - 1 9", true, 4, 273318},
     {"c960Middle4", "qbbnnrkr/2pp2pp/p7/1p2pp2/8/P3PP2/1PPP1KPP/QBBNNR1R w hf - 0 9", true, 4, 382958},
     {"c960Middle5", "1nbbnrkr/p1p1ppp1/3p4/1p3P1p/3Pq2P/8/PPP1P1P1/QNBBNRKR w HFhf - 0 9", true, 4, 1171749},
+    // Crowded boards: the most legal moves a position of a game can have, and a set-up board
+    // with 273 (counted by hand), beyond what a move list of 256 holds.
+    {"mostLegalMoves", "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1", false, 1, 218},
+    {"twentySixQueens", "QQQQQQQ1/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/KQQQQQQk w - - 0 1", false, 1, 273},
 };
 
 void PrintTo(const PerftCase& c, std::ostream* os) { *os << c.name << " depth " << c.depth; }

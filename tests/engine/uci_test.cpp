@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/engine_seed.h"
 #include "engine/fake_engine_library.h"
 #include "engine/uci.h"
@@ -120,6 +123,48 @@ TEST_F(UciTest, LegalMovesAreTheSpaceEndedPiecesOfTheReply) {
     EXPECT_EQ(uci->legalMoves("startpos", {"e2e4"}), row.moves) << row.reply;
   }
   EXPECT_THAT(fakeEngine().commandsCopy(), Each(::testing::AnyOf("position startpos moves e2e4\n", "legalmove")));
+}
+
+// A list that fits is asked for once with the 1000 characters; one that may have been cut (the
+// fake cuts anywhere, even inside a move) is asked for again with room for all of it.
+TEST_F(UciTest, LongLegalMoveListsArriveWhole) {
+  struct Row {
+    int moves;
+    std::vector<int> lengths;  // of the "legalmove" calls
+  } rows[] = {{150, {1000}}, {198, {1000}}, {199, {1000, 8000}}, {218, {1000, 8000}}, {1700, {1000, 8000, 64000}}};
+  makeUci();
+  for (const Row& row : rows) {
+    fakeEngine().reset();
+    std::string list;
+    for (int i = 0; i < row.moves; ++i) list += "a2a3 ";
+    fakeEngine().reply = [&](const std::string& c) { return c == "legalmove" ? list : std::string(); };
+    EXPECT_EQ(uci->legalMoves("startpos", {}).size(), size_t(row.moves)) << row.moves;
+    auto lengths = fakeEngine().replyLengthsCopy();
+    EXPECT_EQ(std::vector<int>(lengths.begin() + 1, lengths.end()), row.lengths) << row.moves;
+  }
+}
+
+// minTime and maxTime come from the preferences: a delay that is not a number of milliseconds
+// from 0 to a minute is never waited for.
+TEST_F(UciTest, ReplyDelayIsAlwaysAFiniteBoundedWait) {
+  fakeEngine().answer = [] { return std::string("bestmove g1f3"); };
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Row {
+    float minTime, maxTime;
+    size_t polls;
+  } rows[] = {{0.1f, inf, 0}, {-inf, 0.1f, 0}, {NAN, NAN, 0}, {-5, -5, 0}, {1000, 1000, 1500}, {0.5f, 0.5f, 13}};
+  for (const Row& row : rows) {
+    features::minTime = row.minTime;
+    features::maxTime = row.maxTime;
+    platform::random::setSource([] { return 0.5; });
+    FakeTime clock;
+    auto bridge = Uci::create(fakeLibrary(), clock.timing());
+    bridge->search("startpos", {}, 6, 0);
+    ASSERT_TRUE(eventually([&] { return bridge->runningWorkers() == 0; })) << row.minTime << " " << row.maxTime;
+    EXPECT_TRUE(bridge->bestMoveFound.load());
+    EXPECT_EQ(clock.sleepsCopy().size(), row.polls) << row.minTime << " " << row.maxTime;
+  }
+  platform::random::setSource({});
 }
 
 TEST_F(UciTest, SearchSendsPositionThenGoAndPollsEvery40ms) {

@@ -142,13 +142,21 @@ TEST_F(Tasks, StopAllFromInsideATaskStopsEveryTaskOfTheOwner) {
   EXPECT_EQ(owner->runningTaskCount(), 0u);
 }
 
-TEST_F(Tasks, HidingTheOwnerStopsItsTasks) {
-  int steps = 0;
-  owner->startTask(countFrames(steps));
-  runtime->find("owner")->setActive(false);
-  frames(2);
-  EXPECT_EQ(owner->runningTaskCount(), 0u);
-  EXPECT_EQ(steps, 1);
+// Hiding the owner or its parent stops its tasks and cancels its delayed calls, for good.
+TEST_F(Tasks, HidingTheOwnerOrAParentStopsTasksAndDelayedCallsForGood) {
+  for (const char* hidden : {"owner", "Canvas"}) {
+    int steps = 0, calls = 0;
+    owner->startTask(countFrames(steps));
+    owner->invoke("later", 0.1, [&] { ++calls; });
+    runtime->find(hidden)->setActive(false);
+    frames(2);
+    runtime->find(hidden)->setActive(true);
+    frames(30);
+    EXPECT_EQ(owner->runningTaskCount(), 0u) << hidden;
+    EXPECT_FALSE(owner->isInvoking("later")) << hidden;
+    EXPECT_EQ(steps, 1) << hidden;
+    EXPECT_EQ(calls, 0) << hidden;
+  }
 }
 
 TEST_F(Tasks, DelayedCallsRunOnceWhenDueAndCanBeCancelled) {

@@ -1,6 +1,7 @@
 // The window's shape: a landscape scene turns the window, a portrait one turns it back, the
 // canvas follows every resize, and the size the user gave each orientation outlives the run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -161,6 +162,10 @@ TEST_F(WindowShape, ASizesFileIsCheckedBeforeUse) {
   }
   std::filesystem::remove(file);
   EXPECT_TRUE(platform::sdl::loadWindowSizes(file).empty()) << "no file";
+  // A FIFO in its place is no file: it does not hold up the start waiting for a writer.
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  EXPECT_TRUE(platform::sdl::loadWindowSizes(file).empty()) << "fifo";
+  std::filesystem::remove(file);
   const WindowSizes sizes{{Orientation::portrait, {300, 640}}};
   ASSERT_TRUE(platform::sdl::saveWindowSizes(file, sizes));
   EXPECT_EQ(platform::sdl::loadWindowSizes(file), sizes);

@@ -2,6 +2,10 @@
 // and the consent switch.
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
+#include "platform/log.h"
 #include "platform/preferences.h"
 #include "services/analytics.h"
 #include "settings/feature_fields.h"
@@ -62,6 +66,45 @@ TEST_F(Features, OnlyAStoredOneIsTrueAndTimingIndexesTheTables) {
   EXPECT_EQ(features::timingSets[static_cast<size_t>(features::timing)], std::make_pair(3600, 300));
   EXPECT_EQ(features::timingSetStr[static_cast<size_t>(features::timing)], "60/5");
   EXPECT_FLOAT_EQ(features::minTime, 0.5f);
+}
+
+// The file is outside input: a setting outside its range is read as its default, said in the log.
+TEST_F(Features, SettingsOutsideTheirRangeAreReadAsTheirDefault) {
+  struct Row {
+    std::vector<std::pair<const char*, float>> stored;  // key and value (ints for int keys)
+    int timing, level;
+    float minTime, maxTime;
+    bool logged;
+  } rows[] = {
+      {{{"timing", 1}, {"level", 10}, {"minTime", 0}, {"maxTime", 60}}, 1, 10, 0, 60, false},
+      {{{"timing", 3}}, 0, 1, 1.1f, 1.6f, true},
+      {{{"timing", -1}}, 0, 1, 1.1f, 1.6f, true},
+      {{{"level", 0}}, 0, 1, 1.1f, 1.6f, true},
+      {{{"level", 11}}, 0, 1, 1.1f, 1.6f, true},
+      {{{"level", -1}}, 0, 1, 1.1f, 1.6f, true},
+      {{{"minTime", 1e30f}}, 0, 1, 1.1f, 1.6f, true},
+      {{{"maxTime", 61}}, 0, 1, 1.1f, 1.6f, true},
+      {{{"maxTime", -1}}, 0, 1, 1.1f, 1.6f, true},
+      {{{"minTime", 2}, {"maxTime", 1.5f}}, 0, 1, 1.1f, 1.6f, true},
+      {{{"minTime", 2}}, 0, 1, 1.1f, 1.6f, true},  // above the default maxTime
+  };
+  platform::log::setEcho(false);
+  for (const Row& row : rows) {
+    platform::prefs::reset();
+    features::resetToInitialValues();
+    platform::log::clearRecent();
+    for (auto [key, value] : row.stored) {
+      if (std::string_view(key).ends_with("Time")) platform::prefs::setFloat(key, value);
+      else platform::prefs::setInt(key, int(value));
+    }
+    features::initialize();
+    std::string what = row.stored.front().first + std::string(" ") + std::to_string(row.stored.front().second);
+    EXPECT_EQ(features::timing, row.timing) << what;
+    EXPECT_EQ(features::level, row.level) << what;
+    EXPECT_FLOAT_EQ(features::minTime, row.minTime) << what;
+    EXPECT_FLOAT_EQ(features::maxTime, row.maxTime) << what;
+    EXPECT_EQ(platform::log::contains("the default") || platform::log::contains("both defaults"), row.logged) << what;
+  }
 }
 
 TEST_F(Features, LevelTablesHaveTwentyEntriesWithTheirEnds) {

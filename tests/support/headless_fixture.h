@@ -53,15 +53,13 @@ class HeadlessFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) runtime->frame();
   }
 
-  // A new child of `parent`, placed by its centre in the parent's rectangle.
+  // platform::addChild, placed by its centre in the parent's rectangle.
   static platform::GameObject& child(platform::GameObject& parent, const std::string& name,
                                      platform::Vec2 centre = {0, 0}, platform::Vec2 size = {100, 100}) {
-    auto o = platform::GameObject::create(name);
-    o->rect().setAnchoredPosition(centre);
-    o->rect().setSizeDelta(size);
-    auto& ref = *o;
-    o->setParent(&parent);
-    return ref;
+    auto& o = platform::addChild(parent, name);
+    o.rect().setAnchoredPosition(centre);
+    o.rect().setSizeDelta(size);
+    return o;
   }
 
   // Outlives the runtime, so components may record into it until they are destroyed.

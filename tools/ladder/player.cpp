@@ -88,9 +88,11 @@ class TodayPlayer : public Player {
   std::string move(const std::string& positionCommand) override {
     process_->send(positionCommand);
     process_->send("go nodes " + std::to_string(settings::features::levelNodesForLevel(level_)));
-    auto line = process_->waitForBestMove(60s);
-    if (!line) throw std::runtime_error("Stockfish gave no move");
-    return line->substr(9, 5);
+    for (auto until = Clock::now() + 60s; Clock::now() < until && !process_->exited();) {
+      if (auto line = process_->takeBestMove()) return line->substr(9, 5);
+      std::this_thread::sleep_for(100us);
+    }
+    throw std::runtime_error("Stockfish gave no move");
   }
 
  private:

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <thread>
+#include <utility>
 
 #include "engine/library/library_log.h"
 #include "engine/library/move_notation.h"
 #include "engine/library/movegen.h"
 #include "engine/library/own_search.h"
 #include "engine/library/position_checks.h"
+#include "engine/library/words.h"
 
 namespace chess {
 namespace {
@@ -16,6 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto startupLimit = 10s;    // from start to "uciok"
+constexpr size_t maxCommandLength = 1 << 20;  // a game of thousands of moves is a few dozen KB
 constexpr auto stopLimit = 2s;        // from "stop" to "bestmove"
 constexpr auto openSearchLimit = 60s; // a search without a time limit, before the library stops it
 constexpr auto timedSearchSlack = 5s;
@@ -51,6 +55,9 @@ std::optional<int> parseInt(std::string_view text, int lo, int hi) {
   return value;
 }
 
+// More search threads than cores only slow Stockfish down; thousands make it unusable.
+int maxThreads() { return int(std::max(1u, std::thread::hardware_concurrency())); }
+
 }  // namespace
 
 EngineSession& EngineSession::instance() {
@@ -63,7 +70,8 @@ void EngineSession::init() {
   process_.reset();
   options_ = Options();
   record_ = GameRecord();
-  searching_ = false;
+  searching_ = searchWaiting_ = false;
+  waitingLines_.clear();
   answer_.reset();
   ladder_.seedRandomly();
   startStockfish();
@@ -94,13 +102,17 @@ void EngineSession::startStockfish() {
 }
 
 void EngineSession::sendOptions() {
-  process_->send(std::string("setoption name UCI_Chess960 value ") + (options_.chess960 ? "true" : "false"));
-  process_->send(std::string("setoption name Ponder value ") + (options_.ponder ? "true" : "false"));
-  process_->send("setoption name Threads value " + std::to_string(options_.threads));
-  process_->send("setoption name Skill Level value " + std::to_string(options_.skillLevel));
+  const std::string lines[] = {
+      std::string("setoption name UCI_Chess960 value ") + (options_.chess960 ? "true" : "false"),
+      std::string("setoption name Ponder value ") + (options_.ponder ? "true" : "false"),
+      "setoption name Threads value " + std::to_string(options_.threads),
+      "setoption name Skill Level value " + std::to_string(options_.skillLevel)};
+  for (const std::string& line : lines)
+    if (process_) sendWhenIdle(line);
 }
 
-// Looks at what the reader thread has collected. Called at the start of every entry point.
+// Looks at what the reader thread has collected, and sends what waited for the end of a search.
+// Called at the start of every entry point.
 void EngineSession::pump() {
   if (!process_) return;
   if (status_ == Status::starting) {
@@ -113,23 +125,30 @@ void EngineSession::pump() {
     }
   }
   if (searching_) {
-    if (auto line = process_->takeBestMove()) return acceptAnswer(*line);
-    if (process_->exited()) return processFailed("Stockfish ended during a search");
-    if (Clock::now() > deadline_) return onDeadline();
+    if (auto line = process_->takeBestMove()) {
+      finishRunningSearch(*line);
+    } else if (process_->exited()) {
+      return processFailed("Stockfish ended during a search");
+    } else if (Clock::now() > deadline_) {
+      return onDeadline();
+    }
   } else if (process_->exited()) {
-    processFailed("Stockfish ended");
+    return processFailed("Stockfish ended");
   }
+  sendWaiting();
 }
 
-// A dead or stuck Stockfish: during a search it is restarted once, then the library searches
-// itself; otherwise it is restarted at the next search.
+// A dead or stuck Stockfish: a search still wanted is restarted once, then the library searches
+// itself; otherwise Stockfish is restarted at the next search.
 void EngineSession::processFailed(const std::string& why) {
   libraryLog(why);
   process_.reset();
   status_ = Status::unavailable;
   statusReason_ = why;
-  if (!searching_) return;
-  searching_ = false;
+  bool wanted = searchWaiting_ || (searching_ && keepRunningAnswer_);
+  searching_ = searchWaiting_ = false;
+  waitingLines_.clear();  // a fresh Stockfish gets the options anyway
+  if (!wanted) return;
   if (startsLeft_ > 0) {
     --startsLeft_;
     libraryLog("restarting Stockfish for this search");
@@ -148,32 +167,50 @@ void EngineSession::onDeadline() {
   if (!process_->send("stop")) processFailed("cannot write to Stockfish");
 }
 
-// Ends a running Stockfish search before anything else is sent: a second "go" during a search
-// deadlocks it. Blocks for the few milliseconds Stockfish takes to answer "stop".
-void EngineSession::stopRunningSearch(bool keepAnswer) {
-  if (!searching_) return;
-  process_->send("stop");
-  auto line = process_->waitForBestMove(stopLimit);
-  if (!line) {
-    bool stillWanted = keepAnswer;
-    searching_ = false;
-    processFailed("Stockfish did not answer stop");
-    if (stillWanted) searchOwn(statusReason_);
-    return;
-  }
-  if (keepAnswer) {
-    acceptAnswer(*line);
-  } else {
-    searching_ = false;
+// A newer "go" replaces the running search: Stockfish is told to stop (a second "go" during a
+// search deadlocks it) and the old final line will be dropped. Nothing waits for it here.
+void EngineSession::supersedeRunningSearch() {
+  keepRunningAnswer_ = false;
+  if (stopSent_) return;
+  stopSent_ = true;
+  deadline_ = std::min(deadline_, Clock::now() + stopLimit);
+  if (!process_->send("stop")) processFailed("cannot write to Stockfish");
+}
+
+void EngineSession::finishRunningSearch(const std::string& line) {
+  searching_ = false;
+  if (keepRunningAnswer_) acceptAnswer(line);
+}
+
+// Stockfish hears options and "ucinewgame" only between searches.
+void EngineSession::sendWhenIdle(std::string line) {
+  if (searching_) {
+    waitingLines_.push_back(std::move(line));
+  } else if (!process_->send(line)) {
+    processFailed("cannot write to Stockfish");
   }
 }
 
+void EngineSession::sendWaiting() {
+  if (!process_ || searching_) return;
+  std::vector<std::string> lines = std::move(waitingLines_);
+  waitingLines_.clear();
+  for (const std::string& line : lines)
+    if (!process_->send(line)) return processFailed("cannot write to Stockfish");
+  if (!searchWaiting_) return;
+  searchWaiting_ = false;
+  if (!sendSearch()) return processFailed("cannot write to Stockfish");
+  if (std::exchange(stopWaitingSearch_, false)) stop();
+}
+
 void EngineSession::go(const GoLimits& limits) {
-  stopRunningSearch(false);
   answer_.reset();
   limits_ = limits;
   searched_ = record_.current();
+  searchedText_ = searchPositionText();
   levelSearch_ = ladder_.plan(options_.skillLevel, limits, searched_);
+  searchWaiting_ = stopWaitingSearch_ = false;
+  if (searching_) supersedeRunningSearch();
   if (auto why = stockfishCannotTake(searched_)) return searchOwn(*why);
   startsLeft_ = 1;
   if (!process_) {
@@ -181,12 +218,16 @@ void EngineSession::go(const GoLimits& limits) {
     startStockfish();
     if (!process_) return searchOwn(statusReason_);
   }
+  if (searching_) {
+    searchWaiting_ = true;
+    return;
+  }
   if (!sendSearch()) processFailed("cannot write to Stockfish");
 }
 
-// Sends the position and the search. The moves go along with their start when Stockfish can
-// take the start, so that it sees repetitions; otherwise only the current position.
-bool EngineSession::sendSearch() {
+// The position to search. The moves go along with their start when Stockfish can take the
+// start, so that it sees repetitions; otherwise only the current position.
+std::string EngineSession::searchPositionText() const {
   std::string position = "position fen ";
   if (!stockfishCannotTake(record_.start())) {
     position += record_.start().fen();
@@ -195,15 +236,22 @@ bool EngineSession::sendSearch() {
   } else {
     position += searched_.fen();
   }
+  return position;
+}
+
+// Sends the search of the last "go" to an idle Stockfish.
+bool EngineSession::sendSearch() {
   searching_ = true;
   stopSent_ = false;
+  keepRunningAnswer_ = true;
+  // The movetime is at most a day (parseGo), so the deadline cannot overflow.
   auto limit = limits_.movetime > 0 ? std::chrono::milliseconds(limits_.movetime) + timedSearchSlack : openSearchLimit;
   deadline_ = Clock::now() + limit;
   process_->takeCandidateLines();
   for (const std::string& option : stockfishStyleOptions(levelSearch_, options_.skillLevel))
     if (!process_->send(option)) return false;
   GoLimits sent = levelSearch_ ? levelSearch_->limits : limits_;
-  return process_->send(position) && process_->send(sent.commandText());
+  return process_->send(searchedText_) && process_->send(sent.commandText());
 }
 
 void EngineSession::searchOwn(const std::string& why) {
@@ -211,12 +259,10 @@ void EngineSession::searchOwn(const std::string& why) {
   int64_t nodes = std::clamp(limits_.nodes, ownSearchMinNodes, ownSearchMaxNodes);
   Move best = ownSearch(searched_, nodes);
   answer_ = "bestmove " + (best.isNone() ? std::string("(none)") : moveText(best, options_.chess960));
-  searching_ = false;
 }
 
 // Takes Stockfish's final line after checking its move against our own legal moves.
 void EngineSession::acceptAnswer(const std::string& line) {
-  searching_ = false;
   std::string_view rest;
   firstWord(line, rest);
   std::string_view tail;
@@ -235,6 +281,10 @@ void EngineSession::acceptAnswer(const std::string& line) {
 }
 
 std::string EngineSession::command(std::string_view line) {
+  if (line.size() > maxCommandLength) {
+    libraryLog("command longer than " + std::to_string(maxCommandLength) + " bytes ignored");
+    return {};
+  }
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
   std::lock_guard lock(mutex_);
   pump();
@@ -257,8 +307,7 @@ std::string EngineSession::command(std::string_view line) {
   if (name == "stop") return stop();
   if (name == "setoption") return setOption(arguments);
   if (name == "ucinewgame") {
-    stopRunningSearch(true);
-    if (process_) process_->send("ucinewgame");
+    if (process_) sendWhenIdle("ucinewgame");
     return {};
   }
   if (name == "uci") return "id name chessEngine\nuciok";
@@ -268,7 +317,8 @@ std::string EngineSession::command(std::string_view line) {
 }
 
 std::string EngineSession::stop() {
-  if (!searching_) return {};
+  if (searchWaiting_) stopWaitingSearch_ = true;
+  if (!searching_ || !keepRunningAnswer_ || stopSent_) return {};
   if (!process_->send("stop")) {
     processFailed("cannot write to Stockfish");
     return {};
@@ -295,8 +345,9 @@ std::string EngineSession::setOption(std::string_view arguments) {
     auto v = parseBool(value);
     if ((valid = v.has_value())) options_.ponder = *v;
   } else if (name == "threads") {
-    auto v = parseInt(value, 1, 1024);
-    if ((valid = v.has_value())) options_.threads = *v;
+    auto v = readBoundedNumber(value, 1, maxThreads());
+    if ((valid = v.has_value())) options_.threads = int(v->value);
+    if (valid && v->clamped) libraryLog("Threads " + std::string(value) + " taken as " + std::to_string(v->value));
   } else if (name == "skill level") {
     auto v = parseInt(value, 0, 20);
     if ((valid = v.has_value())) options_.skillLevel = *v;
@@ -307,10 +358,7 @@ std::string EngineSession::setOption(std::string_view arguments) {
     libraryLog(std::string(known ? "bad value for option " : "unknown option ignored: ") + name);
     return {};
   }
-  if (process_) {
-    stopRunningSearch(true);
-    if (process_) sendOptions();
-  }
+  if (process_) sendOptions();
   return {};
 }
 

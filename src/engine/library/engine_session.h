@@ -1,6 +1,8 @@
 // The library's whole state behind the three C functions: options, the position of the last
 // "position" command, the Stockfish child and the answer of the current search. Every call takes
-// one lock, so calls from several threads are safe; none waits for a search.
+// one lock, so calls from several threads are safe; none waits for a search or for Stockfish:
+// what Stockfish may only hear once its running search has ended waits in the session and goes
+// out at the first call after that search's final line.
 #pragma once
 
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/library/game_record.h"
 #include "engine/library/go_command.h"
@@ -47,8 +50,12 @@ class EngineSession {
   void startStockfish();
   void sendOptions();
   void processFailed(const std::string& why);
-  void stopRunningSearch(bool keepAnswer);
+  void supersedeRunningSearch();
+  void finishRunningSearch(const std::string& line);
+  void sendWhenIdle(std::string line);
+  void sendWaiting();
   void go(const GoLimits& limits);
+  std::string searchPositionText() const;
   bool sendSearch();
   void searchOwn(const std::string& why);
   void acceptAnswer(const std::string& line);
@@ -66,13 +73,22 @@ class EngineSession {
   Status status_ = Status::unavailable;
   std::string statusReason_ = "not started";
   Clock::time_point startedAt_;
-  // The current Stockfish search, if any.
+  // The Stockfish search that runs, if any: its final line is still to come. Only that line, the
+  // engine's end or the deadline ends it, whatever the library answers in between.
   bool searching_ = false;
   bool stopSent_ = false;
-  int startsLeft_ = 0;
+  bool keepRunningAnswer_ = true;  // false once a newer "go" has replaced it
+  Clock::time_point deadline_;
+  // The search the last "go" asked for: its limits, its position and the "position" line that
+  // carries it to Stockfish, taken when the "go" came.
   GoLimits limits_;
   Position searched_;
-  Clock::time_point deadline_;
+  std::string searchedText_;
+  int startsLeft_ = 0;
+  // Waiting for the running search to end: option and new-game lines, then the search itself.
+  std::vector<std::string> waitingLines_;
+  bool searchWaiting_ = false;
+  bool stopWaitingSearch_ = false;  // a "stop" came for the waiting search
   std::optional<std::string> answer_;
   // The library's own levels: set when the current search is one of them.
   SkillLadder ladder_;

@@ -1,5 +1,4 @@
 // Position: reading and writing FEN, and the repair of castling and en passant fields.
-#include <charconv>
 #include <cstring>
 
 #include "engine/library/position.h"
@@ -10,9 +9,21 @@ namespace {
 
 constexpr const char* pieceLetters = "PNBRQKpnbrqk";
 
-bool parseCount(std::string_view text, int& value) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() && value >= 0;
+// The move counters are cut to these before anything counts on from them: far beyond any game,
+// and far from where a move more would overflow.
+constexpr int maxHalfmoveClock = 10000;
+constexpr int maxFullmoveNumber = 10000;
+
+// Reads a move counter of at least `lo`; a larger one than `hi` is cut to it, with a note.
+bool parseCounter(std::string_view text, int lo, int hi, const char* name, int& value, std::string* repairs) {
+  auto number = readBoundedNumber(text, -1, hi);  // any negative one is refused
+  if (!number || number->value < lo) return false;
+  value = int(number->value);
+  if (number->clamped && repairs) {
+    if (!repairs->empty()) *repairs += ", ";
+    *repairs += std::string(name) + " cut to " + std::to_string(hi);
+  }
+  return true;
 }
 
 std::optional<Square> parseSquare(std::string_view text) {
@@ -145,9 +156,11 @@ std::optional<Position> Position::fromFen(std::string_view fen, bool chess960, s
     pos.enPassant_ = *ep;
     pos.repairEnPassant();
   }
-  if (fields.size() > 4 && !parseCount(fields[4], pos.halfmoveClock_))
+  if (fields.size() > 4 &&
+      !parseCounter(fields[4], 0, maxHalfmoveClock, "halfmove clock", pos.halfmoveClock_, repairs))
     return fail(error, "bad halfmove clock"), std::nullopt;
-  if (fields.size() > 5 && (!parseCount(fields[5], pos.fullmove_) || pos.fullmove_ == 0))
+  if (fields.size() > 5 &&
+      !parseCounter(fields[5], 1, maxFullmoveNumber, "move number", pos.fullmove_, repairs))
     return fail(error, "bad move number"), std::nullopt;
   return pos;
 }

@@ -1,6 +1,5 @@
 #include "engine/library/go_command.h"
 
-#include <charconv>
 #include <utility>
 
 #include "engine/library/library_log.h"
@@ -9,22 +8,39 @@
 namespace chess {
 namespace {
 
-bool parseNumber(std::string_view word, int64_t& value) {
-  int64_t parsed = 0;
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), parsed);
-  if (ec != std::errc() || end != word.data() + word.size() || parsed < 0) return false;
-  value = parsed;
-  return true;
+// Every number of a "go" is brought into these before anything computes with it: a day for the
+// times, far beyond any search the game asks for, and far from overflowing a deadline.
+constexpr int64_t maxMilliseconds = 24 * 60 * 60 * 1000;
+constexpr int64_t maxNodes = 1'000'000'000'000;
+constexpr int64_t maxDepth = 100;
+constexpr int64_t maxMovesToGo = 1000;
+// A "go" whose words all had to be refused still gets a prompt answer: the strongest level's
+// budget, instead of a search without limit.
+constexpr int64_t fallbackNodes = 100000;
+
+struct NumberedWord {
+  std::string_view name;
+  int64_t GoLimits::*field;
+  int64_t max;
+};
+
+constexpr NumberedWord numberedWords[] = {
+    {"nodes", &GoLimits::nodes, maxNodes},          {"movetime", &GoLimits::movetime, maxMilliseconds},
+    {"depth", &GoLimits::depth, maxDepth},          {"wtime", &GoLimits::wtime, maxMilliseconds},
+    {"btime", &GoLimits::btime, maxMilliseconds},   {"winc", &GoLimits::winc, maxMilliseconds},
+    {"binc", &GoLimits::binc, maxMilliseconds},     {"movestogo", &GoLimits::movestogo, maxMovesToGo}};
+
+const NumberedWord* findNumberedWord(std::string_view word) {
+  for (const NumberedWord& w : numberedWords)
+    if (w.name == word) return &w;
+  return nullptr;
 }
 
 }  // namespace
 
 GoLimits parseGo(std::string_view arguments) {
   GoLimits limits;
-  std::pair<std::string_view, int64_t*> numbered[] = {
-      {"nodes", &limits.nodes}, {"movetime", &limits.movetime}, {"depth", &limits.depth},
-      {"wtime", &limits.wtime}, {"btime", &limits.btime},       {"winc", &limits.winc},
-      {"binc", &limits.binc},   {"movestogo", &limits.movestogo}};
+  bool refused = false;
   auto words = splitWords(arguments);
   for (size_t i = 0; i < words.size(); ++i) {
     std::string_view word = words[i];
@@ -32,26 +48,36 @@ GoLimits parseGo(std::string_view arguments) {
       limits.infinite = true;
       continue;
     }
-    int64_t* target = nullptr;
-    for (auto& [name, field] : numbered)
-      if (word == name) target = field;
-    if (!target) {
+    const NumberedWord* numbered = findNumberedWord(word);
+    if (!numbered) {
       libraryLog("go: unknown word skipped: " + std::string(word));
+      refused = true;
       continue;
     }
-    std::string_view number = i + 1 < words.size() ? words[++i] : std::string_view();
-    if (!parseNumber(number, *target)) libraryLog("go: bad number for " + std::string(word) + " skipped");
+    std::string_view text = i + 1 < words.size() ? words[++i] : std::string_view();
+    auto number = readBoundedNumber(text, 0, numbered->max);
+    if (!number) {
+      libraryLog("go: bad number for " + std::string(word) + " skipped");
+      refused = true;
+      continue;
+    }
+    if (number->clamped) {
+      libraryLog("go: " + std::string(word) + " " + std::string(text) + " taken as " + std::to_string(number->value));
+      refused = refused || number->value == 0;  // a limit asked for and gone
+    }
+    limits.*numbered->field = number->value;
+  }
+  if (refused && !limits.hasLimit()) {
+    libraryLog("go: no usable limit left; searching " + std::to_string(fallbackNodes) + " nodes");
+    limits.nodes = fallbackNodes;
   }
   return limits;
 }
 
 std::string GoLimits::commandText() const {
   std::string text = "go";
-  std::pair<const char*, int64_t> numbered[] = {{"nodes", nodes}, {"movetime", movetime}, {"depth", depth},
-                                                {"wtime", wtime}, {"btime", btime},       {"winc", winc},
-                                                {"binc", binc},   {"movestogo", movestogo}};
-  for (auto [name, value] : numbered)
-    if (value > 0) text += std::string(" ") + name + " " + std::to_string(value);
+  for (const NumberedWord& w : numberedWords)
+    if (int64_t value = this->*w.field; value > 0) text += " " + std::string(w.name) + " " + std::to_string(value);
   if (infinite) text += " infinite";
   return text;
 }

@@ -1,4 +1,5 @@
-// The limits of a "go" command, read strictly so that only well-formed limits reach Stockfish.
+// The limits of a "go" command, read strictly so that only well-formed limits in a sane range
+// reach Stockfish and the library's deadlines.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,8 @@ struct GoLimits {
   bool hasLimit() const { return nodes || movetime || depth || wtime || btime || infinite; }
 };
 
-// Reads the words after "go". Unknown words and bad numbers are logged and skipped.
+// Reads the words after "go". Numbers are cut into their range; unknown words and bad numbers
+// are logged and skipped, and when that leaves no limit the search gets a fixed node budget.
 GoLimits parseGo(std::string_view arguments);
 
 }  // namespace chess

@@ -2,6 +2,7 @@
 #include "engine/library/stockfish_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -38,6 +40,9 @@ std::string searchPath(const char* name) {
   }
   return {};
 }
+
+// How long a line may wait for a child that does not read its input.
+constexpr auto sendLimit = std::chrono::seconds(1);
 
 // Lines longer than this are not Stockfish talking; the excess is dropped.
 constexpr size_t maxLine = 64 * 1024;
@@ -131,12 +136,20 @@ StockfishProcess::~StockfishProcess() {
 bool StockfishProcess::send(std::string_view line) {
   std::string text(line);
   text += '\n';
+  const auto giveUp = std::chrono::steady_clock::now() + sendLimit;
   size_t done = 0;
   while (done < text.size()) {
-    ssize_t n = ::send(fd_, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+    ssize_t n = ::send(fd_, text.data() + done, text.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      done += size_t(n);
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+    // The child's input is full: wait for it to read, but not for ever.
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
+    pollfd writable{fd_, POLLOUT, 0};
+    if (left.count() <= 0 || ::poll(&writable, 1, int(left.count())) == 0) return false;
   }
   return true;
 }
@@ -156,12 +169,6 @@ std::optional<std::string> StockfishProcess::takeBestMove() {
   return std::exchange(bestMove_, std::nullopt);
 }
 
-std::optional<std::string> StockfishProcess::waitForBestMove(std::chrono::milliseconds timeout) {
-  std::unique_lock lock(mutex_);
-  changed_.wait_for(lock, timeout, [this] { return bestMove_.has_value() || exited_; });
-  return std::exchange(bestMove_, std::nullopt);
-}
-
 std::vector<std::string> StockfishProcess::takeCandidateLines() {
   std::lock_guard lock(mutex_);
   return std::exchange(candidateLines_, {});
@@ -175,7 +182,6 @@ void StockfishProcess::takeLine(std::string_view line) {
     candidateLines_.emplace_back(line);
   if (line == "uciok") uciOk_ = true;
   if (line.starts_with("bestmove")) bestMove_ = std::string(line);
-  changed_.notify_all();
 }
 
 // Reader thread: splits the child's output into lines until the child's end.
@@ -197,7 +203,6 @@ void StockfishProcess::readLoop() {
   }
   std::lock_guard lock(mutex_);
   exited_ = true;
-  changed_.notify_all();
 }
 
 }  // namespace chess

@@ -4,8 +4,6 @@
 
 #include <sys/types.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,7 +27,8 @@ class StockfishProcess {
   StockfishProcess(const StockfishProcess&) = delete;
   StockfishProcess& operator=(const StockfishProcess&) = delete;
 
-  // Writes one line (a line end is added). False when the child has gone. Never raises SIGPIPE.
+  // Writes one line (a line end is added). False when the child has gone, or has not taken the
+  // line within a second (it no longer reads). Never raises SIGPIPE.
   bool send(std::string_view line);
 
   // What the reader thread has seen so far. Non-blocking, any thread.
@@ -37,8 +36,6 @@ class StockfishProcess {
   bool exited() const;
   // The last "bestmove" line since the previous take, if any.
   std::optional<std::string> takeBestMove();
-  // Blocks up to `timeout` for a "bestmove" line or the child's end.
-  std::optional<std::string> waitForBestMove(std::chrono::milliseconds timeout);
   // The "info ... multipv" lines since the previous take, oldest first.
   std::vector<std::string> takeCandidateLines();
 
@@ -52,7 +49,6 @@ class StockfishProcess {
   pid_t pid_;
   int fd_;
   mutable std::mutex mutex_;
-  std::condition_variable changed_;
   bool uciOk_ = false;
   bool exited_ = false;
   std::optional<std::string> bestMove_;

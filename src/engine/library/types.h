@@ -59,11 +59,23 @@ class Move {
   uint16_t data_ = 0;
 };
 
-// Room for every legal move of any position (the known maximum is 218).
+// Room for every move of any position the FEN reader accepts, reachable in a game or not. The
+// moves other than promotions and castlings are distinct (from, to) pairs of an own square and a
+// square that is not own: at most 32 * 32. Promotions add three moves to each pawn step onto the
+// last rank (at most 8 pawns, 3 steps each), castling two moves.
+constexpr int maxMoves = 32 * 32 + 8 * 3 * 3 + 2;
+
+// The bound is the list's own: push never writes past the room, whoever calls it.
 struct MoveList {
-  Move moves[256];
+  // The room is not cleared: only moves below `size` are ever read.
+  MoveList() {}
+  union {
+    Move moves[maxMoves];
+  };
   int size = 0;
-  void push(Move m) { moves[size++] = m; }
+  void push(Move m) {
+    if (size < maxMoves) moves[size++] = m;
+  }
   const Move* begin() const { return moves; }
   const Move* end() const { return moves + size; }
 };

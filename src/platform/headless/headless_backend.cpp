@@ -19,7 +19,10 @@ void HeadlessBackend::beginFrame() {
   if (w != screen::width() || h != screen::height()) screen::setSize(w, h);
 }
 
-void HeadlessBackend::render(Scene&, GameObject&) { ++renderedFrames_; }
+void HeadlessBackend::render(Scene&, GameObject&, const DrawList& canvas) {
+  drawList_ = canvas;
+  ++renderedFrames_;
+}
 
 int HeadlessBackend::takeFocusChange() {
   int f = pendingFocus_;

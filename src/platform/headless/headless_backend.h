@@ -1,11 +1,14 @@
-// The backend without a window: a fixed screen, a fixed 1/60 s step, no drawing. It still
-// honours orientation requests, and waits politely when the script runner waits for a thread.
-// Implements: beginFrame (orientation), frameSeconds, render (counts), endFrame, screenshot (refuses).
+// The backend without a window: a fixed screen, a fixed 1/60 s step, no pixels. It keeps the
+// frame's draw list, so tests can ask what is drawn where; it still honours orientation
+// requests, and waits politely when the script runner waits for a thread.
+// Implements: beginFrame (orientation), frameSeconds, render (keeps the list, counts), endFrame,
+// screenshot (refuses).
 #pragma once
 
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/draw_list.h"
 #include "platform/sound_pool.h"
 
 namespace platform::headless {
@@ -17,7 +20,7 @@ class HeadlessBackend : public Backend {
 
   void beginFrame() override;
   double frameSeconds() override { return 1.0 / 60.0; }
-  void render(Scene& scene, GameObject& kept) override;
+  void render(Scene& scene, GameObject& kept, const DrawList& canvas) override;
   void endFrame() override {}
   bool quitRequested() const override { return false; }
   int takeFocusChange() override;
@@ -30,10 +33,13 @@ class HeadlessBackend : public Backend {
   void setSoundPool(std::shared_ptr<SoundPool> pool) { soundPool_ = std::move(pool); }
   void simulateFocus(bool focused) { pendingFocus_ = focused ? 1 : -1; }
   long long renderedFrames() const { return renderedFrames_; }
+  // What the last rendered frame drew on its canvases.
+  const DrawList& drawList() const { return drawList_; }
 
  private:
   int portraitWidth_, portraitHeight_;
   long long renderedFrames_ = 0;
+  DrawList drawList_;
   int pendingFocus_ = 0;
   std::shared_ptr<SoundPool> soundPool_;
 };

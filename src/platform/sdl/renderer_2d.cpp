@@ -48,14 +48,6 @@ std::string fragmentShader(int units) {
          "void main() { fragColor = picture() * vColor; }\n";
 }
 
-// The object's first selectable. Most components of an interface are graphics, which are never
-// selectables: asGraphic tells them apart without a failing dynamic_cast each frame.
-Selectable* selectableOf(GameObject& object) {
-  for (auto& c : object.components())
-    if (!c->asGraphic())
-      if (auto* s = dynamic_cast<Selectable*>(c.get())) return s;
-  return nullptr;
-}
 
 // Offsets of a text block of `size` inside a rectangle by alignment.
 Vec2 alignedMin(const Rect& r, Vec2 size, TextAnchor a) {
@@ -100,32 +92,13 @@ bool Renderer2D::init() {
   return true;
 }
 
-Color Renderer2D::tintOf(const Graphic& g, Color base) const {
-  if (auto it = tints_.find(&g); it != tints_.end()) return base * it->second;
-  return base;
-}
-
-void Renderer2D::collectTints(GameObject& object) {
-  if (!object.activeSelf() || object.destroyed()) return;
-  if (auto* s = selectableOf(object); s && s->enabled()) {
-    if (Graphic* g = s->targetGraphic()) {
-      auto [it, fresh] = tints_.try_emplace(g, s->currentTint());
-      if (!fresh) it->second = it->second * s->currentTint();
-    }
-    if (auto* field = dynamic_cast<InputField*>(s); field && field->focused())
-      if (Label* label = field->textComponent()) focusedFields_[label] = field;
-  }
-  for (auto& c : object.children()) collectTints(*c);
-}
-
-void Renderer2D::collect(GameObject& sceneRoot, GameObject& kept, Vec2 screenPixels, int64_t frame, double seconds) {
+void Renderer2D::collect(const DrawList& list, Vec2 screenPixels, int64_t frame) {
   frame_ = frame;
-  caretOn_ = std::fmod(seconds, 1.0) < 0.5;
-  // A page packed again while the list was built moved pictures already listed: build it again
-  // (the room is there now).
+  // A page packed again while the quads were made moved pictures already listed: make them
+  // again (the room is there now).
   for (int pass = 0; pass < 2; ++pass) {
     const uint64_t sprites = sprites_.atlas().generation(), text = text_.atlas().generation();
-    build(sceneRoot, kept, screenPixels);
+    build(list, screenPixels);
     if (sprites == sprites_.atlas().generation() && text == text_.atlas().generation()) break;
   }
   // Uploads during the build changed the serials of pages listed before them.
@@ -133,29 +106,14 @@ void Renderer2D::collect(GameObject& sceneRoot, GameObject& kept, Vec2 screenPix
     for (uint32_t i = 0; i < b.textureCount; ++i) b.serials[i] = b.textures[i]->serial;
 }
 
-void Renderer2D::build(GameObject& sceneRoot, GameObject& kept, Vec2 screenPixels) {
+void Renderer2D::build(const DrawList& list, Vec2 screenPixels) {
   vertices_.clear();
   batches_.clear();
-  tints_.clear();
-  focusedFields_.clear();
   scale_ = Canvas::scaleFactor(screenPixels);
-  CanvasList found;
-  findCanvases(kept, found);
-  findCanvases(sceneRoot, found);
-  const CanvasList canvases = screenCanvasesInDrawingOrder(std::move(found));
-  for (auto& [canvas, object] : canvases) collectTints(*object);
-  for (auto& [canvas, object] : canvases) visit(*object);
-}
-
-void Renderer2D::visit(GameObject& object) {
-  if (!object.activeSelf() || object.destroyed()) return;
-  for (auto& c : object.components()) {
-    const Graphic* g = c->asGraphic();
-    if (!g || !g->enabled()) continue;
-    if (auto* image = dynamic_cast<const Image*>(g)) addImage(object, *image);
-    else if (auto* label = dynamic_cast<const Label*>(g)) addLabel(object, *label);
+  for (const DrawItem& item : list.items()) {
+    if (item.kind == DrawItem::Kind::image) addImage(item);
+    else addLabel(item);
   }
-  for (auto& child : object.children()) visit(*child);
 }
 
 void Renderer2D::addQuad(const TextureRegion& picture, const Mat3& toCanvas, const Vec2 local[4], Vec2 uvMin,
@@ -199,30 +157,16 @@ uint32_t Renderer2D::unitFor(const Texture& texture) {
   return 0;
 }
 
-void Renderer2D::addImage(GameObject& object, const Image& image) {
-  Rect r = object.rect().rect();
-  const Color color = tintOf(image, image.color());
-  const Sprite& sprite = image.sprite();
+void Renderer2D::addImage(const DrawItem& item) {
+  const Rect& r = item.rect;
+  const Sprite& sprite = item.sprite;
   const TextureRegion picture = sprite ? sprites_.sprite(sprite) : sprites_.white();
-  const Mat3& m = object.rect().localToCanvas();
-  if (sprite && image.preserveAspect() && sprite->width > 0 && sprite->height > 0 && r.height > 0) {
-    const float aspect = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
-    if (r.width / r.height > aspect) {
-      float w = r.height * aspect;
-      r.x += (r.width - w) / 2;
-      r.width = w;
-    } else {
-      float h = r.width / aspect;
-      r.y += (r.height - h) / 2;
-      r.height = h;
-    }
-  }
   const float* border = sprite ? sprite->border : nullptr;
   const bool sliced = border && (border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0) &&
                       sprite->width > 0 && sprite->height > 0;
   if (!sliced) {
     const Vec2 local[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
-    addQuad(picture, m, local, {0, 0}, {1, 1}, color);
+    addQuad(picture, item.toCanvas, local, {0, 0}, {1, 1}, item.color);
     return;
   }
   // Nine slices: the corners keep their size (one sprite pixel per unit), edges and middle stretch.
@@ -238,40 +182,38 @@ void Renderer2D::addImage(GameObject& object, const Image& image) {
     for (int i = 0; i < 3; ++i) {
       if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
       const Vec2 local[4] = {{xs[i], ys[j]}, {xs[i], ys[j + 1]}, {xs[i + 1], ys[j + 1]}, {xs[i + 1], ys[j]}};
-      addQuad(picture, m, local, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, color);
+      addQuad(picture, item.toCanvas, local, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, item.color);
     }
 }
 
-void Renderer2D::addLabel(GameObject& object, const Label& label) {
-  const Rect r = object.rect().rect();
-  const Color color = tintOf(label, label.color());
+void Renderer2D::addLabel(const DrawItem& item) {
+  const Label& label = *item.label;
+  const Rect& r = item.rect;
   const LabelText* text = text_.labelText(label, scale_, r.size(), frame_);
   Vec2 size{0, 0}, min = alignedMin(r, size, label.alignment());
   if (text) {
     size = Vec2(static_cast<float>(text->width), static_cast<float>(text->height)) / scale_;
     min = alignedMin(r, size, label.alignment());
     const Vec2 local[4] = {min, {min.x, min.y + size.y}, min + size, {min.x + size.x, min.y}};
-    addQuad(text_.region(*text), object.rect().localToCanvas(), local, {0, 0}, {1, 1}, color, true);
+    addQuad(text_.region(*text), item.toCanvas, local, {0, 0}, {1, 1}, item.color, true);
   }
-  if (auto it = focusedFields_.find(&label); it != focusedFields_.end() && caretOn_)
-    addCaret(object, label, *it->second, text, min, size);
+  if (item.caret) addCaret(item, text, min, size);
 }
 
-void Renderer2D::addCaret(GameObject& object, const Label& label, const InputField& field, const LabelText* text,
-                          Vec2 textMin, Vec2 textSize) {
+void Renderer2D::addCaret(const DrawItem& item, const LabelText* text, Vec2 textMin, Vec2 textSize) {
+  const Label& label = *item.label;
   const int pixels = text ? text->pixelSize : std::max(1, static_cast<int>(std::lround(label.fontSize() * scale_)));
   const float lineHeight = static_cast<float>(text_.lineHeight(pixels, label.bold())) / scale_;
   float x = textMin.x, y0 = 0;
   if (text) {
-    const std::string& s = label.text();
-    x += text_.measurePixels(s.substr(0, std::min(field.caret(), s.size())), pixels, label.bold()).x / scale_;
+    x += text_.measurePixels(item.text.substr(0, item.caretIndex), pixels, label.bold()).x / scale_;
     y0 = textMin.y + (textSize.y - lineHeight) / 2;
   } else {
-    y0 = alignedMin(object.rect().rect(), {0, lineHeight}, label.alignment()).y;
+    y0 = alignedMin(item.rect, {0, lineHeight}, label.alignment()).y;
   }
   const float w = std::max(2.0f / scale_, lineHeight * 0.06f);
   const Vec2 local[4] = {{x, y0}, {x, y0 + lineHeight}, {x + w, y0 + lineHeight}, {x + w, y0}};
-  addQuad(sprites_.white(), object.rect().localToCanvas(), local, {0, 0}, {1, 1}, label.color());
+  addQuad(sprites_.white(), item.toCanvas, local, {0, 0}, {1, 1}, label.color());
 }
 
 void Renderer2D::draw(Vec2 screen) {

@@ -1,19 +1,18 @@
-// The canvas pass: every screen-space canvas, in sorting order, drawn depth first (later children
-// on top) as textured, tinted quads. Pictures come from atlas pages, and a draw call takes a run
-// of quads over a few textures at once (each vertex names its texture unit): with a software
-// renderer every call costs as much as hundreds of quads. The draw list is built every frame;
-// the caller redraws only when it differs from the last one drawn.
+// The canvas pass in pixels: the runtime's draw list (platform/draw_list.h) turned into textured,
+// tinted quads. Pictures come from atlas pages, and a draw call takes a run of quads over a few
+// textures at once (each vertex names its texture unit): with a software renderer every call
+// costs as much as hundreds of quads. The quads are made every frame; the caller redraws only
+// when they differ from the last ones drawn.
 #pragma once
 
 #include <epoxy/gl.h>
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/draw_list.h"
 #include "platform/geometry.h"
-#include "platform/object.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/sprite_cache.h"
 #include "platform/widgets.h"
@@ -28,8 +27,8 @@ class Renderer2D {
   Renderer2D& operator=(const Renderer2D&) = delete;
   bool init();
 
-  // Builds the draw list of the canvases under these roots. `seconds` drives the caret blink.
-  void collect(GameObject& sceneRoot, GameObject& kept, Vec2 screenPixels, int64_t frame, double seconds);
+  // Makes the quads of this frame's draw list.
+  void collect(const DrawList& list, Vec2 screenPixels, int64_t frame);
   // The list differs from the one drawn last.
   bool changed() const { return vertices_ != drawnVertices_ || batches_ != drawnBatches_; }
   // Draws the list over what is on screen (no clear) and remembers it as drawn.
@@ -55,18 +54,14 @@ class Renderer2D {
     bool operator==(const Batch&) const = default;
   };
 
-  void build(GameObject& sceneRoot, GameObject& kept, Vec2 screenPixels);
-  void collectTints(GameObject& object);
-  void visit(GameObject& object);
-  void addImage(GameObject& object, const Image& image);
-  void addLabel(GameObject& object, const Label& label);
-  void addCaret(GameObject& object, const Label& label, const InputField& field, const LabelText* text,
-                Vec2 textMin, Vec2 textSize);
+  void build(const DrawList& list, Vec2 screenPixels);
+  void addImage(const DrawItem& item);
+  void addLabel(const DrawItem& item);
+  void addCaret(const DrawItem& item, const LabelText* text, Vec2 textMin, Vec2 textSize);
   // A quad from four local corners (lower-left, upper-left, upper-right, lower-right) and a box of
   // the picture (0..1 across it, v = 0 at its upper edge).
   void addQuad(const TextureRegion& picture, const Mat3& toCanvas, const Vec2 local[4], Vec2 uvMin, Vec2 uvMax,
                Color color, bool snapToPixels = false);
-  Color tintOf(const Graphic& g, Color base) const;
   // The unit of a texture in the open batch, starting a new batch when the units are used up.
   uint32_t unitFor(const Texture& texture);
 
@@ -83,9 +78,6 @@ class Renderer2D {
   // Collect state.
   float scale_ = 1;
   int64_t frame_ = 0;
-  bool caretOn_ = false;
-  std::unordered_map<const Graphic*, Color> tints_;
-  std::unordered_map<const Label*, const InputField*> focusedFields_;
 };
 
 }  // namespace platform::sdl

@@ -51,15 +51,11 @@ void main() {
 }
 )";
 
-// The object's first component of a type, if enabled. Most components of a scene are interface
-// graphics, never 3D ones: asGraphic passes over them without a failing dynamic_cast each frame.
+// The object's first component of a type, if enabled.
 template <class T>
 T* activeComponent(GameObject& object) {
-  static_assert(!std::is_base_of_v<Graphic, T>);
-  for (auto& c : object.components())
-    if (!c->asGraphic())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t->enabled() ? t : nullptr;
-  return nullptr;
+  T* t = object.getComponent<T>();
+  return t && t->enabled() ? t : nullptr;
 }
 
 // The first enabled component of a type on an active object, depth first.

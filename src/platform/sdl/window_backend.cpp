@@ -86,12 +86,12 @@ class SdlWindowBackend final : public WindowBackend {
 
   double frameSeconds() override { return frameSeconds_; }
 
-  void render(Scene& scene, GameObject& kept) override {
+  void render(Scene& scene, GameObject& kept, const DrawList& canvas) override {
     const WindowSize size = window_->drawableSize();
     const Vec2 pixels(static_cast<float>(size.width), static_cast<float>(size.height));
     const int64_t frame = frametime::frameCount();
     renderer3d_.collect(scene.root(), kept);
-    renderer2d_.collect(scene.root(), kept, pixels, frame, frametime::unscaledTime());
+    renderer2d_.collect(canvas, pixels, frame);
     if (redraw_ || renderer3d_.changed() || renderer2d_.changed()) {
       drawFrame(size);
       window_->swap();

@@ -1,17 +1,17 @@
 // Remembered window sizes as JSON: {"portrait": [540, 960], "landscape": [960, 540]}.
 #include "platform/sdl/window_sizes.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/atomic_file.h"
 #include "platform/log.h"
+#include "platform/regular_file.h"
 
 namespace platform::sdl {
 namespace {
 
 constexpr int kSmallest = 160, kLargest = 16384;
+constexpr size_t kLargestFile = 64 * 1024;
 
 const std::pair<Orientation, const char*> kKeys[] = {{Orientation::portrait, "portrait"},
                                                      {Orientation::landscape, "landscape"}};
@@ -26,11 +26,10 @@ bool fits(Orientation o, int64_t w, int64_t h) {
 
 WindowSizes loadWindowSizes(const std::filesystem::path& file) {
   WindowSizes sizes;
-  std::ifstream in(file);
-  if (!in) return sizes;
-  std::stringstream text;
-  text << in.rdbuf();
-  const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+  // A FIFO or a folder in its place must not hold up the start.
+  const RegularFileRead read = readRegularFile(file, kLargestFile);
+  if (read.outcome == RegularFileRead::Outcome::missing) return sizes;
+  const auto json = nlohmann::json::parse(read.text, nullptr, false);
   if (!json.is_object()) {
     log::warning("Window sizes not readable, using the defaults: " + file.string());
     return sizes;
