@@ -57,20 +57,20 @@ double gumbel(std::mt19937_64& random) {
 }  // namespace
 
 const std::vector<LevelStyle>& ladderStyles() {
-  // Levels 1-10 look one move deep at every legal move and choose with less noise level by level;
-  // from level 11 Stockfish searches on a node budget that grows level by level. The figures are
+  // Levels 1-9 look one move deep at every legal move and choose with less noise level by level;
+  // from level 10 Stockfish searches on a node budget that grows level by level. The figures are
   // set from matches of tools/ladder so that each level is about as much stronger as the last;
   // below about 2000 nodes strength comes in steps, one for each search depth Stockfish completes
   // (about 400, 650 and 1800 nodes for depths 5, 6 and 7 in the opening), so no two of these
   // levels fall on the same step.
   static const std::vector<LevelStyle> styles{
-      scored(1, allMoves, 152, 0.20),  scored(1, allMoves, 129, 0.146), scored(1, allMoves, 103, 0.089),
-      scored(1, allMoves, 85, 0.054),  scored(1, allMoves, 65, 0.023),  scored(1, allMoves, 51, 0.008),
-      scored(1, allMoves, 41, 0),      scored(1, allMoves, 27, 0),      scored(1, allMoves, 18, 0),
-      scored(1, allMoves, 6, 0),       searched(330, 1, 0),             searched(520, 1, 0),
-      searched(940, 1, 0),             searched(1450, 1, 0),            searched(2460, 1, 0),
-      searched(3710, 1, 0),            searched(6190, 1, 0),            searched(13600, 1, 0),
-      searched(36000, 1, 0),           searched(100000, 1, 0),
+      scored(1, allMoves, 152, 0.20),  scored(1, allMoves, 125, 0.136), scored(1, allMoves, 101, 0.085),
+      scored(1, allMoves, 76, 0.040),  scored(1, allMoves, 60, 0.018),  scored(1, allMoves, 47, 0.005),
+      scored(1, allMoves, 34, 0),      scored(1, allMoves, 22, 0),      scored(1, allMoves, 9, 0),
+      searched(320, 1, 0),             searched(500, 1, 0),             searched(880, 1, 0),
+      searched(1520, 1, 0),            searched(2260, 1, 0),            searched(3360, 1, 0),
+      searched(5230, 1, 0),            searched(9530, 1, 0),            searched(17400, 1, 0),
+      searched(32200, 1, 0),           searched(100000, 1, 0),
   };
   return styles;
 }
