@@ -45,6 +45,7 @@ TEST(SkillLadder, EveryLevelIsKnownByItsSkillAndPlayingBudgetAndNothingElseIs) {
   withDepth.depth = 5;
   EXPECT_EQ(ladderLevel(20, withDepth), std::nullopt);
   EXPECT_EQ(ladderLevel(20, GoLimits()), std::nullopt);
+  EXPECT_EQ(ladderLevel(20, parseGo("nodes -5")), std::nullopt) << "the library's own budget for a refused go";
   EXPECT_EQ(ladderLevel(19, nodes(100000)), std::nullopt);
   EXPECT_EQ(ladderLevel(0, nodes(13)), std::nullopt);
 }

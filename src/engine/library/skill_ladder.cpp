@@ -77,7 +77,8 @@ const std::vector<LevelStyle>& ladderStyles() {
 
 std::optional<int> ladderLevel(int skillOption, const GoLimits& limits) {
   using settings::features;
-  if (limits.nodes <= 0 || limits.depth || limits.wtime || limits.btime || limits.infinite) return std::nullopt;
+  if (limits.nodes <= 0 || limits.fallback || limits.depth || limits.wtime || limits.btime || limits.infinite)
+    return std::nullopt;
   for (size_t i = 0; i < features::levelNodes.size(); ++i)
     if (features::skillLevels[i] == skillOption && features::levelNodes[i] == limits.nodes) return int(i) + 1;
   return std::nullopt;

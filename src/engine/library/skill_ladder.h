@@ -37,7 +37,8 @@ struct LevelStyle {
 const std::vector<LevelStyle>& ladderStyles();
 
 // The level (1..20) of a search: the skill option and the node budget must be a level's pair
-// of the game's tables, and the search must not ask for anything else but a move time.
+// of the game's tables, and the search must not ask for anything else but a move time. A budget
+// the library put in place of refused limits is never a level's.
 std::optional<int> ladderLevel(int skillOption, const GoLimits& limits);
 
 // One Stockfish candidate of the current search: the move as text and its score for the mover.
