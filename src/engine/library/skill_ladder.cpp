@@ -68,8 +68,8 @@ const std::vector<LevelStyle>& ladderStyles() {
       scored(1, allMoves, 76, 0.040),  scored(1, allMoves, 60, 0.018),  scored(1, allMoves, 47, 0.005),
       scored(1, allMoves, 34, 0),      scored(1, allMoves, 22, 0),      scored(1, allMoves, 9, 0),
       searched(320, 1, 0),             searched(500, 1, 0),             searched(880, 1, 0),
-      searched(1520, 1, 0),            searched(2260, 1, 0),            searched(3360, 1, 0),
-      searched(5230, 1, 0),            searched(9530, 1, 0),            searched(17400, 1, 0),
+      searched(1470, 1, 0),            searched(2070, 1, 0),            searched(3360, 1, 0),
+      searched(6200, 1, 0),            searched(9530, 1, 0),            searched(17400, 1, 0),
       searched(32200, 1, 0),           searched(100000, 1, 0),
   };
   return styles;
