@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <charconv>
+
 namespace app {
 
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -21,6 +23,17 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
     else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
     else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
     else if (a == "--config-dir") { if (!value(o.configDir)) return std::nullopt; }
+    else if (a == "--seed") {
+      std::string text;
+      if (!value(text)) return std::nullopt;
+      uint64_t seed = 0;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+      if (ec != std::errc() || end != text.data() + text.size()) {
+        error = "--seed needs a whole number from 0 to 18446744073709551615";
+        return std::nullopt;
+      }
+      o.seed = seed;
+    }
     else {
       error = "unknown option " + a;
       return std::nullopt;
@@ -36,6 +49,7 @@ std::string usage() {
          "  --scene NAME       first scene (default: main)\n"
          "  --data-dir DIR     saved games and history (default: $XDG_DATA_HOME/quorvath)\n"
          "  --config-dir DIR   preferences (default: $XDG_CONFIG_HOME/quorvath)\n"
+         "  --seed N           repeatable random draws (Chess960 start, reply delay): replays a match exactly\n"
          "  --help             this text\n"
          "  --version          the version\n";
 }

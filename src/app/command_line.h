@@ -1,6 +1,7 @@
 // The game's command line.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ struct Options {
   std::string scene = "main";
   std::string dataDir;      // empty: the user's data folder
   std::string configDir;    // empty: the user's config folder
+  std::optional<uint64_t> seed;  // every random draw of the game repeatable
   bool help = false;
   bool version = false;
 };

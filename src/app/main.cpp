@@ -10,6 +10,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "platform/random.h"
 #include "platform/regular_file.h"
 #include "platform/runtime.h"
 #include "scenes/scene_registry.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   if (!options->dataDir.empty()) platform::folders::setData(options->dataDir);
   if (!options->configDir.empty()) platform::folders::setConfig(options->configDir);
   platform::prefs::open(platform::folders::config() / "preferences.json");
+  if (options->seed) platform::random::seed(*options->seed);
 
   scenes::registerAll();
   auto backend = makeBackend(options->headless);

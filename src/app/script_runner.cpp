@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/canvas.h"
+#include "platform/date_time.h"
 #include "platform/frame_time.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -325,6 +326,15 @@ void ScriptRunner::registerCommands() {
     if (!runtime_.backend().screenshot(rest, error)) return Failure{1, "screenshot failed: " + error};
     return std::nullopt;
   };
+  commands_["advance"] = [=, this](const Words& w, const std::string&) -> Result {
+    // Moves the game's local clock forward, so that clocks run out without waiting.
+    if (auto r = arity(w, 1, 1)) return r;
+    auto seconds = parseNumber(w[1]);
+    if (!seconds || *seconds < 0) return malformed("advance needs seconds");
+    clockOffset_ += platform::TimeSpan::fromSeconds(*seconds);
+    platform::clock::setSource([offset = clockOffset_] { return platform::clock::systemNow() + offset; });
+    return std::nullopt;
+  };
   commands_["quit"] = [=, this](const Words& w, const std::string&) -> Result {
     if (auto r = arity(w, 0, 0)) return r;
     quit_ = true;
@@ -336,26 +346,101 @@ void ScriptRunner::registerCommands() {
 ScriptRunner::Result ScriptRunner::runLine(const std::string& line) {
   auto words = splitWords(line);
   if (words.empty()) return std::nullopt;
+  // "$KEY" stands for the current dump value of KEY (tap $hintFrom).
+  bool substituted = false;
+  for (size_t i = 1; i < words.size(); ++i) {
+    if (words[i].size() < 2 || words[i][0] != '$') continue;
+    auto value = dumpValue(words[i].substr(1));
+    if (!value) return Failure{1, "dump has no key " + words[i].substr(1)};
+    words[i] = *value;
+    substituted = true;
+  }
+  std::string text = line;
+  if (substituted) {
+    text.clear();
+    for (auto& w : words) text += (text.empty() ? "" : " ") + w;
+  }
   auto it = commands_.find(words.front());
   if (it == commands_.end()) return Failure{2, "unknown command " + words.front()};
-  return it->second(words, restAfter(line, 1));
+  return it->second(words, restAfter(text, 1));
 }
 
 int ScriptRunner::run(std::istream& script) {
-  std::string line;
-  int number = 0;
+  std::vector<std::string> lines;
   bool tooLong = false;
-  while (!quit_ && readLine(script, line, tooLong)) {
-    ++number;
+  for (std::string line; readLine(script, line, tooLong);) {
     if (tooLong) {
-      err_ << "script line " << number << ": longer than " << kLongestLine << " bytes\n";
+      err_ << "script line " << lines.size() + 1 << ": longer than " << kLongestLine << " bytes\n";
       return 2;
     }
-    auto first = line.find_first_not_of(kBlank);
-    if (first == std::string::npos || line[first] == '#') continue;
+    lines.push_back(line);
+  }
+  // Loops: "repeat N" ... "end", left early by "break KEY VALUE" when the dump shows it.
+  std::map<size_t, size_t> matching;
+  std::vector<size_t> open;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    auto words = splitWords(lines[i]);
+    if (words.empty() || words[0][0] == '#') continue;
+    if (words[0] == "repeat") open.push_back(i);
+    if (words[0] == "end") {
+      if (open.empty()) {
+        err_ << "script line " << i + 1 << ": end without repeat\n";
+        return 2;
+      }
+      matching[open.back()] = i;
+      matching[i] = open.back();
+      open.pop_back();
+    }
+  }
+  if (!open.empty()) {
+    err_ << "script line " << open.back() + 1 << ": repeat without end\n";
+    return 2;
+  }
+  struct Loop {
+    size_t start;
+    long remaining;
+  };
+  std::vector<Loop> loops;
+  for (size_t i = 0; i < lines.size() && !quit_; ++i) {
+    const std::string& line = lines[i];
+    auto words = splitWords(line);
+    if (words.empty() || words[0][0] == '#') continue;
     if (runtime_.quitRequested()) break;
+    if (words[0] == "repeat") {
+      auto n = words.size() == 2 ? parseCount(words[1]) : std::nullopt;
+      if (!n) {
+        err_ << "script line " << i + 1 << ": repeat needs a whole number\n";
+        return 2;
+      }
+      if (*n == 0) {
+        i = matching[i];
+        continue;
+      }
+      loops.push_back({i, *n});
+      continue;
+    }
+    if (words[0] == "end") {
+      if (--loops.back().remaining > 0) {
+        i = loops.back().start;
+      } else {
+        loops.pop_back();
+      }
+      continue;
+    }
+    if (words[0] == "break") {
+      if (words.size() != 3 || loops.empty()) {
+        err_ << "script line " << i + 1 << ": break KEY VALUE, inside a repeat\n";
+        return 2;
+      }
+      auto value = dumpValue(words[1]);
+      if (value && *value == words[2]) {
+        i = matching[loops.back().start];
+        loops.pop_back();
+      }
+      continue;
+    }
     if (auto failure = runLine(line)) {
-      err_ << "script line " << number << ": " << failure->message << "\n";
+      err_ << "script line " << i + 1 << ": " << failure->message << "\n";
       return failure->code;
     }
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/date_time.h"
 #include "platform/geometry.h"
 #include "platform/input.h"
 #include "platform/runtime.h"
@@ -45,6 +46,7 @@ class ScriptRunner {
   std::ostream& err_;
   std::map<std::string, Command> commands_;
   bool quit_ = false;
+  platform::TimeSpan clockOffset_;
 };
 
 }  // namespace app

@@ -3,11 +3,15 @@
 #include "platform/backend.h"
 #include "platform/scene.h"
 #include "scenes/main_scene.h"
+#include "scenes/scena_scene.h"
 #include "view/art/relief_pieces.h"
 
 namespace scenes {
 
-void registerAll() { platform::scenes::registerBuilder("main", buildMain); }
+void registerAll() {
+  platform::scenes::registerBuilder("main", buildMain);
+  platform::scenes::registerBuilder("scena", buildScena);
+}
 
 void preparePictures(platform::Backend& backend) {
   if (backend.headless()) return;

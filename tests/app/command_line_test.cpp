@@ -25,6 +25,11 @@ TEST(CommandLine, OptionsParseAndErrorsSayWhy) {
   EXPECT_EQ(app::parseCommandLine({}, error)->scene, "main");
   EXPECT_FALSE(app::parseCommandLine({"--script"}, error));
   EXPECT_NE(error.find("needs a value"), std::string::npos);
+  EXPECT_FALSE(app::parseCommandLine({}, error)->seed);
+  EXPECT_EQ(app::parseCommandLine({"--seed", "18446744073709551615"}, error)->seed, UINT64_MAX);
+  for (const char* bad : {"-1", "12x", "18446744073709551616", ""}) {
+    EXPECT_FALSE(app::parseCommandLine({"--seed", bad}, error)) << bad;
+  }
   EXPECT_FALSE(app::parseCommandLine({"--fullscreen"}, error));
   EXPECT_NE(error.find("unknown option"), std::string::npos);
 }

@@ -32,6 +32,7 @@ struct Counter : platform::Component {
     out.emplace_back("key", lastKey);
     out.emplace_back("dragged", dragDistance > 100 ? "1" : "0");
     out.emplace_back("ready", ready && ready->load() ? "1" : "0");
+    out.emplace_back("button", "okBt");
   }
 };
 
@@ -180,6 +181,19 @@ TEST_F(Script, UntilRunsFramesWhileAnotherThreadWorks) {
 TEST_F(Script, QuitEndsTheScriptAndTheRestIsNotRun) {
   EXPECT_EQ(run("quit\nexpect count 99\n"), 0);
   EXPECT_TRUE(runtime->quitRequested());
+}
+
+TEST_F(Script, LoopsRepeatAndBreakAndDumpValuesStandForNames) {
+  // "$button" is the dump's name of the button; the loop stops at the third tap.
+  EXPECT_EQ(run("repeat 10\n  tap $button\n  break count 3\nend\nexpect count 3\n"
+                "repeat 2\n  repeat 2\n    tap okBt\n  end\nend\nexpect count 7\nrepeat 0\ntap okBt\nend\nexpect count 7\n"),
+            0)
+      << err.str();
+  EXPECT_EQ(run("repeat 2\ntap okBt\n"), 2);
+  EXPECT_NE(err.str().find("line 1: repeat without end"), std::string::npos);
+  EXPECT_EQ(run("end\n"), 2);
+  EXPECT_EQ(run("tap $nothing\n"), 1);
+  EXPECT_NE(err.str().find("dump has no key nothing"), std::string::npos);
 }
 
 }  // namespace

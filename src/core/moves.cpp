@@ -1,0 +1,197 @@
+// Touches into moves, and moves into board changes: selection, execution, promotion.
+#include <cmath>
+
+#include "core/ui_game.h"
+#include "engine/uci.h"
+#include "platform/log.h"
+
+namespace core {
+
+bool uiGame::completeMove() {
+  if (!raycastManager) return false;
+  auto touched = raycastManager->raycast(false);
+  if (touched == editor::kNoCell || touched.size() != 2) return false;
+  int c = touched[0] - '0', r = touched[1] - '0';
+  if (c < 0 || c > 7 || r < 0 || r > 7) return false;
+  Pedina P = getInfo(c, r, board[c][r]);
+  std::string name = squareName(c, r);
+  if (primaSelezione) {
+    if (P.tipo == 0 || P.colore != player) return false;
+    primaSelezione = false;
+    firstCell = name;
+    setFrame();
+    return false;
+  }
+  std::string candidate = firstCell + name;
+  if (P.tipo != 0 && P.colore == player) {
+    // With the king selected, touching its own castling rook castles (the Chess960 form).
+    if (auto castle = castlingByTouch(name); castle && *castle == candidate) {
+      moves.emplace_back(candidate, -1, -1, false, -1, 0);
+      primaSelezione = true;
+      return true;
+    }
+    if (name != firstCell) {
+      firstCell = name;
+      setFrame();
+    } else {
+      primaSelezione = true;
+      refreshCheck();
+    }
+    return false;
+  }
+  for (auto& legal : legalMoves)
+    if (legal.compare(0, 4, candidate) == 0) {
+      moves.emplace_back(candidate, -1, -1, false, -1, 0);
+      primaSelezione = true;
+      return true;
+    }
+  if (auto castle = castlingByTouch(name)) {
+    moves.emplace_back(*castle, -1, -1, false, -1, 0);
+    primaSelezione = true;
+    return true;
+  }
+  return false;
+}
+
+// A legal castling of the selected king that a touch on `touched` plays: the king's own rook, or
+// the king's destination on the g- or c-file when no ordinary king move goes there.
+std::optional<std::string> uiGame::castlingByTouch(const std::string& touched) const {
+  auto from = parseSquare(firstCell);
+  if (!from) return std::nullopt;
+  int king = board[from->first][from->second];
+  if (king != reBianco && king != reNero) return std::nullopt;
+  for (auto& legal : legalMoves) {
+    if (legal.compare(0, 2, firstCell) != 0) continue;
+    auto m = parseMove(legal);
+    if (!m) continue;
+    auto c = castlingBefore(board, *m, extraFeatures.chess960);
+    if (!c) continue;
+    if (legal.compare(2, 2, touched) == 0) return legal.substr(0, 4);
+    if (squareName(c->kingTo, c->riga) == touched) return legal.substr(0, 4);
+  }
+  return std::nullopt;
+}
+
+void uiGame::setFrame() {
+  legalMoves = uci ? uci->legalMoves(startpos, StringFromMoveInfo(moves)) : std::vector<std::string>{};
+  for (auto& column : cell) column.fill(cellColor::bianco);
+  if (options().showMoves) {
+    for (auto& legal : legalMoves) {
+      if (legal.compare(0, 2, firstCell) != 0) continue;
+      auto m = parseMove(legal);
+      if (!m) continue;
+      Pedina there = getInfo(m->cD, m->rD, board[m->cD][m->rD]);
+      bool enemy = there.tipo != 0 && there.colore != player;
+      cell[m->cD][m->rD] = enemy ? cellColor::rosso : cellColor::verde;
+      if (auto c = castlingBefore(board, *m, extraFeatures.chess960)) cell[c->kingTo][c->riga] = cellColor::verde;
+    }
+  }
+  if (auto f = parseSquare(firstCell)) cell[f->first][f->second] = cellColor::verde;
+  aggiorna(false);
+}
+
+void uiGame::eseguiMossa(bool promote) {
+  if (moves.empty()) return;
+  MoveInfo& R = moves.back();
+  auto squares = parseMove(R.move);
+  if (!squares) {
+    platform::log::error("Mossa non valida: " + R.move);
+    moves.pop_back();
+    return;
+  }
+  auto [cS, rS, cD, rD] = *squares;
+  const int piece = board[cS][rS];
+  const Pedina P = getInfo(cS, rS, piece);
+  const int previous = fiftyCounter;
+  const bool whiteMover = P.colore;
+  const int m = whiteMover ? 1 : 0;
+  auto castling = castlingBefore(board, *squares, extraFeatures.chess960);
+  const int target = castling ? 0 : board[cD][rD];
+
+  fiftyCounter = (P.tipo == pedone || target != 0) ? 0 : fiftyCounter + 1;
+  int k = static_cast<int>(std::floor((target - 1) * 0.5));
+  if (k >= 0) {
+    deadPawnsCount[m][k] += 1;
+    showCapturedCount(whiteMover, k);
+  }
+
+  int ID1 = boardIDs[cS][rS];
+  int ID2 = castling ? -1 : boardIDs[cD][rD];
+  bool enPassant = R.enPassant;
+  int cattEnPass = R.cattEnPass, ID3 = R.ID3;
+  if (castling) {
+    // The king ends on the g- or c-file, the rook on the f- or d-file, whichever form was written.
+    const int rook = board[castling->rookFrom][rS];
+    ID2 = boardIDs[castling->rookFrom][rS];
+    board[cS][rS] = 0;
+    board[castling->rookFrom][rS] = 0;
+    boardIDs[cS][rS] = -1;
+    boardIDs[castling->rookFrom][rS] = -1;
+    board[castling->kingTo][rS] = piece;
+    board[castling->rookTo][rS] = rook;
+    boardIDs[castling->kingTo][rS] = ID1;
+    boardIDs[castling->rookTo][rS] = ID2;
+    if (extraFeatures.chess960) R.move = rookFormOf(*castling);
+  } else {
+    board[cD][rD] = piece;
+    board[cS][rS] = 0;
+  }
+  aggiorna(true);
+  if (!castling && P.tipo == pedone && ID2 == -1 && std::abs(cD - cS) == std::abs(rD - rS) && board[cD][rS] != 0) {
+    cattEnPass = board[cD][rS];
+    ID3 = boardIDs[cD][rS];
+    setPieceShown(ID3, false);
+    board[cD][rS] = 0;
+    boardIDs[cD][rS] = -1;
+    enPassant = true;
+    deadPawnsCount[m][0] += 1;
+    showCapturedCount(whiteMover, 0);
+  }
+  R.ID1 = ID1;
+  R.ID2 = ID2;
+  R.enPassant = enPassant;
+  R.cattura = target;
+  R.cattEnPass = cattEnPass;
+  R.ID3 = ID3;
+  R.previousFiftyCount = previous;
+
+  player = !player;
+  if (!castling) {
+    boardIDs[cD][rD] = ID1;
+    boardIDs[cS][rS] = -1;
+  }
+  bool promotes = !castling && P.tipo == pedone && rD == (whiteMover ? 7 : 0);
+  if (promotes) {
+    if (!promote) {
+      promoteChoice = true;
+    } else {
+      char letter = R.move.size() >= 5 ? R.move[4] : '\0';
+      if (R.move.size() < 5) {
+        platform::log::error("Mossa redo o dell'engine senza promozione: evento impossibile");
+        letter = 'q';
+        R.move = R.move.substr(0, 4) + "q";
+      }
+      R.promozione = true;
+      promuovi(ID1, cD, rD, letter);
+    }
+  } else if (!promote && isTwoDevice() && wirelessGame) {
+    wirelessGame->sendMoveString(R.move);
+  }
+  lastMoveTime = platform::clock::now();
+  startAnimation(ID1, ID2, P, R.move, true);
+}
+
+void uiGame::promoteButton(const std::string& pw) {
+  if (moves.empty() || pw.empty()) return;
+  MoveInfo& R = moves.back();
+  R.move = R.move.substr(0, 4) + pw;
+  R.promozione = true;
+  if (auto m = parseMove(R.move)) promuovi(R.ID1, m->cD, m->rD, pw[0]);
+  if (isTwoDevice() && wirelessGame) wirelessGame->sendMoveString(R.move);
+  checksToCheck = true;
+  if (promozione3D) promozione3D->setActive(false);
+  if (ui2DMode && promozione2D) promozione2D->setActive(false);
+  promoteChoice = false;
+}
+
+}  // namespace core

@@ -1,0 +1,302 @@
+// Setting up a match: the start-up routine, new and resumed matches, start positions, FEN.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/game_store.h"
+#include "core/ui_game.h"
+#include "engine/uci.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/screen.h"
+#include "settings/features.h"
+#include "settings/lang.h"
+#include "services/sound.h"
+
+namespace core {
+
+using settings::features;
+using settings::Lang;
+
+void uiGame::start() {
+  platform::screen::setNeverSleep(true);
+  const auto screen = platform::screen::size();
+  if (ui2DMode && compactLayout && screen.y > 0 && screen.x / screen.y > 0.6f) compactLayout();
+  std::vector<platform::Label*> labels;
+  for (auto& t : Txs)
+    if (t) labels.push_back(t.get());
+  Lang::fillLabels(labels);
+  if (complimentsStr) complimentsStr->setText(Lang::getString("compliments1Str") + "\n" + Lang::getString("compliments2Str"));
+  if (globalTime) globalTime->setText(ui2DMode ? Lang::getString("loadingStr") : "---");
+  for (auto& b : Bts)
+    if (b) b->addListener([] { services::Sound::playSound(services::Sound::AudioClips::button); });
+  annunci = gameServices().makeAnnunci ? gameServices().makeAnnunci() : std::make_shared<Annunci>();
+  annunci->HandleOnAdClosed = [this] { interstitialEnd(); };
+  annunci->OnAdLoaded = [this] {
+    if (adsArea) adsArea->ignoreLayout = false;
+    startTask(relayoutTask());
+  };
+  if (!raycastManager && canvas) raycastManager = editor::RaycastManager::CreateInstance(*this, *canvas, pawnsRects);
+  if (!uci) uci = makeUci ? makeUci() : engine::Uci::create();
+  if (!features::load) uci->init(false);
+  if (gameServices().scheduleReminder) gameServices().scheduleReminder();
+  if (features::wirelessGame) {
+    wirelessGame = gameServices().makeWirelessGame ? gameServices().makeWirelessGame() : nullptr;
+    if (!wirelessGame) {
+      platform::log::error("Two-device play is not available in this build; the match is played on this device");
+      features::wirelessGame = false;
+    }
+  }
+  setUpLocalMatch();
+}
+
+void uiGame::setUpLocalMatch() {
+  extraFeatures = ExtraFeatures{};
+  extraFeatures.isCpuPlaying = features::isCpuPlaying;
+  extraFeatures.userColor = features::userColor;
+  extraFeatures.cpuColor = features::cpuColor;
+  extraFeatures.whiteFirst = features::whiteFirst;
+  extraFeatures.chess960 = features::chess960;
+  extraFeatures.timedGame = features::timedGame;
+  extraFeatures.timing = std::clamp(features::timing, 0, 2);
+  startNewGame();
+}
+
+void uiGame::startNewGame() {
+  mustDevicesBeSynch = true;
+  ++matchNumber_;
+  if (annunci) annunci->loadAds(ui2DMode, 0);
+  if (gameServices().logStart) gameServices().logStart(extraFeatures);
+  std::optional<AllGameData> record;
+  if (features::load && !features::wirelessGame) {
+    bool cpu = features::isCpuPlaying;
+    record = gameStore().loadGameData(cpu ? features::gameDataKey1 : features::gameDataKey2);
+  }
+  if (record) {
+    resumeMatch(*record);
+  } else {
+    if (features::load) {
+      // The start-up routine left the engine for the resume; start it as for a new match.
+      features::load = false;
+      if (uci) uci->init(false);
+    }
+    setUpNewMatch();
+  }
+  if (bottomAction) bottomAction->setActive(!matchFinished);
+  if (eyeEnd) eyeEnd->setActive(matchFinished);
+}
+
+void uiGame::resumeMatch(const AllGameData& d) {
+  player = d.player;
+  threeDim = d.threeDim;
+  initialView = d.whiteView ? 1 : 0;
+  inizio = d.inizio;
+  changingScreen = d.changingScreen;
+  promoteChoice = d.promoteChoice;
+  boardButtonsChoice = d.boardButtonsChoice;
+  settingsView = d.settingsView;
+  editMode = d.editMode;
+  checksToCheck = d.checksToCheck;
+  matchFinished = d.matchFinished;
+  matchDraw = d.matchDraw;
+  isMatchAltered = d.isMatchAltered;
+  fiftyCounter = d.fiftyCounter;
+  playerMoves = d.playerMoves;
+  startOfTurn = d.startOfTurn;
+  whiteHourGlass = d.whiteHourGlass;
+  blackHourGlass = d.blackHourGlass;
+  initialDuration = d.initialDuration;
+  deadPawnsCount = d.deadPawnsCount;
+  board = d.board;
+  cellCheck = d.cellCheck;
+  extraFeatures = d.extraFeatures;
+  extraFeatures.timing = std::clamp(extraFeatures.timing, 0, 2);
+  isAskingConfirm = false;
+  startingChessboard = d.board;
+  moves.clear();
+  redoMoves.clear();
+  features::level = d.level;
+  // A saved animation or promotion cannot be under way any more: the resumed board is settled.
+  changingScreen = false;
+  promoteChoice = false;
+  newStartpos();
+  showClocksOrCounters();
+  alreadyReady = false;
+  primaSelezione = true;
+  for (auto& img : imagesIDs)
+    if (img) platform::destroy(&img->gameObject());
+  for (auto& column : caselle)
+    for (auto& c : column)
+      if (c) platform::destroy(c);
+  int occupied = 0;
+  for (auto& column : board)
+    for (int code : column) occupied += code > 0;
+  imagesIDs.assign(static_cast<size_t>(occupied), {});
+  caselle = {};
+  for (auto& column : boardIDs) column.fill(-1);
+  for (auto& column : cell) column.fill(cellColor::bianco);
+  undoRedo.clear();
+  for (int i = 0; i < 5; ++i) {
+    if (deadPawnsWhite[i]) deadPawnsWhite[i]->setText(std::to_string(deadPawnsCount[0][i]));
+    if (deadPawnsBlack[i]) deadPawnsBlack[i]->setText(std::to_string(deadPawnsCount[1][i]));
+  }
+  waitingForUICreation = true;
+  refreshColor(true, true);
+  if (counterWhite) counterWhite->setText(std::to_string(playerMoves[1]));
+  if (counterBlack) counterBlack->setText(std::to_string(playerMoves[0]));
+  if (uci) uci->init(false);
+  features::load = false;
+}
+
+void uiGame::setUpNewMatch() {
+  showClocksOrCounters();
+  if (isTwoDevice() && endUndo) endUndo->setActive(false);
+  matchFinished = matchDraw = isMatchAltered = isAskingConfirm = boardButtonsChoice = settingsView = false;
+  editMode = checksToCheck = waitingHint = changingScreen = redoing = promoteChoice = alreadyReady = false;
+  stoppedSearchPending = false;
+  matchEndType.clear();
+  primaSelezione = true;
+  fiftyCounter = 0;
+  player = extraFeatures.whiteFirst;
+  initialDuration = platform::TimeSpan::zero();
+  const int initial = features::timingSets[static_cast<size_t>(extraFeatures.timing)].first;
+  whiteHourGlass = blackHourGlass = platform::TimeSpan::fromSeconds(initial);
+  moves.clear();
+  redoMoves.clear();
+  undoRedo.clear();
+  for (auto& img : imagesIDs)
+    if (img) platform::destroy(&img->gameObject());
+  for (auto& column : caselle)
+    for (auto& c : column)
+      if (c) platform::destroy(c);
+  imagesIDs.assign(32, {});
+  caselle = {};
+  board = {};
+  for (auto& column : boardIDs) column.fill(-1);
+  for (auto& column : cell) column.fill(cellColor::bianco);
+  deadPawnsCount = {};
+  playerMoves = {};
+  cellCheck.reset();
+  resetCapturedDisplay();
+  if (extraFeatures.chess960)
+    placeChess960Position();
+  else
+    placeStandardPosition();
+  fine();
+}
+
+void uiGame::showClocksOrCounters() {
+  const bool timed = extraFeatures.timedGame;
+  for (auto* l : {&timerWhite, &timerBlack, &timeWhite, &timeBlack})
+    if (*l) (*l)->gameObject().setActive(timed);
+  for (auto* l : {&counterWhite, &counterBlack})
+    if (*l) (*l)->gameObject().setActive(!timed);
+}
+
+void uiGame::resetCapturedDisplay() {
+  for (int i = 0; i < 5; ++i) {
+    if (deadPawnsWhite[i]) deadPawnsWhite[i]->setText("0");
+    if (deadPawnsBlack[i]) deadPawnsBlack[i]->setText("0");
+  }
+}
+
+void uiGame::showCapturedCount(bool whiteMover, int kind) {
+  auto& label = whiteMover ? deadPawnsBlack[static_cast<size_t>(kind)] : deadPawnsWhite[static_cast<size_t>(kind)];
+  if (label) label->setText(std::to_string(deadPawnsCount[whiteMover ? 1 : 0][static_cast<size_t>(kind)]));
+}
+
+namespace {
+constexpr const char* kStandardBody = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
+constexpr int kStandardRank[8] = {torreBianco, cavalloBianco, alfiereBianco, reginaBianco,
+                                  reBianco,    alfiereBianco, cavalloBianco, torreBianco};
+}  // namespace
+
+void uiGame::placeStandardPosition() {
+  for (int col = 0; col < 8; ++col) {
+    board[col][0] = kStandardRank[col];
+    board[col][1] = pedoneBianco;
+    board[col][6] = pedoneNero;
+    board[col][7] = kStandardRank[col] + 1;
+  }
+  startBody_ = kStandardBody;
+}
+
+void uiGame::placeChess960Position() {
+  std::string slots(8, ' ');
+  auto intoEmpty = [&](int k, char letter) {
+    for (auto& s : slots)
+      if (s == ' ' && k-- == 0) {
+        s = letter;
+        return;
+      }
+  };
+  slots[static_cast<size_t>(2 * rand(4))] = 'B';
+  slots[static_cast<size_t>(2 * rand(4) + 1)] = 'B';
+  intoEmpty(rand(6), 'Q');
+  intoEmpty(rand(5), 'N');
+  intoEmpty(rand(4), 'N');
+  const char rest[3] = {'R', 'K', 'R'};
+  int next = 0;
+  for (auto& s : slots)
+    if (s == ' ') s = rest[next++];
+  const std::string letters = "BNRQK";
+  for (int col = 0; col < 8; ++col) {
+    int code = 2 * static_cast<int>(letters.find(slots[static_cast<size_t>(col)])) + 3;
+    board[col][0] = code;
+    board[col][1] = pedoneBianco;
+    board[col][6] = pedoneNero;
+    board[col][7] = code + 1;
+  }
+  std::string lower = slots;
+  for (auto& ch : lower) ch = static_cast<char>(ch - 'A' + 'a');
+  startBody_ = lower + "/pppppppp/8/8/8/8/PPPPPPPP/" + slots;
+}
+
+int uiGame::rand(int max) {
+  double u = platform::random::value() * max;
+  int n = static_cast<int>(std::nearbyint(u));  // the default rounding: halves to even
+  return n == max ? 0 : n;
+}
+
+void uiGame::fine() {
+  startingChessboard = board;
+  startpos = startBody_ + (extraFeatures.whiteFirst ? " w KQkq - 0 1" : " b KQkq - 0 1");
+  initialView = (isFirstMatch ? extraFeatures.userColor : whiteView) ? 1 : 0;
+  waitingForUICreation = true;
+  refreshColor(true, true);
+  syncEngineVariant();
+}
+
+void uiGame::newStartpos() { startpos = fenOf(board, player); }
+
+std::string fenOf(const Board& board, bool player) {
+  std::string fen;
+  for (int riga = 7; riga >= 0; --riga) {
+    for (int col = 0; col < 8; ++col) {
+      int code = board[col][riga];
+      if (code >= 3 && code <= 12) {
+        fen += "BbNnRrQqKk"[code - 3];
+      } else if (code == 1) {
+        fen += 'P';
+      } else if (code == 2) {
+        fen += 'p';
+      } else if (!fen.empty() && std::isdigit(static_cast<unsigned char>(fen.back()))) {
+        fen.back() = static_cast<char>(fen.back() + 1);
+      } else {
+        fen += '1';
+      }
+    }
+    if (riga > 0) fen += '/';
+  }
+  return fen + (player == bianco ? " w KQkq - 0 1" : " b KQkq - 0 1");
+}
+
+// The engine plays the variant of the match on the board, set whenever a match is set up or
+// resumed (its start sequence only knows the menu's setting).
+void uiGame::syncEngineVariant() {
+  if (!uci || !uci->uciReady.load(std::memory_order_acquire) || syncedVariantMatch_ == matchNumber_) return;
+  syncedVariantMatch_ = matchNumber_;
+  uci->setOption("UCI_Chess960", extraFeatures.chess960 ? "true" : "false");
+}
+
+}  // namespace core

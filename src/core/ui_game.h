@@ -1,0 +1,295 @@
+// uiGame: the controller of the game screen "scena". It owns the whole match: the board model and
+// move lists, the engine bridge, the clocks, the 2D board view and the screen's controls. Its
+// member functions are split by concern: src/core (board model, new game, moves, turn loop,
+// rules, undo, clocks) and src/view (2D board, animation, controls). The 3D screen derives from it
+// and replaces the operations marked "slot".
+#pragma once
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/castling.h"
+#include "core/game_records.h"
+#include "core/game_services.h"
+#include "editor/raycast_manager.h"
+#include "platform/date_time.h"
+#include "platform/object.h"
+#include "platform/sprite.h"
+#include "platform/layout.h"
+#include "platform/widgets.h"
+
+namespace engine {
+class Uci;
+}
+namespace settings {
+class GameOptions;
+}
+
+namespace core {
+
+// The in-game highlight options, as the options panel holds them.
+struct GameOptionsFlags {
+  bool showMoves = true;
+  bool showCheck = true;
+  bool showMovements = true;
+};
+
+class uiGame : public platform::Component {
+ public:
+  using Pedina = core::Pedina;
+  using MoveInfo = core::MoveInfo;
+  using ExtraFeatures = core::ExtraFeatures;
+  using AllGameData = core::AllGameData;
+  using cellColor = core::cellColor;
+  using action = core::action;
+  template <class T>
+  using Ref = platform::Ref<T>;
+  using ObjectRef = platform::Ref<platform::GameObject>;
+
+  uiGame();
+  ~uiGame() override;
+
+  // ---- lifecycle (slots 1, 2, 4) and host steps
+  void awake() override;             // slot 1: wake-up step
+  void start() override;             // slot 2: start-up routine
+  void update() override;            // slot 4: per-frame routine (the turn loop)
+  void afterRender() override;
+  void onDestroy() override;
+  void onQuit() override;
+  void onFocus(bool focused) override;
+  void dump(platform::DumpLines& out) const override;
+
+  // ---- new game (Part of the core)
+  virtual void startNewGame();       // slot 3
+  int rand(int max);
+  void newStartpos();
+  void fine();
+
+  // ---- moves
+  bool completeMove();
+  void setFrame();
+  void eseguiMossa(bool promote);
+  virtual void promuovi(int ID1, int c2, int r2, char pw);  // slot 5
+  virtual void replacePiece(int ID, int content);          // slot 6
+  void promoteButton(const std::string& pw);
+
+  // ---- turn loop
+  void hintButton();
+  bool buttonsNotActive() const;
+  void cancelRequestFunc();
+
+  // ---- rules
+  void manageChecks();
+  void manageRepetitions();
+  void manageInsufficientMaterial();
+  void manageFiftyMoves();
+  void matchFinishes(bool setGraphicEnd);
+  bool detectCheck(Pedina& REpl, bool player_, const Board& board_) const;
+  void refreshCheck();
+
+  // ---- undo and redo
+  void undoButton();
+  void redoButton();
+  void eseguiMossaReverse();
+
+  // ---- clocks
+  void refreshColor(bool forward, bool resetCounter);
+  void timeOutEnd(bool side);
+  std::string formatta(platform::TimeSpan total) const;
+
+  // ---- view (slots 7, 8, 9)
+  virtual void createUIElements(bool makeThreeDim, bool create);
+  virtual platform::Task moveOnScreen(int ID1, int ID2, Pedina pedina, std::string move, bool timeDirection);
+  virtual void changeViewButton(int view);
+  void aggiorna(bool whiteEverything);
+  void changeDimButton();
+
+  // ---- controls
+  void quitButton();
+  void boardButton();
+  void settingsButton();
+  void newGameButton();
+  void askConfirm(action azione);
+  void yesButton();
+  void cancelButton();
+  void endNewGameButton();
+  void endUndoButton();
+  void endQuitButton();
+  void changeEye();
+  void greatAdvanced();
+  void interstitialEnd();
+  void saveGameData();
+  void logMatch();
+  AllGameData gameData() const;
+
+  // ---- the position editor's working copies (the editor fills them; yes to editClose commits)
+  Board boardEditMode{}, boardIDsEditMode{};
+  std::vector<Ref<platform::Image>> imagesIDsEditMode;
+  std::vector<bool> imagesEnabled;
+  std::function<void(bool)> switchMode;  // the editor opens (true) and closes (false)
+  void commitEditedPosition();
+
+  // ---- board state
+  Board board{};
+  Board startingChessboard{};
+  std::string startpos;
+  Board boardIDs{};
+  std::vector<Ref<platform::Image>> imagesIDs;
+  Grid<ObjectRef> caselle{};
+  Grid<cellColor> cell{};
+  std::array<platform::Color, 4> colors;
+  CellCheck cellCheck;
+  std::array<std::array<int, 5>, 2> deadPawnsCount{};
+  std::array<int, 2> playerMoves{};
+  std::vector<MoveInfo> moves;
+  std::vector<MoveInfo> redoMoves;
+  std::deque<bool> undoRedo;
+  std::vector<std::string> legalMoves;
+  bool player = nero;
+  bool primaSelezione = true;
+  std::string firstCell;
+  int fiftyCounter = 0;
+  ExtraFeatures extraFeatures;
+  platform::TimeSpan whiteHourGlass, blackHourGlass, initialDuration;
+  platform::DateTime startOfTurn, inizio, lastMoveTime, inizioWireless;
+
+  // ---- flags
+  bool mustDevicesBeSynch = true;
+  bool waitingForUICreation = false;
+  bool alreadyReady = false;
+  bool checksToCheck = false;
+  bool matchFinished = false;
+  bool matchDraw = false;
+  bool matchToLog = false;
+  std::string matchEndType;
+  bool isMatchAltered = false;
+  bool advancedUnlocked = false;
+  bool endBoardVisible = false;
+  bool waitingHint = false;
+  bool changingScreen = false;
+  bool redoing = false;
+  bool promoteChoice = false;
+  bool boardButtonsChoice = false;
+  bool settingsView = false;
+  bool isAskingConfirm = false;
+  bool editMode = false;
+  bool isFirstMatch = true;
+  bool threeDim = false;
+  bool whiteView = true;
+  int initialView = 1;
+  bool ui2DMode = true;
+  action actionToConfirm = action::nothing;
+  // The answer of a search stopped by an undo is still to come; the engine counts as busy.
+  bool stoppedSearchPending = false;
+  // The engine could not start: shown once, and play goes on for two people.
+  bool engineNoticeShown = false;
+  std::string eventStrKey, causeStrKey;
+  std::string shownHint;  // the last hint shown on the board, for scripts
+  // The screen waits for a touch of the person holding the device (the board is settled).
+  bool waitingForTouch() const;
+
+  // ---- the collaborators this screen owns
+  std::shared_ptr<engine::Uci> uci;
+  std::unique_ptr<editor::RaycastManager> raycastManager;
+  std::shared_ptr<Annunci> annunci;
+  std::shared_ptr<WirelessGame> wirelessGame;
+  Ref<settings::GameOptions> gameOptions;  // the options panel; every highlight is on without one
+  // The scene's compact layout for wide screens, run by the start-up routine.
+  std::function<void()> compactLayout;
+  // How the engine bridge is made (tests put a fake library behind it).
+  std::function<std::shared_ptr<engine::Uci>()> makeUci;
+
+  // ---- scene objects (the scene's builder hands them over; any may be missing)
+  ObjectRef canvas;  // the screen's canvas, for the touch hit tester
+  ObjectRef gridCells, gridPawns;
+  platform::Template frame, image;
+  std::array<platform::Sprite, 13> images2D{}, images3D{};
+  std::array<Ref<platform::Image>, 10> pawnsRects{};
+  std::array<Ref<platform::Label>, 5> deadPawnsWhite{}, deadPawnsBlack{};
+  ObjectRef pieces, timeInfo;
+  ObjectRef whiteTurn2D, blackTurn2D, whiteTurn3D, blackTurn3D;
+  Ref<platform::Image> whiteMoveImage2D, blackMoveImage2D, whiteMoveImage3D, blackMoveImage3D;
+  Ref<platform::Label> dimenText;
+  Ref<platform::Image> dimenButtImg;
+  platform::Sprite buttImg2D, buttImg3D;
+  Ref<platform::Label> colorViewText;
+  ObjectRef wordsWhite, wordsBlack;
+  ObjectRef promozione2D, promozione3D;
+  std::array<Ref<platform::Image>, 4> promoImages3D{};
+  std::vector<Ref<platform::Label>> Txs;
+  std::vector<Ref<platform::Button>> Bts;
+  Ref<platform::Label> globalTime, timerWhite, timerBlack, timeWhite, timeBlack, counterWhite, counterBlack;
+  Ref<platform::Label> complimentsStr, eventStr, causeStr, confermaStr, eyeStr, engineNoticeStr;
+  Ref<platform::Button> hintBt;
+  ObjectRef conferma, boardButtons, boardButtonsRect, settingsObject, settingsObjectRect;
+  ObjectRef endCanvas, advancedForm, endNewGame, endUndo, waitTx, newGameBt, cancelRequest;
+  ObjectRef eyeEnd, bottomAction, disconnection, engineNotice;
+  Ref<platform::LayoutElement> adsArea;
+  Ref<platform::Image> eyeImage;
+  platform::Sprite eyeOn, eyeOff;
+
+ protected:
+  // Pieces of the steps above, shared by the slots.
+  void setUpLocalMatch();
+  void resumeMatch(const AllGameData& record);
+  void setUpNewMatch();
+  void placeStandardPosition();
+  void placeChess960Position();
+  void showClocksOrCounters();
+  void resetCapturedDisplay();
+  void showCapturedCount(bool whiteMover, int kind);
+  void syncEngineVariant();
+  void opponentTurn();
+  void playerTurn();
+  void showHint();
+  void endMatch(const std::string& type, bool draw, const std::string& eventKey, const std::string& causeKey);
+  bool isOpponentTurn() const;
+  bool isTwoDevice() const;
+  // The castling a legal touch reaches from the selected king, if `touched` names one.
+  std::optional<std::string> castlingByTouch(const std::string& touched) const;
+  platform::GameObject* pieceObject(int id) const;
+  void setPieceShown(int id, bool shown);
+  void reorder(int id);
+  float cellSize() const;
+  void applyPieceSize(platform::Image& img) const;
+  void showEngineNotice();
+  // A touch began this frame outside the panel's rectangle.
+  bool touchBeganOutside(const ObjectRef& rect) const;
+  platform::Task clockTask();
+  platform::Task deleteLastMoves(int n);
+  platform::Task redoDeletedMoves(int n);
+  platform::Task stopEngineSearch();
+  platform::Task relayoutTask();
+  void startAnimation(int ID1, int ID2, Pedina pedina, const std::string& move, bool timeDirection);
+  GameOptionsFlags options() const;
+
+  std::vector<int> lastAnimationSteps_;  // step counts of the animations run (tests)
+  int syncedVariantMatch_ = -1;
+  int matchNumber_ = 0;
+  std::string startBody_;  // FEN body of the position just placed, for fine()
+
+ public:
+  // The number of steps of the animations that ran, oldest first (tests and dump).
+  const std::vector<int>& animationSteps() const { return lastAnimationSteps_; }
+  // The registered scene controller of the open screen, if it is a uiGame.
+  static uiGame* current();
+};
+
+// The board as newStartpos writes it: placement, side to move, then always "KQkq - 0 1".
+std::string fenOf(const Board& board, bool player);
+
+// A remaining time or turn duration: whole minutes, ":", two-digit seconds (318 s is 5:18).
+std::string clockText(platform::TimeSpan span);
+
+// Steps of a move animation over `cells` cells: cells^(1/1.3) * 1.5 rounded half to even, + 3.
+int animationStepCount(double cells);
+// One animation step in scaled seconds.
+inline constexpr double kAnimationStep = 0.033333335;
+inline constexpr double kPromotionPause = 0.14;
+inline constexpr double kCaptureVisibleDistance = 0.95;
+
+}  // namespace core

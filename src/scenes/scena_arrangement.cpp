@@ -1,0 +1,86 @@
+#include "scenes/scena_arrangement.h"
+
+#include <algorithm>
+
+namespace scenes {
+
+using platform::GameObject;
+using platform::Vec2;
+
+namespace {
+
+// Puts a child at a rectangle given from the parent's top-left corner.
+void placeFromTopLeft(GameObject& child, Vec2 topLeft, Vec2 size) {
+  auto& r = child.rect();
+  r.setAnchors({0, 1}, {0, 1});
+  r.setSizeDelta(size);
+  r.setAnchoredPosition({topLeft.x + size.x * r.pivot().x, -(topLeft.y + size.y * (1 - r.pivot().y))});
+}
+
+float preferredHeight(const GameObject& o) {
+  if (const auto* group = o.getComponent<platform::LayoutGroup>(); group && group->enabled())
+    return group->preferredSize(o).y;
+  return o.rect().sizeDelta().y;
+}
+
+}  // namespace
+
+void ScreenSplit::arrange(GameObject& self) {
+  if (self.childCount() < 3) return;
+  GameObject& header = *self.child(0);
+  GameObject& board = *self.child(1);
+  GameObject& controls = *self.child(2);
+  const Vec2 size{self.rect().width() - padding.left - padding.right,
+                  self.rect().height() - padding.top - padding.bottom};
+  const Vec2 origin{padding.left, padding.top};
+  const float headerH = preferredHeight(header), controlsH = preferredHeight(controls);
+
+  const float side = size.y;
+  const float besideWidth = size.x - side - spacing;
+  sideBySide_ = besideWidth >= minSideWidth;
+  if (sideBySide_) {
+    const float columnW = std::min(besideWidth, maxSideWidth);
+    const float columnX = side + spacing + (besideWidth - columnW) / 2;
+    const float blockH = std::min(size.y, headerH + spacing + controlsH);
+    const float top = (size.y - blockH) / 2;
+    placeFromTopLeft(board, origin, {side, side});
+    placeFromTopLeft(header, origin + Vec2{columnX, top}, {columnW, headerH});
+    placeFromTopLeft(controls, origin + Vec2{columnX, top + headerH + spacing},
+                     {columnW, std::max(0.0f, blockH - headerH - spacing)});
+    return;
+  }
+  const float boardH = std::max(0.0f, size.y - headerH - controlsH - 2 * spacing);
+  placeFromTopLeft(header, origin, {size.x, headerH});
+  placeFromTopLeft(board, origin + Vec2{0, headerH + spacing}, {size.x, boardH});
+  placeFromTopLeft(controls, origin + Vec2{0, headerH + boardH + 2 * spacing}, {size.x, controlsH});
+}
+
+Vec2 ScreenSplit::preferredSize(const GameObject& self) const { return self.rect().rect().size(); }
+Vec2 ScreenSplit::minSize(const GameObject& self) const { return self.rect().rect().size(); }
+
+void BoardFit::arrange(GameObject& self) {
+  const float tall = kBoardUnits + topOverhang;
+  const float scale = std::max(0.0f, std::min((self.rect().width() - 2 * margin) / kBoardUnits,
+                                              (self.rect().height() - 2 * margin) / tall));
+  for (auto& c : self.children()) {
+    auto& r = c->rect();
+    r.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    r.setPivot({0.5f, 0.5f});
+    r.setAnchoredPosition({0, -topOverhang * scale / 2});
+    r.setSizeDelta({kBoardUnits, kBoardUnits});
+    r.setLocalScale(scale);
+  }
+}
+
+Vec2 BoardFit::preferredSize(const GameObject&) const { return {0, 0}; }
+Vec2 BoardFit::minSize(const GameObject&) const { return {0, 0}; }
+
+void FitHeight::fit() {
+  const auto* group = gameObject().getComponent<platform::LayoutGroup>();
+  if (!group) return;
+  const float wanted = group->preferredSize(gameObject()).y;
+  auto& r = gameObject().rect();
+  if (r.sizeDelta().y != wanted) r.setSizeDelta({r.sizeDelta().x, wanted});
+}
+
+}  // namespace scenes

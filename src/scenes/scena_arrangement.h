@@ -1,0 +1,58 @@
+// The two layout groups that make the game screen fit any window: the screen split (header and
+// controls above and below the board on a tall screen, beside it on a wide one) and the board
+// fit (the board at a fixed size in its own units, scaled to the largest square that fits).
+#pragma once
+
+#include "platform/layout.h"
+
+namespace scenes {
+
+// Side of the board in its own units: the board picture with its frame. The 8x8 squares inside
+// it are kBoardUnits * 8/9 across, one square kBoardUnits / 9.
+inline constexpr float kBoardUnits = 900;
+inline constexpr float kSquareUnits = kBoardUnits / 9;
+
+// Arranges three children: the header (0), the board area (1) and the controls (2). On a tall
+// screen they are stacked, the header and the controls at their preferred heights and the board
+// area taking the rest; when the screen is wide enough for the board at full height and a
+// controls column of `minSideWidth` beside it, the board area takes the left square and the
+// header and the controls stand on the right, centred together.
+class ScreenSplit : public platform::LayoutGroup {
+ public:
+  float spacing = 10;
+  float minSideWidth = 520;
+  float maxSideWidth = 900;
+  void arrange(platform::GameObject& self) override;
+  platform::Vec2 preferredSize(const platform::GameObject& self) const override;
+  platform::Vec2 minSize(const platform::GameObject& self) const override;
+  // Whether the last arrangement put the controls beside the board.
+  bool sideBySide() const { return sideBySide_; }
+
+ private:
+  bool sideBySide_ = false;
+};
+
+// Every child is a kBoardUnits square, centred and scaled to the largest square that fits the
+// area less `margin`. Only position, size and scale are written, so a child's own turn stays;
+// everything inside keeps its units whatever the window size, so pieces placed in squares stay
+// on them through every resize.
+class BoardFit : public platform::LayoutGroup {
+ public:
+  float margin = 8;
+  // Room kept above the board, in board units, for the relief pieces of the far rank, which
+  // stand a square taller than their squares.
+  float topOverhang = kSquareUnits / 2;
+  void arrange(platform::GameObject& self) override;
+  platform::Vec2 preferredSize(const platform::GameObject& self) const override;
+  platform::Vec2 minSize(const platform::GameObject& self) const override;
+};
+
+// Keeps its object as tall as its layout group would like (a card whose items come and go).
+class FitHeight : public platform::Component {
+ public:
+  void start() override { fit(); }
+  void update() override { fit(); }
+  void fit();
+};
+
+}  // namespace scenes

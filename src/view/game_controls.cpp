@@ -1,0 +1,264 @@
+// The game screen's buttons, the confirmation dialog, the end panel, and what the screen does
+// when it closes, when the application quits and when it loses focus.
+#include <algorithm>
+
+#include "core/game_store.h"
+#include "core/ui_game.h"
+#include "engine/uci.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/screen.h"
+#include "settings/features.h"
+#include "settings/lang.h"
+
+namespace core {
+
+using settings::features;
+using settings::Lang;
+
+namespace {
+
+const char* questionKey(action a) {
+  switch (a) {
+    case action::quit: return "confermaQuitStr";
+    case action::newGame: return "confermaNewGameStr";
+    case action::endQuit: return "confermaEndQuitStr";
+    case action::endNewGame: return "confermaNewGameStr";
+    case action::editClose: return "confermaEditCloseStr";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void uiGame::quitButton() {
+  if (!buttonsNotActive()) askConfirm(action::quit);
+}
+
+void uiGame::boardButton() {
+  if (buttonsNotActive()) return;
+  boardButtonsChoice = true;
+  if (boardButtons) boardButtons->setActive(true);
+}
+
+void uiGame::settingsButton() {
+  if (buttonsNotActive()) return;
+  settingsView = true;
+  if (settingsObject) settingsObject->setActive(true);
+}
+
+void uiGame::newGameButton() {
+  if (isTwoDevice()) {
+    if (newGameBt) newGameBt->setActive(false);
+    if (cancelRequest) cancelRequest->setActive(true);
+    if (wirelessGame) wirelessGame->newGameRequest(1, false, true);
+    return;
+  }
+  if (boardButtons) boardButtons->setActive(false);
+  askConfirm(action::newGame);
+}
+
+void uiGame::askConfirm(action azione) {
+  actionToConfirm = azione;
+  if (const char* key = questionKey(azione); key && confermaStr) confermaStr->setText(Lang::getString(key));
+  isAskingConfirm = true;
+  if (conferma) conferma->setActive(true);
+}
+
+void uiGame::yesButton() {
+  switch (actionToConfirm) {
+    case action::quit:
+      if (isTwoDevice()) {
+        if (wirelessGame) wirelessGame->disconnect();
+      } else {
+        saveGameData();
+      }
+      platform::scenes::load("main");
+      break;
+    case action::newGame:
+      isFirstMatch = false;
+      stopAllTasks();
+      annunci->showInterstitial(Annunci::adType::newGame);
+      break;
+    case action::endQuit:
+      if (isTwoDevice() && wirelessGame) wirelessGame->disconnect();
+      logMatch();
+      annunci->showInterstitial(Annunci::adType::endQuit);
+      break;
+    case action::endNewGame:
+      logMatch();
+      isFirstMatch = false;
+      stopAllTasks();
+      annunci->showInterstitial(Annunci::adType::endNewGame);
+      break;
+    case action::editClose: commitEditedPosition(); break;
+    case action::nothing: break;
+  }
+  isAskingConfirm = false;
+  if (conferma) conferma->setActive(false);
+  if (!isTwoDevice() && endUndo) endUndo->setActive(true);
+}
+
+// The edited position becomes the match: its images, renumbered in file-then-rank order, drawn
+// farther pieces first; no history; the rules run on the next frame.
+void uiGame::commitEditedPosition() {
+  isMatchAltered = true;
+  board = boardEditMode;
+  boardIDs = boardIDsEditMode;
+  boardEditMode = {};
+  boardIDsEditMode = {};
+  imagesEnabled.clear();
+  for (auto& img : imagesIDs)
+    if (img) platform::destroy(&img->gameObject());
+  std::vector<Ref<platform::Image>> renumbered;
+  for (int col = 0; col < 8; ++col)
+    for (int riga = 0; riga < 8; ++riga) {
+      int old = boardIDs[col][riga];
+      if (old < 0 || static_cast<size_t>(old) >= imagesIDsEditMode.size() || !imagesIDsEditMode[static_cast<size_t>(old)]) {
+        boardIDs[col][riga] = -1;
+        continue;
+      }
+      boardIDs[col][riga] = static_cast<int>(renumbered.size());
+      renumbered.push_back(imagesIDsEditMode[static_cast<size_t>(old)]);
+    }
+  imagesIDs = std::move(renumbered);
+  imagesIDsEditMode.clear();
+  for (size_t id = 0; id < imagesIDs.size(); ++id) imagesIDs[id]->gameObject().setName(std::to_string(id));
+  std::vector<platform::Image*> order;
+  for (auto& img : imagesIDs) order.push_back(img.get());
+  std::stable_sort(order.begin(), order.end(), [this](platform::Image* a, platform::Image* b) {
+    float ya = a->rect().anchoredPosition().y, yb = b->rect().anchoredPosition().y;
+    return whiteView ? ya > yb : ya < yb;
+  });
+  for (size_t i = 0; i < order.size(); ++i) order[i]->gameObject().setSiblingIndex(static_cast<int>(i));
+  moves.clear();
+  redoMoves.clear();
+  undoRedo.clear();
+  newStartpos();
+  startingChessboard = board;
+  aggiorna(true);
+  checksToCheck = true;
+  if (switchMode) switchMode(false);
+}
+
+void uiGame::cancelButton() {
+  if ((actionToConfirm == action::endQuit || actionToConfirm == action::endNewGame) && endCanvas)
+    endCanvas->setActive(true);
+  isAskingConfirm = false;
+  if (conferma) conferma->setActive(false);
+}
+
+void uiGame::interstitialEnd() {
+  switch (annunci ? annunci->lastAdType : Annunci::adType::newGame) {
+    case Annunci::adType::endNewGame:
+    case Annunci::adType::newGame:
+      startNewGame();
+      // A search of the old match still running (a move or a hint) is stopped and its answer
+      // thrown away, so it never lands on the new board.
+      if (uci && uci->searchStarted.load(std::memory_order_acquire)) startTask(stopEngineSearch());
+      break;
+    case Annunci::adType::endQuit: platform::scenes::load("main"); break;
+  }
+}
+
+void uiGame::endNewGameButton() {
+  if (isTwoDevice()) {
+    if (endNewGame) endNewGame->setActive(false);
+    if (waitTx) waitTx->setActive(true);
+    if (wirelessGame) wirelessGame->newGameRequest(1, true, true);
+    return;
+  }
+  if (endCanvas) endCanvas->setActive(false);
+  askConfirm(action::endNewGame);
+}
+
+void uiGame::endQuitButton() {
+  if (endCanvas) endCanvas->setActive(false);
+  askConfirm(action::endQuit);
+}
+
+void uiGame::endUndoButton() {
+  matchFinishes(false);
+  matchDraw = false;
+  undoButton();
+  redoMoves.clear();
+}
+
+void uiGame::changeEye() {
+  endBoardVisible = !endBoardVisible;
+  const ObjectRef& panel = advancedUnlocked ? advancedForm : endCanvas;
+  if (panel) panel->setActive(!endBoardVisible);
+  if (eyeImage) eyeImage->setSprite(endBoardVisible ? eyeOn : eyeOff);
+  if (eyeStr) eyeStr->setText(Lang::getString(endBoardVisible ? "eyeOnStr" : "eyeOffStr"));
+}
+
+void uiGame::greatAdvanced() { platform::scenes::load("main"); }
+
+AllGameData uiGame::gameData() const {
+  AllGameData d;
+  d.player = player;
+  d.threeDim = threeDim;
+  d.whiteView = whiteView;
+  d.inizio = inizio;
+  d.changingScreen = changingScreen;
+  d.promoteChoice = promoteChoice;
+  d.boardButtonsChoice = boardButtonsChoice;
+  d.settingsView = settingsView;
+  d.editMode = editMode;
+  d.checksToCheck = checksToCheck;
+  d.matchFinished = matchFinished;
+  d.matchDraw = matchDraw;
+  d.isMatchAltered = isMatchAltered;
+  d.fiftyCounter = fiftyCounter;
+  d.startingChessboard = startingChessboard;
+  d.playerMoves = playerMoves;
+  d.startOfTurn = startOfTurn;
+  d.whiteHourGlass = whiteHourGlass;
+  d.blackHourGlass = blackHourGlass;
+  d.initialDuration = (lastMoveTime - inizio) + initialDuration;
+  d.startpos = startpos;
+  d.moves = moves;
+  d.redoMoves = redoMoves;
+  d.deadPawnsCount = deadPawnsCount;
+  d.board = board;
+  d.cellCheck = cellCheck;
+  d.extraFeatures = extraFeatures;
+  d.level = features::level;
+  return d;
+}
+
+void uiGame::saveGameData() {
+  gameStore().saveGameData(gameData(), features::isCpuPlaying ? features::gameDataKey1 : features::gameDataKey2);
+}
+
+void uiGame::logMatch() {
+  if (!matchToLog) return;
+  matchToLog = false;
+  FinishedMatch m;
+  m.isMatchAltered = isMatchAltered;
+  m.player = player;
+  m.matchDraw = matchDraw;
+  m.matchEndType = matchEndType;
+  m.extraFeatures = extraFeatures;
+  m.inizio = inizio;
+  m.lastMoveTime = lastMoveTime;
+  m.initialDuration = initialDuration;
+  m.level = features::level;
+  m.wirelessGame = features::wirelessGame;
+  gameStore().logMatch(m);
+}
+
+void uiGame::onDestroy() {
+  if (isTwoDevice() && wirelessGame) wirelessGame->disconnect();
+  platform::screen::setNeverSleep(false);
+}
+
+void uiGame::onQuit() {
+  if (isTwoDevice() && wirelessGame) wirelessGame->disconnect();
+}
+
+void uiGame::onFocus(bool focused) {
+  if (!focused && matchFinished) logMatch();
+}
+
+}  // namespace core

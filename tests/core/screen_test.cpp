@@ -1,0 +1,373 @@
+// The screen around the board: drawing order and board turn, piece sets, clocks, the
+// confirmation table, hints, the undo queue and the advanced-levels unlock.
+#include <gtest/gtest.h>
+
+#include "core/game_store.h"
+#include "game_fixture.h"
+#include "platform/preferences.h"
+#include "platform/random.h"
+#include "scripted_engine.h"
+#include "settings/lang.h"
+
+namespace {
+
+using testing_support::GameFixture;
+
+struct CountingStore : core::GameStore {
+  std::string savedKey;
+  int saves = 0, logged = 0;
+  void saveGameData(const core::AllGameData&, const std::string& key) override {
+    ++saves;
+    savedKey = key;
+  }
+  void logMatch(const core::FinishedMatch&) override { ++logged; }
+};
+
+class Screen : public GameFixture {
+ protected:
+  void TearDown() override {
+    core::setGameStore(nullptr);
+    platform::clock::setSource({});
+    GameFixture::TearDown();
+  }
+  std::vector<float> pieceHeights() {
+    std::vector<float> ys;
+    for (auto& c : game().gridPawns->children()) ys.push_back(c->rect().anchoredPosition().y);
+    return ys;
+  }
+  void useClock() {
+    now = platform::clock::systemNow();
+    platform::clock::setSource([this] { return now; });
+  }
+  platform::DateTime now;
+};
+
+TEST_F(Screen, DrawingOrderAfterAMoveAndAfterBoardTurns) {
+  platform::prefs::setInt("threeDim", 1);
+  auto& g = openGame();
+  waitPlayable();
+  EXPECT_TRUE(g.threeDim);
+  auto sortedDown = [](const std::vector<float>& ys) { return std::is_sorted(ys.rbegin(), ys.rend()); };
+  EXPECT_TRUE(sortedDown(pieceHeights()));
+  playAll({"g1f3", "b8c6"});
+  // Farther pieces first: the order stays sorted from the top rank down.
+  EXPECT_TRUE(sortedDown(pieceHeights()));
+  auto offsets = std::pair(g.gridPawns->rect().offsetMin(), g.gridPawns->rect().offsetMax());
+  auto order = std::vector<platform::GameObject*>();
+  for (auto& c : g.gridPawns->children()) order.push_back(c.get());
+  g.changeViewButton(-1);
+  EXPECT_FALSE(g.whiteView);
+  auto turned = pieceHeights();
+  EXPECT_TRUE(std::is_sorted(turned.begin(), turned.end()));
+  float w = g.gridPawns->rect().width() / 8;
+  EXPECT_FLOAT_EQ(g.gridPawns->rect().offsetMin().y, offsets.first.y + w);
+  EXPECT_FLOAT_EQ(g.gridPawns->rect().offsetMax().y, offsets.second.y + w);
+  EXPECT_TRUE(g.imagesIDs[0]->rect().flippedX());
+  g.changeViewButton(0);  // already black's view: only the caption
+  EXPECT_FALSE(g.whiteView);
+  g.changeViewButton(-1);
+  EXPECT_TRUE(g.whiteView);
+  EXPECT_EQ(g.gridPawns->rect().offsetMin(), offsets.first);
+  EXPECT_EQ(g.gridPawns->rect().offsetMax(), offsets.second);
+  std::vector<platform::GameObject*> back;
+  for (auto& c : g.gridPawns->children()) back.push_back(c.get());
+  EXPECT_EQ(back, order);
+  // A move on black's view keeps the nearer pieces (now the upper ranks) drawn last.
+  g.changeViewButton(0);
+  play("e2e4");
+  auto afterMove = pieceHeights();
+  EXPECT_TRUE(std::is_sorted(afterMove.begin(), afterMove.end()));
+}
+
+TEST_F(Screen, SwitchingThePieceSetTwiceRestoresEverySprite) {
+  platform::prefs::setInt("threeDim", 0);
+  auto& g = openGame();
+  waitPlayable();
+  playAll({"e2e4", "d7d5", "e4d5"});
+  int taken = g.moves.back().ID2;
+  std::vector<platform::Sprite> before;
+  for (auto& img : g.imagesIDs) before.push_back(img->sprite());
+  g.changeDimButton();
+  EXPECT_TRUE(g.threeDim);
+  EXPECT_EQ(platform::prefs::getInt("threeDim", 0), 1);
+  EXPECT_EQ(g.imagesIDs[0]->sprite(), g.images3D[core::torreNero]);  // a8, the first piece made
+  EXPECT_FLOAT_EQ(g.imagesIDs[0]->rect().sizeDelta().y, 2 * g.imagesIDs[0]->rect().sizeDelta().x);
+  EXPECT_FALSE(g.imagesIDs[static_cast<size_t>(taken)]->gameObject().activeSelf());
+  g.changeDimButton();
+  EXPECT_EQ(platform::prefs::getInt("threeDim", 1), 0);
+  for (size_t k = 0; k < before.size(); ++k) EXPECT_EQ(g.imagesIDs[k]->sprite(), before[k]) << k;
+  EXPECT_FALSE(g.imagesIDs[static_cast<size_t>(taken)]->gameObject().activeSelf());
+  // The board still plays after the re-skin.
+  playAll({"b8c6"});
+  EXPECT_EQ(g.imagesIDs[static_cast<size_t>(g.boardIDs[2][5])]->gameObject().name(), std::to_string(g.boardIDs[2][5]));
+}
+
+TEST_F(Screen, ClocksChargeTheTurnAndCreditTheIncrement) {
+  useClock();
+  features::timedGame = true;
+  features::timing = 0;
+  auto& g = openGame();
+  waitPlayable();
+  frames(10);
+  EXPECT_EQ(g.timerWhite->text(), "5:00");
+  now += platform::TimeSpan::fromSeconds(12.7);
+  play("e2e4");
+  EXPECT_EQ(g.whiteHourGlass, platform::TimeSpan::fromSeconds(318));
+  EXPECT_EQ(g.timeWhite->text(), "0:12");
+  EXPECT_EQ(g.timerWhite->text(), "5:18");
+  now += platform::TimeSpan::fromSeconds(3);
+  g.undoButton();  // taking back charges black's running turn and credits white's... increment
+  settle();
+  EXPECT_EQ(g.blackHourGlass, platform::TimeSpan::fromSeconds(300 - 3 + 30));
+  EXPECT_EQ(g.player, core::bianco);
+  // Black's clock runs out on its turn: two people, so black has lost on time.
+  play("e2e4");
+  now += platform::TimeSpan::fromSeconds(400);
+  ASSERT_TRUE(runUntil([&] { frames(1); return g.matchFinished; }));
+  EXPECT_EQ(g.matchEndType, "tempo esaurito");
+  EXPECT_EQ(g.eventStrKey, "biancoVintoStr");
+  EXPECT_EQ(g.causeStrKey, "neroTempoStr");
+  EXPECT_FALSE(g.endUndo->activeSelf());
+  EXPECT_EQ(g.timerBlack->text(), "0:00");
+  std::string shown = g.globalTime->text();
+  now += platform::TimeSpan::fromSeconds(5);
+  frames(130);
+  EXPECT_EQ(g.globalTime->text(), shown);  // a finished timed match stops the total time
+  // Any confirmed dialog shows the end panel's undo again.
+  g.endQuitButton();
+  g.actionToConfirm = core::action::nothing;
+  g.yesButton();
+  EXPECT_TRUE(g.endUndo->activeSelf());
+}
+
+TEST_F(Screen, TotalTimeKeepsCountingAfterAnUntimedMate) {
+  useClock();
+  auto& g = openGame();
+  waitPlayable();
+  playAll({"f2f3", "e7e5", "g2g4", "d8h4"});
+  frames(2);
+  ASSERT_TRUE(g.matchFinished);
+  now += platform::TimeSpan::fromSeconds(3 * 3600 + 4 * 60 + 5);
+  frames(130);
+  EXPECT_EQ(g.globalTime->text(), "3h 4m 05s");
+}
+
+TEST_F(Screen, ConfirmationTable) {
+  auto store = std::make_shared<CountingStore>();
+  core::setGameStore(store);
+  platform::scenes::registerBuilder("main", [](platform::Scene&) {});
+  auto& g = openGame();
+  waitPlayable();
+  play("e2e4");
+  // Quit, cancelled, closes only the dialog; confirmed, it saves the match under the two-person key.
+  g.quitButton();
+  EXPECT_TRUE(g.isAskingConfirm);
+  EXPECT_TRUE(g.buttonsNotActive());
+  g.cancelButton();
+  EXPECT_FALSE(g.isAskingConfirm);
+  EXPECT_FALSE(g.endCanvas->activeSelf());
+  g.quitButton();
+  g.yesButton();
+  EXPECT_EQ(store->saves, 1);
+  EXPECT_EQ(store->savedKey, features::gameDataKey2);
+  EXPECT_TRUE(runtime->sceneLoadPending());
+  frames(1);
+  EXPECT_EQ(runtime->scene()->name(), "main");
+  // A new match from the board panel starts at once: no interstitial is ever loaded.
+  openGame();
+  waitPlayable();
+  play("d2d4");
+  game().newGameButton();
+  EXPECT_EQ(game().actionToConfirm, core::action::newGame);
+  game().yesButton();
+  EXPECT_FALSE(game().isFirstMatch);
+  EXPECT_TRUE(game().moves.empty());
+  waitPlayable();
+  // The end panel's quit: cancel shows the panel again; yes logs the match and leaves.
+  playAll({"f2f3", "e7e5", "g2g4", "d8h4"});
+  frames(2);
+  game().endQuitButton();
+  EXPECT_FALSE(game().endCanvas->activeSelf());
+  game().cancelButton();
+  EXPECT_TRUE(game().endCanvas->activeSelf());
+  game().endQuitButton();
+  game().yesButton();
+  EXPECT_EQ(store->logged, 1);
+  game().onFocus(false);  // logged once only
+  EXPECT_EQ(store->logged, 1);
+  EXPECT_TRUE(runtime->sceneLoadPending());
+}
+
+TEST_F(Screen, HintsAreShownAndRefusedOnTheOpponentsTurn) {
+  auto& g = openGame([](core::uiGame& g) { g.makeUci = [] { return testing_support::scriptedUci({"e4d5"}); }; });
+  waitPlayable();
+  playAll({"e2e4", "d7d5"});
+  g.hintButton();
+  EXPECT_TRUE(g.waitingHint);
+  ASSERT_TRUE(runUntil([&] { return !g.waitingHint; }));
+  EXPECT_EQ(g.cell[4][3], core::cellColor::verde);
+  EXPECT_EQ(g.cell[3][4], core::cellColor::rosso);
+  EXPECT_EQ(dumpValue("hintFrom"), "43");
+  EXPECT_TRUE(g.moves.size() == 2);  // a hint never moves
+}
+
+TEST_F(Screen, HintRefusedWhileTheEngineMoves) {
+  features::isCpuPlaying = true;
+  features::cpuColor = core::nero;
+  features::minTime = 1;
+  features::maxTime = 1;
+  auto& g = openGame();
+  waitPlayable();
+  play("e2e4");
+  ASSERT_TRUE(g.uci->searchStarted.load());
+  g.hintButton();
+  EXPECT_FALSE(g.waitingHint);
+}
+
+TEST_F(Screen, QuickUndoPressesQueueFourAndDropTheFifth) {
+  features::isCpuPlaying = true;
+  features::cpuColor = core::nero;
+  auto& g = openGame([](core::uiGame& g) {
+    g.makeUci = [] { return testing_support::scriptedUci({"e7e5", "b8c6", "g8f6", "f8c5"}); };
+  });
+  waitPlayable();
+  for (auto* m : {"e2e4", "g1f3", "f1c4", "b1c3"}) {
+    size_t expected = g.moves.size() + 2;
+    play(m);
+    ASSERT_TRUE(runUntil([&] { return g.moves.size() == expected && settled(); }));
+  }
+  for (int i = 0; i < 6; ++i) g.undoButton();  // one sequence runs, four wait, one is dropped
+  EXPECT_EQ(g.undoRedo.size(), 4u);
+  settle();
+  EXPECT_TRUE(g.moves.empty());  // the first and three queued take back two each; the fourth finds none
+  EXPECT_EQ(g.redoMoves.size(), 8u);
+  EXPECT_EQ(g.player, core::bianco);
+  // Redo replays two at a time and never lets the engine answer a replayed position twice.
+  g.redoButton();
+  settle();
+  EXPECT_EQ(g.moves.size(), 2u);
+  EXPECT_EQ(g.player, core::bianco);
+}
+
+TEST_F(Screen, TwoPeopleUndoTakesBackOneMoveEach) {
+  auto& g = openGame();
+  waitPlayable();
+  playAll({"e2e4", "e7e5", "g1f3"});
+  g.undoButton();
+  settle();
+  EXPECT_EQ(g.moves.size(), 2u);
+  EXPECT_EQ(g.player, core::bianco);
+  g.undoButton();
+  settle();
+  EXPECT_EQ(g.player, core::nero);
+  EXPECT_EQ(g.playerMoves[0], 0);
+  EXPECT_EQ(g.playerMoves[1], 1);
+}
+
+TEST_F(Screen, AdvancedLevelsUnlockWhenTheEngineIsMatedAtLevelTen) {
+  for (int level : {10, 9}) {
+    auto store = std::make_shared<CountingStore>();
+    core::setGameStore(store);
+    platform::prefs::setInt("maxLevelAchieved", 0);
+    features::level = level;
+    features::isCpuPlaying = true;
+    features::cpuColor = core::nero;
+    auto& g = openGame([](core::uiGame& g) { g.makeUci = [] { return testing_support::scriptedUci({"f7f6", "g7g5"}); }; });
+    waitPlayable();
+    play("e2e4");
+    ASSERT_TRUE(runUntil([&] { return g.moves.size() == 2 && settled(); }));
+    play("d2d4");
+    ASSERT_TRUE(runUntil([&] { return g.moves.size() == 4 && settled(); }));
+    play("d1h5");
+    frames(2);
+    ASSERT_TRUE(g.matchFinished) << level;
+    EXPECT_EQ(g.eventStrKey, "haiVintoStr");
+    EXPECT_EQ(g.advancedUnlocked, level == 10);
+    EXPECT_EQ(g.advancedForm->activeSelf(), level == 10);
+    EXPECT_EQ(g.endCanvas->activeSelf(), level != 10);
+    EXPECT_EQ(store->logged, level == 10 ? 1 : 0);
+  }
+}
+
+TEST_F(Screen, AnEngineThatCannotStartIsShownAndNothingHangs) {
+  auto& g = openGame([](core::uiGame& g) {
+    g.makeUci = [] { return engine::Uci::create(engine::EngineLibrary{}); };
+    auto& canvas = *g.canvas;
+    g.engineNotice = panel(canvas, "engineNotice").ref();
+    g.engineNoticeStr = label(*g.engineNotice, "engineNoticeStr");
+  });
+  frames(65);
+  EXPECT_TRUE(g.engineNotice->activeSelf());
+  EXPECT_EQ(g.engineNoticeStr->text(), settings::Lang::getString("engineMissingStr"));
+  EXPECT_EQ(dumpValue("engineState"), "noLibrary");
+  // The buttons still answer: a new match can be asked for and confirmed.
+  g.newGameButton();
+  g.yesButton();
+  EXPECT_FALSE(g.isAskingConfirm);
+  EXPECT_TRUE(g.moves.empty());
+}
+
+TEST_F(Screen, TheEnginePlaysTheVariantOfTheMatchOnTheBoard) {
+  // The menu says standard chess, the resumed or new match is Chess960: the match wins.
+  features::chess960 = false;
+  platform::random::seed(2);
+  auto& g = openGame([](core::uiGame& g) { g.makeUci = [] { return testing_support::scriptedUci({}); }; });
+  waitPlayable();
+  auto options = [] {
+    auto& s = testing_support::ScriptedAnswers::get();
+    std::lock_guard lock(s.mutex);
+    return s.options;
+  };
+  EXPECT_EQ(options().back(), "setoption name UCI_Chess960 value false");
+  g.extraFeatures.chess960 = true;
+  g.newGameButton();
+  g.yesButton();
+  waitPlayable();
+  EXPECT_EQ(options().back(), "setoption name UCI_Chess960 value true");
+  EXPECT_EQ(g.startpos, "bnrnkrqb/pppppppp/8/8/8/8/PPPPPPPP/BNRNKRQB w KQkq - 0 1");  // as --seed 2 draws it
+}
+
+TEST_F(Screen, ConfirmingAnEditedPositionRenumbersItsPiecesAndRestartsTheRules) {
+  auto& g = openGame();
+  waitPlayable();
+  play("e2e4");
+  // What the editor leaves: three pieces with editor ids 5, 9 and 2 on b1, a2 and a1.
+  g.boardEditMode = {};
+  g.boardIDsEditMode = {};
+  for (auto& column : g.boardIDsEditMode) column.fill(-1);
+  g.imagesIDsEditMode.assign(10, {});
+  struct Placed {
+    int col, riga, code, editorId;
+  } placed[] = {{1, 0, core::reBianco, 5}, {0, 1, core::pedoneBianco, 9}, {0, 0, core::reNero, 2}};
+  float w = g.gridPawns->rect().width() / 8;
+  for (auto p : placed) {
+    g.boardEditMode[p.col][p.riga] = p.code;
+    g.boardIDsEditMode[p.col][p.riga] = p.editorId;
+    auto& o = platform::instantiate(g.image, g.gridPawns.get());
+    o.rect().setAnchors({0, 0}, {0, 0});
+    o.rect().setPivot({0, 0});
+    o.rect().setAnchoredPosition({p.col * w, p.riga * w});
+    g.imagesIDsEditMode[static_cast<size_t>(p.editorId)] = o.getComponentRef<platform::Image>();
+  }
+  bool closed = false;
+  g.switchMode = [&](bool open) { closed = !open; };
+  g.askConfirm(core::action::editClose);
+  g.yesButton();
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(g.isMatchAltered);
+  EXPECT_EQ(g.imagesIDs.size(), 3u);
+  EXPECT_EQ(g.boardIDs[0][0], 0);  // a1, then a2, then b1
+  EXPECT_EQ(g.boardIDs[0][1], 1);
+  EXPECT_EQ(g.boardIDs[1][0], 2);
+  EXPECT_TRUE(g.moves.empty());
+  EXPECT_EQ(g.startpos, "8/8/8/8/8/8/P7/kK6 b KQkq - 0 1");
+  EXPECT_TRUE(g.checksToCheck);
+  frames(2);
+  EXPECT_FALSE(g.checksToCheck);
+  // The old match's images are gone; the pawn on a2 is drawn before (behind) the two kings.
+  frames(1);
+  EXPECT_EQ(g.gridPawns->childCount(), 3u);
+  EXPECT_EQ(g.gridPawns->child(0), &g.imagesIDs[1]->gameObject());
+}
+
+}  // namespace
