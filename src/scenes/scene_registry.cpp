@@ -3,6 +3,7 @@
 #include "platform/backend.h"
 #include "platform/scene.h"
 #include "scenes/main_scene.h"
+#include "scenes/real_scene.h"
 #include "scenes/scena_scene.h"
 #include "view/art/relief_pieces.h"
 
@@ -11,6 +12,7 @@ namespace scenes {
 void registerAll() {
   platform::scenes::registerBuilder("main", buildMain);
   platform::scenes::registerBuilder("scena", buildScena);
+  platform::scenes::registerBuilder("real", buildReal);
 }
 
 void preparePictures(platform::Backend& backend) {
