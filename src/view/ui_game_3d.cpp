@@ -232,6 +232,10 @@ void uiGame3D::deadPawn(bool, int, bool) {}
 void uiGame3D::dump(platform::DumpLines& out) const {
   uiGame::dump(out);
   out.emplace_back("alreadyRotating", alreadyRotating ? "1" : "0");
+  // changingScreen, except while the promotion panel waits for the choice: with two people and
+  // rotation on, the screen stays locked until the board has turned after the promotion.
+  const bool panelWaits = promozione3D && promozione3D->activeInHierarchy();
+  out.emplace_back("animating", changingScreen && !panelWaits ? "1" : "0");
   const float turn = boardTurnDegrees();
   out.emplace_back("boardTurn", std::to_string(static_cast<int>(std::lround(turn)) % 360));
 }
