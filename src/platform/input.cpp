@@ -13,6 +13,8 @@ struct State {
   std::vector<Touch> touches;
   std::set<std::string> held, down, up;
   std::string typed;
+  Vec2 wheel{0, 0};
+  Vec2 wheelAt{0, 0};
 };
 
 State& state() {
@@ -67,6 +69,8 @@ bool getKeyDown(const std::string& key) { return state().down.count(key) != 0; }
 bool getKey(const std::string& key) { return state().held.count(key) != 0; }
 bool getKeyUp(const std::string& key) { return state().up.count(key) != 0; }
 const std::string& typedText() { return state().typed; }
+Vec2 wheelDelta() { return state().wheel; }
+Vec2 wheelPosition() { return state().wheelAt; }
 
 void queue(InputEvent event) {
   std::lock_guard lock(state().queueMutex);
@@ -84,6 +88,7 @@ void beginFrame() {
   s.down.clear();
   s.up.clear();
   s.typed.clear();
+  s.wheel = {0, 0};
   std::vector<InputEvent> events;
   {
     std::lock_guard lock(s.queueMutex);
@@ -112,6 +117,10 @@ void beginFrame() {
         s.up.insert(e.key);
         break;
       case InputEvent::Kind::text: s.typed += e.key; break;
+      case InputEvent::Kind::wheel:
+        s.wheel += e.wheel;
+        s.wheelAt = e.position;
+        break;
       default: applyFinger(e); break;
     }
   }
@@ -126,6 +135,7 @@ void reset() {
   s.down.clear();
   s.up.clear();
   s.typed.clear();
+  s.wheel = {0, 0};
 }
 
 }  // namespace platform::input
