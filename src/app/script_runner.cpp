@@ -15,6 +15,7 @@
 #include "platform/preferences.h"
 #include "platform/screen.h"
 #include "platform/widgets.h"
+#include "platform/world_canvas.h"
 #include "settings/feature_fields.h"
 #include "settings/features.h"
 
@@ -124,8 +125,8 @@ std::optional<platform::Vec2> ScriptRunner::centreOf(const std::string& word) co
   const bool quoted = word.size() >= 2 && word.front() == '"' && word.back() == '"';
   platform::GameObject* o = runtime_.find(quoted ? word.substr(1, word.size() - 2) : word);
   if (!o || !o->activeInHierarchy()) return std::nullopt;
-  runtime_.ensureLayout();
-  return o->rect().canvasCenter() * platform::Canvas::scaleFactor(platform::screen::size());
+  // On a world-space canvas (the 3D board's cells) the centre is projected through the camera.
+  return platform::screenCentreOf(*o);
 }
 
 ScriptRunner::Result ScriptRunner::touch(const std::string& name, InputEvent::Kind kind) {

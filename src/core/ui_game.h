@@ -263,7 +263,8 @@ class uiGame : public platform::Component {
   // The castling a legal touch reaches from the selected king, if `touched` names one.
   std::optional<std::string> castlingByTouch(const std::string& touched) const;
   platform::GameObject* pieceObject(int id) const;
-  void setPieceShown(int id, bool shown);
+  // Hides or shows a piece by id outside the animation (en passant); the 3D screen has models.
+  virtual void setPieceShown(int id, bool shown);
   void reorder(int id);
   float cellSize() const;
   void applyPieceSize(platform::Image& img) const;

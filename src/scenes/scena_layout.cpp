@@ -465,6 +465,9 @@ class Builder {
     options.showMovesToggle = toggle(panel, "showMovesToggle", "showMovesTx");
     options.showCheckToggle = toggle(panel, "showCheckToggle", "showCheckTx");
     options.showMovementsToggle = toggle(panel, "showMovementsToggle", "showMovementsTx");
+    // The board turn after each move exists on the 3D screen only, which shows this row.
+    options.rotateChessboardToggle = toggle(panel, "rotateChessboardToggle", "rotateChessboardTx");
+    options.rotateChessboardToggle->gameObject().setActive(false);
     out_.gameOptions = holder.getComponentRef<settings::GameOptions>();
     panel.setActive(false);
   }

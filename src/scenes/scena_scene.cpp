@@ -23,7 +23,9 @@ void onClick(const Ref<platform::Button>& button, platform::Component& owner, st
   if (button) button->addListener(owner, std::move(handler));
 }
 
-void handObjects(core::uiGame& g, const ScenaLayout& l) {
+}  // namespace
+
+void handScenaObjects(core::uiGame& g, const ScenaLayout& l) {
   g.canvas = l.canvas;
   g.gridCells = l.gridCells ? l.gridCells->gameObject().ref() : Ref<platform::GameObject>();
   g.gridPawns = l.gridPawns;
@@ -97,7 +99,7 @@ void handObjects(core::uiGame& g, const ScenaLayout& l) {
   g.compactLayout = [l] { applyCompactLayout(l); };
 }
 
-void bindHandlers(core::uiGame& g, const ScenaLayout& l) {
+void bindScenaHandlers(core::uiGame& g, const ScenaLayout& l) {
   onClick(l.quitButton, g, [&g] { g.quitButton(); });
   onClick(l.boardButton, g, [&g] { g.boardButton(); });
   onClick(l.settingsButton, g, [&g] { g.settingsButton(); });
@@ -127,13 +129,11 @@ void bindHandlers(core::uiGame& g, const ScenaLayout& l) {
   if (l.gameOptions) l.gameOptions->refreshCheck = [&g] { g.refreshCheck(); };
 }
 
-}  // namespace
-
 void buildScena(platform::Scene& scene) {
   ScenaLayout layout = buildScenaLayout(scene);
   auto& controller = layout.mainCamera->addComponent<core::uiGame>();
-  handObjects(controller, layout);
-  bindHandlers(controller, layout);
+  handScenaObjects(controller, layout);
+  bindScenaHandlers(controller, layout);
   scene.setController(controller);
 }
 

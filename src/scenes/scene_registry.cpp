@@ -5,6 +5,7 @@
 #include "scenes/game_screen_link.h"
 #include "scenes/history_scene.h"
 #include "scenes/main_scene.h"
+#include "scenes/real_scene.h"
 #include "scenes/playing_settings_scene.h"
 #include "scenes/scena_scene.h"
 #include "scenes/settings_scene.h"
@@ -20,6 +21,7 @@ void registerAll() {
   platform::scenes::registerBuilder("playFriend", buildPlayFriend);
   platform::scenes::registerBuilder("history", buildHistory);
   platform::scenes::registerBuilder("scena", buildScena);
+  platform::scenes::registerBuilder("real", buildReal);
   platform::scenes::registerBuilder("wireless", buildWireless);
   platform::scenes::registerBuilder("connection", buildConnection);
   installGameScreenLink();
