@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+
 namespace scenes {
 
 using platform::GameObject;
@@ -75,12 +76,23 @@ void BoardFit::arrange(GameObject& self) {
 Vec2 BoardFit::preferredSize(const GameObject&) const { return {0, 0}; }
 Vec2 BoardFit::minSize(const GameObject&) const { return {0, 0}; }
 
-void FitHeight::fit() {
-  const auto* group = gameObject().getComponent<platform::LayoutGroup>();
-  if (!group) return;
-  const float wanted = group->preferredSize(gameObject()).y;
-  auto& r = gameObject().rect();
-  if (r.sizeDelta().y != wanted) r.setSizeDelta({r.sizeDelta().x, wanted});
+void CardsOverBoard::arrange(GameObject& self) {
+  const GameObject* target = centreOn.get();
+  // The board comes earlier in the tree, so its rectangle is already this pass's.
+  const Vec2 centre = target ? target->rect().canvasCenter() - self.rect().canvasCenter() : Vec2{0, 0};
+  for (auto& c : self.children()) {
+    const auto* placement = c->getComponent<CardPlacement>();
+    if (!placement || !c->activeSelf()) continue;
+    const auto* column = c->getComponent<platform::LayoutGroup>();
+    auto& r = c->rect();
+    r.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    r.setPivot({0.5f, 0.5f});
+    r.setSizeDelta({cardWidth, column ? column->preferredSize(*c).y : r.sizeDelta().y});
+    r.setAnchoredPosition(centre + placement->offset);
+  }
 }
+
+Vec2 CardsOverBoard::preferredSize(const GameObject& self) const { return self.rect().rect().size(); }
+Vec2 CardsOverBoard::minSize(const GameObject& self) const { return self.rect().rect().size(); }
 
 }  // namespace scenes

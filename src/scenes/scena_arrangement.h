@@ -47,12 +47,22 @@ class BoardFit : public platform::LayoutGroup {
   platform::Vec2 minSize(const platform::GameObject& self) const override;
 };
 
-// Keeps its object as tall as its layout group would like (a card whose items come and go).
-class FitHeight : public platform::Component {
+// Where a card stands: `offset` units from the middle of the board.
+class CardPlacement : public platform::Component {
  public:
-  void start() override { fit(); }
-  void update() override { fit(); }
-  void fit();
+  platform::Vec2 offset{0, 0};
+};
+
+// Arranges the cards among its children (those with a CardPlacement) in the layout pass itself:
+// each as tall as its own layout group would like and centred on `centreOn` (the board) plus its
+// offset. The object spans the whole canvas; so a card is right on the very frame it shows.
+class CardsOverBoard : public platform::LayoutGroup {
+ public:
+  platform::Ref<platform::GameObject> centreOn;
+  float cardWidth = 780;
+  void arrange(platform::GameObject& self) override;
+  platform::Vec2 preferredSize(const platform::GameObject& self) const override;
+  platform::Vec2 minSize(const platform::GameObject& self) const override;
 };
 
 }  // namespace scenes

@@ -24,6 +24,7 @@
 
 namespace scenes {
 
+using platform::addChild;
 using platform::Button;
 using platform::Color;
 using platform::GameObject;
@@ -45,22 +46,19 @@ constexpr Color kDim = Color::rgba8(12, 14, 18, 150);
 // Heights in canvas units (900 across the short side of the screen).
 constexpr float kTopBarHeight = 96;
 constexpr float kPlayersHeight = 96;
-constexpr float kPiecesHeight = 150;
+constexpr float kPiecesHeight = 140;
 constexpr float kViewRowHeight = 140;
 constexpr float kBarHeight = 110;
 constexpr float kCompactBarHeight = 90;
 constexpr float kBannerHeight = 130;
 constexpr float kCompactBannerHeight = 105;
 constexpr float kCardWidth = 780;
+// Between the captured-piece slots: as much as an icon reaches beyond its slot (10 on each
+// side), so that neighbouring icons never overlap however narrow the slots get.
+constexpr float kIconSpacing = 20;
 
 constexpr float kCaptionSize = 34;
 constexpr float kTextSize = 40;
-
-GameObject& add(GameObject& parent, std::string name) {
-  auto o = GameObject::create(std::move(name));
-  o->setParent(&parent);
-  return *o;
-}
 
 LayoutElement& element(GameObject& o, float minHeight, float flexibleWidth = -1) {
   auto& e = o.addComponent<LayoutElement>();
@@ -99,6 +97,13 @@ Image& picture(GameObject& o, platform::Sprite sprite, bool preserveAspect = tru
   return image;
 }
 
+// Fills the parent less these insets: lower-left (left, bottom), upper-right (right, top).
+void inset(GameObject& o, Vec2 lowerLeft, Vec2 upperRight) {
+  o.rect().stretchToParent();
+  o.rect().setOffsetMin(lowerLeft);
+  o.rect().setOffsetMax(-upperRight);
+}
+
 class Builder {
  public:
   explicit Builder(ScenaLayout& out) : out_(out) {}
@@ -109,21 +114,22 @@ class Builder {
     out_.canvas = canvas.ref();
     out_.mainCamera = scene.createRoot("Main Camera").ref();
 
-    auto& background = add(canvas, "background");
+    auto& background = addChild(canvas, "background");
     background.rect().stretchToParent();
     background.addComponent<Image>().setColor(kBackground);
     background.getComponent<Image>()->setRaycastTarget(false);
 
-    auto& screen = add(canvas, "screen");
+    auto& screen = addChild(canvas, "screen");
     screen.rect().stretchToParent();
     auto& split = screen.addComponent<ScreenSplit>();
     split.padding = {16, 16, 16, 16};
-    buildHeader(add(screen, "header"));
-    buildBoard(add(screen, "boardArea"));
-    buildControls(add(screen, "controls"));
+    buildHeader(addChild(screen, "header"));
+    buildBoard(addChild(screen, "boardArea"));
+    buildControls(addChild(screen, "controls"));
 
-    auto& overlays = add(canvas, "overlays");
+    auto& overlays = addChild(canvas, "overlays");
     overlays.rect().stretchToParent();
+    cardHolder(overlays);
     buildEngineNotice(overlays);
     buildBoardButtons(overlays);
     buildSettings(overlays);
@@ -138,19 +144,19 @@ class Builder {
   // ---- pieces of every panel ----
 
   Label& label(GameObject& parent, std::string name, float size, Color color = kLightText, bool localised = false) {
-    auto& o = add(parent, std::move(name));
+    auto& o = addChild(parent, std::move(name));
     auto& l = o.addComponent<Label>();
     l.setFontSize(size);
     l.setColor(color);
     l.setWrap(true);
     l.setBestFit(true, size * 0.6f);
-    if (localised) out_.Txs.push_back(o.getComponentRef<Label>());
+    if (localised) out_.Txs.push_back(l);
     return l;
   }
 
   // A button with the ivory face and a caption localised by its own name (`captionKey`), or none.
   Button& button(GameObject& parent, std::string name, const std::string& captionKey, float minHeight = 0) {
-    auto& o = add(parent, std::move(name));
+    auto& o = addChild(parent, std::move(name));
     auto& face = o.addComponent<Image>();
     face.setSprite(view::art::buttonFace());
     auto& b = o.addComponent<Button>();
@@ -158,44 +164,61 @@ class Builder {
     b.disabledTint = Color::rgba8(150, 150, 150, 110);
     element(o, minHeight, 1);
     if (!captionKey.empty()) caption(o, captionKey, view::art::kInk);
-    out_.Bts.push_back(o.getComponentRef<Button>());
+    out_.Bts.push_back(b);
     return b;
   }
 
-  Label& caption(GameObject& button, const std::string& key, Color color) {
-    auto& l = label(button, key, kCaptionSize, color, true);
+  // A button's caption, inset from the button's edges (more on the left beside a picture).
+  Label& caption(GameObject& button, const std::string& name, Color color, bool localised = true,
+                 float size = kCaptionSize, float left = 12, float right = 12) {
+    auto& l = label(button, name, size, color, localised);
     l.setBold(true);
-    l.gameObject().rect().stretchToParent();
-    l.gameObject().rect().setOffsetMin({12, 6});
-    l.gameObject().rect().setOffsetMax({-12, -6});
+    l.setWrap(false);  // one line, smaller when long
+    inset(l.gameObject(), {left, 6}, {right, 6});
     return l;
   }
 
-  // A card in the middle of the screen with its items in a column.
+  // A picture at the left end of a button, `width` units wide.
+  Image& sidePicture(GameObject& button, const std::string& name, platform::Sprite sprite, float left, float width,
+                     float vertical) {
+    auto& o = addChild(button, name);
+    o.rect().setAnchors({0, 0}, {0, 1});
+    o.rect().setPivot({0, 0.5f});
+    o.rect().setOffsetMin({left, vertical});
+    o.rect().setOffsetMax({left + width, -vertical});
+    return picture(o, std::move(sprite));
+  }
+
+  // A card over the board with its items in a column; `parent` places it (cardHolder).
   GameObject& card(GameObject& parent, std::string name, Vec2 offset = {0, 0}) {
-    auto& o = add(parent, std::move(name));
-    o.rect().setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    o.rect().setAnchoredPosition(offset);
-    o.rect().setSizeDelta({kCardWidth, 0});
+    auto& o = addChild(parent, std::move(name));
     o.addComponent<Image>().setSprite(view::art::panelFace());
     auto& g = column(o, 22, TextAnchor::middleCenter);
     g.padding = {36, 36, 36, 36};
-    o.addComponent<FitHeight>();
+    o.addComponent<CardPlacement>().offset = offset;
     return o;
   }
 
   // A card behind a dimmed screen: nothing under it takes a touch while it shows.
   GameObject& modal(GameObject& parent, std::string name, GameObject*& cardOut) {
-    auto& o = add(parent, std::move(name));
+    auto& o = addChild(parent, std::move(name));
     o.rect().stretchToParent();
     o.addComponent<Image>().setColor(kDim);
+    cardHolder(o);
     cardOut = &card(o, o.name() + "Card");
     o.setActive(false);
     return o;
   }
 
+  // An object over the whole canvas that keeps its cards over the board.
+  void cardHolder(GameObject& o) {
+    auto& holder = o.addComponent<CardsOverBoard>();
+    holder.centreOn = *boardPicture_;
+    holder.cardWidth = kCardWidth;
+  }
+
   GameObject& buttonRow(GameObject& parent, std::string name, float height) {
-    auto& o = add(parent, std::move(name));
+    auto& o = addChild(parent, std::move(name));
     row(o, 18);
     element(o, height);
     return o;
@@ -205,26 +228,28 @@ class Builder {
 
   void buildHeader(GameObject& header) {
     column(header, 8);
-    auto& top = add(header, "topBar");
+    auto& top = addChild(header, "topBar");
     row(top, 16, TextAnchor::middleLeft);
     element(top, kTopBarHeight);
-    out_.quitButton = button(top, "quitButton", "quitTx").gameObject().getComponentRef<Button>();
-    top.find("quitButton")->getComponent<LayoutElement>()->preferredWidth = 210;
-    top.find("quitButton")->getComponent<LayoutElement>()->flexibleWidth = 0;
+    auto& quit = button(top, "quitButton", "quitTx");
+    auto* quitSize = quit.gameObject().getComponent<LayoutElement>();
+    quitSize->preferredWidth = 210;
+    quitSize->flexibleWidth = 0;
+    out_.quitButton = quit;
 
-    auto& timeInfo = add(top, "timeInfo");
+    auto& timeInfo = addChild(top, "timeInfo");
     element(timeInfo, kTopBarHeight, 1);
     out_.timeInfo = timeInfo.ref();
     auto& total = label(timeInfo, "globalTime", kTextSize, kDimText);
     total.gameObject().rect().stretchToParent();
     total.setAlignment(TextAnchor::middleRight);
-    out_.globalTime = total.gameObject().getComponentRef<Label>();
+    out_.globalTime = total;
 
-    auto& players = add(header, "playersRow");
+    auto& players = addChild(header, "playersRow");
     row(players, 14);
     element(players, kPlayersHeight);
-    buildSide(add(players, "whiteInfo"), true);
-    buildSide(add(players, "blackInfo"), false);
+    buildSide(addChild(players, "whiteInfo"), true);
+    buildSide(addChild(players, "blackInfo"), false);
   }
 
   // One side's turn tokens (one per image set), move counter, clock and turn time.
@@ -233,23 +258,24 @@ class Builder {
     element(side, kPlayersHeight, 1);
     const std::string colour = white ? "white" : "black";
     auto token = [&](bool relief) -> std::pair<Ref<GameObject>, Ref<Image>> {
-      auto& group = add(side, colour + "Turn" + (relief ? "3D" : "2D"));
+      auto& group = addChild(side, colour + "Turn" + (relief ? "3D" : "2D"));
       auto& e = element(group, kPlayersHeight - 10);
       e.preferredWidth = kPlayersHeight - 10;
-      auto& img = add(group, colour + "MoveImage" + (relief ? "3D" : "2D"));
+      // A faint token marks the side while its own token is faded out.
+      picture(group, view::art::turnIndicator(white, relief)).setColor(Color::white().withAlpha(0.3f));
+      auto& img = addChild(group, colour + "MoveImage" + (relief ? "3D" : "2D"));
       img.rect().stretchToParent();
       picture(img, view::art::turnIndicator(white, relief));
       group.setActive(relief);
       return {group.ref(), img.getComponentRef<Image>()};
     };
-    auto timerLabel = [&](const std::string& name, float size, Color color, float width) {
+    auto timerLabel = [&](const std::string& name, float size, Color color, float width) -> Label& {
       auto& l = label(side, name, size, color);
-      l.setBestFit(false);
       l.setWrap(false);
       l.setBold(size > kTextSize);
       l.setAlignment(white ? TextAnchor::middleLeft : TextAnchor::middleRight);
       element(l.gameObject(), 0).preferredWidth = width;
-      return l.gameObject().getComponentRef<Label>();
+      return l;
     };
     // The token stands at the outer edge, so the black side is built from the middle outwards.
     if (white) {
@@ -270,26 +296,27 @@ class Builder {
 
   void buildBoard(GameObject& area) {
     area.addComponent<BoardFit>();
-    picture(add(area, "boardPicture"), view::art::boardPicture(), false);
-    auto& wordsWhite = add(area, "wordsWhite");
+    boardPicture_ = &addChild(area, "boardPicture");
+    picture(*boardPicture_, view::art::boardPicture(), false);
+    auto& wordsWhite = addChild(area, "wordsWhite");
     picture(wordsWhite, view::art::coordinateLabels(true), false);
-    auto& wordsBlack = add(area, "wordsBlack");
+    auto& wordsBlack = addChild(area, "wordsBlack");
     picture(wordsBlack, view::art::coordinateLabels(false), false);
     wordsBlack.setActive(false);
     out_.wordsWhite = wordsWhite.ref();
     out_.wordsBlack = wordsBlack.ref();
 
-    auto& board = add(area, "board");
+    auto& board = addChild(area, "board");
     out_.board = board.ref();
     const float squares = 8 * kSquareUnits;
-    auto& cells = add(board, "gridCells");
+    auto& cells = addChild(board, "gridCells");
     cells.rect().setSizeDelta({squares, squares});
     auto& grid = cells.addComponent<platform::GridLayoutGroup>();
     grid.cellSize = {kSquareUnits, kSquareUnits};
     grid.constraint = platform::GridLayoutGroup::Constraint::fixedColumnCount;
     grid.constraintCount = 8;
     out_.gridCells = cells.getComponentRef<platform::GridLayoutGroup>();
-    auto& pawns = add(board, "gridPawns");
+    auto& pawns = addChild(board, "gridPawns");
     pawns.rect().setSizeDelta({squares, squares});
     out_.gridPawns = pawns.ref();
 
@@ -319,67 +346,42 @@ class Builder {
     auto& view = buttonRow(controls, "viewLayout", kViewRowHeight);
     out_.viewLayout = view.getComponentRef<LayoutElement>();
     auto& dim = button(view, "changeDimButton", "");
-    out_.changeDimButton = dim.gameObject().getComponentRef<Button>();
-    auto& dimPicture = add(dim.gameObject(), "dimenButtImg");
-    dimPicture.rect().setAnchors({0, 0}, {0, 1});
-    dimPicture.rect().setPivot({0, 0.5f});
-    dimPicture.rect().setOffsetMin({14, 12});
-    dimPicture.rect().setOffsetMax({124, -12});
-    out_.dimenButtImg = picture(dimPicture, view::art::buttImg3D()).gameObject().getComponentRef<Image>();
-    auto& dimText = label(dim.gameObject(), "dimenText", 44, view::art::kInk);
-    dimText.setBold(true);
-    dimText.gameObject().rect().stretchToParent();
-    dimText.gameObject().rect().setOffsetMin({130, 6});
-    dimText.gameObject().rect().setOffsetMax({-12, -6});
-    out_.dimenText = dimText.gameObject().getComponentRef<Label>();
+    out_.changeDimButton = dim;
+    out_.dimenButtImg = sidePicture(dim.gameObject(), "dimenButtImg", view::art::buttImg3D(), 14, 110, 12);
+    out_.dimenText = caption(dim.gameObject(), "dimenText", view::art::kInk, false, 44, 130);
     out_.buttImg2D = view::art::buttImg2D();
     out_.buttImg3D = view::art::buttImg3D();
     auto& turn = button(view, "changeViewButton", "");
-    out_.changeViewButton = turn.gameObject().getComponentRef<Button>();
-    auto& turnText = label(turn.gameObject(), "colorViewText", kCaptionSize, view::art::kInk);
-    turnText.setBold(true);
-    turnText.gameObject().rect().stretchToParent();
-    turnText.gameObject().rect().setOffsetMin({12, 6});
-    turnText.gameObject().rect().setOffsetMax({-12, -6});
-    out_.colorViewText = turnText.gameObject().getComponentRef<Label>();
+    out_.changeViewButton = turn;
+    out_.colorViewText = caption(turn.gameObject(), "colorViewText", view::art::kInk, false);
 
     auto& bar = buttonRow(controls, "bottomAction", kBarHeight);
     out_.bottomAction = bar.ref();
     out_.bottomActionLayout.push_back(bar.getComponentRef<LayoutElement>());
-    out_.undoButton = button(bar, "undoButton", "undoTx").gameObject().getComponentRef<Button>();
-    out_.redoButton = button(bar, "redoButton", "redoTx").gameObject().getComponentRef<Button>();
-    out_.hintBt = button(bar, "hintBt", "hintTx").gameObject().getComponentRef<Button>();
-    out_.boardButton = button(bar, "boardButton", "boardTx").gameObject().getComponentRef<Button>();
-    out_.settingsButton = button(bar, "settingsButton", "settingsTx").gameObject().getComponentRef<Button>();
+    out_.undoButton = button(bar, "undoButton", "undoTx");
+    out_.redoButton = button(bar, "redoButton", "redoTx");
+    out_.hintBt = button(bar, "hintBt", "hintTx");
+    out_.boardButton = button(bar, "boardButton", "boardTx");
+    out_.settingsButton = button(bar, "settingsButton", "settingsTx");
 
     auto& eye = button(controls, "eyeEnd", "", kBarHeight);
-    out_.eyeEnd = eye.gameObject().getComponentRef<Button>();
+    out_.eyeEnd = eye;
     out_.bottomActionLayout.push_back(eye.gameObject().getComponentRef<LayoutElement>());
-    auto& eyePicture = add(eye.gameObject(), "eyeImage");
-    eyePicture.rect().setAnchors({0, 0}, {0, 1});
-    eyePicture.rect().setPivot({0, 0.5f});
-    eyePicture.rect().setOffsetMin({18, 8});
-    eyePicture.rect().setOffsetMax({112, -8});
-    out_.eyeImage = picture(eyePicture, view::art::eyeOff()).gameObject().getComponentRef<Image>();
+    out_.eyeImage = sidePicture(eye.gameObject(), "eyeImage", view::art::eyeOff(), 18, 94, 8);
     out_.eyeOn = view::art::eyeOn();
     out_.eyeOff = view::art::eyeOff();
-    auto& eyeText = label(eye.gameObject(), "eyeStr", kCaptionSize, view::art::kInk);
-    eyeText.setBold(true);
-    eyeText.gameObject().rect().stretchToParent();
-    eyeText.gameObject().rect().setOffsetMin({120, 6});
-    eyeText.gameObject().rect().setOffsetMax({-120, -6});
-    out_.eyeStr = eyeText.gameObject().getComponentRef<Label>();
+    out_.eyeStr = caption(eye.gameObject(), "eyeStr", view::art::kInk, false, kCaptionSize, 120, 120);
     eye.gameObject().setActive(false);
 
     auto& edit = buttonRow(controls, "editBottom", kBarHeight);
     out_.editBottom = edit.ref();
     out_.editBottomLayout.push_back(edit.getComponentRef<LayoutElement>());
-    out_.cancelEdit = button(edit, "cancelEdit", "cancelEditTx").gameObject().getComponentRef<Button>();
-    out_.confirmEdit = button(edit, "confirmEdit", "confirmEditTx").gameObject().getComponentRef<Button>();
+    out_.cancelEdit = button(edit, "cancelEdit", "cancelEditTx");
+    out_.confirmEdit = button(edit, "confirmEdit", "confirmEditTx");
     edit.setActive(false);
     out_.minHeightBottAct = kCompactBarHeight;
 
-    auto& banner = add(controls, "banner");
+    auto& banner = addChild(controls, "banner");
     banner.setTag("ads");
     auto& e = element(banner, kBannerHeight);
     e.preferredHeight = kBannerHeight;
@@ -389,23 +391,21 @@ class Builder {
   // Ten slots in counter order, each a palette touch area holding its icon, with the counters
   // beneath: white pieces lost on the left, black pieces lost on the right.
   void buildCapturedPieces(GameObject& controls) {
-    auto& pieces = add(controls, "pieces");
+    auto& pieces = addChild(controls, "pieces");
     element(pieces, kPiecesHeight);
     out_.pieces = pieces.ref();
-    auto& icons = add(pieces, "piecesIcons");  // first child: its bottom offset follows the set
-    icons.rect().stretchToParent();
-    icons.rect().setOffsetMin({0, 30});
-    icons.rect().setOffsetMax({0, -40});
-    row(icons, 6);
-    auto& numbers = add(pieces, "numbers");
+    auto& icons = addChild(pieces, "piecesIcons");  // first child: its bottom offset follows the set
+    inset(icons, {0, 30}, {0, 40});
+    row(icons, kIconSpacing);
+    auto& numbers = addChild(pieces, "numbers");
     numbers.rect().setAnchors({0, 0}, {1, 0});
     numbers.rect().setPivot({0.5f, 0});
-    numbers.rect().setSizeDelta({0, 56});
-    row(numbers, 6);
+    numbers.rect().setSizeDelta({0, 30});
+    row(numbers, kIconSpacing);
     out_.numbers = numbers.ref();
     const auto icon = view::art::capturedPieceIcons(view::art::images3D());
     for (int i = 0; i < 10; ++i) {
-      auto& slot = add(icons, "pawnSlot" + std::to_string(i));
+      auto& slot = addChild(icons, "pawnSlot" + std::to_string(i));
       element(slot, 0, 1);
       auto& shadow = slot.addComponent<Image>();
       shadow.setSprite(view::art::buttonFace());
@@ -413,21 +413,20 @@ class Builder {
       shadow.setRaycastTarget(false);
       shadow.setEnabled(false);
       out_.shadowsPawns.push_back(slot.getComponentRef<Image>());
-      auto& pic = add(slot, "pawnIcon" + std::to_string(i));
-      pic.rect().stretchToParent();
-      pic.rect().setOffsetMin({-10, 0});
-      pic.rect().setOffsetMax({10, 40});
-      out_.pawnsRects[static_cast<size_t>(i)] = picture(pic, icon[static_cast<size_t>(i)]).gameObject().getComponentRef<Image>();
+      auto& pic = addChild(slot, "pawnIcon" + std::to_string(i));
+      inset(pic, {-10, 0}, {-10, -40});  // the relief pictures reach above their slots
+      out_.pawnsRects[static_cast<size_t>(i)] = picture(pic, icon[static_cast<size_t>(i)]);
 
       const bool whiteLost = i < 5;
       const int kind = whiteLost ? i : 9 - i;
       auto& count = label(numbers, std::string(whiteLost ? "deadPawnsWhite" : "deadPawnsBlack") + std::to_string(kind),
-                          34, kLightText);
+                          30, kLightText);
       count.setBold(true);
+      count.setWrap(false);
       count.setText("0");
       element(count.gameObject(), 0, 1);
       (whiteLost ? out_.deadPawnsWhite : out_.deadPawnsBlack)[static_cast<size_t>(kind)] =
-          count.gameObject().getComponentRef<Label>();
+          count;
     }
   }
 
@@ -438,7 +437,7 @@ class Builder {
     auto& text = label(notice, "engineNoticeStr", kTextSize);
     element(text.gameObject(), 120);
     out_.engineNotice = notice.ref();
-    out_.engineNoticeStr = text.gameObject().getComponentRef<Label>();
+    out_.engineNoticeStr = text;
     notice.setActive(false);
   }
 
@@ -446,11 +445,11 @@ class Builder {
     auto& panel = card(overlays, "boardButtons");
     out_.boardButtons = panel.ref();
     out_.boardButtonsRect = panel.ref();
-    out_.newGameBt = button(panel, "newGameBt", "newGameTx", kBarHeight).gameObject().getComponentRef<Button>();
+    out_.newGameBt = button(panel, "newGameBt", "newGameTx", kBarHeight);
     auto& cancel = button(panel, "cancelRequest", "cancelRequestTx", kBarHeight);
-    out_.cancelRequest = cancel.gameObject().getComponentRef<Button>();
+    out_.cancelRequest = cancel;
     cancel.gameObject().setActive(false);
-    out_.editButton = button(panel, "editButton", "editTx", kBarHeight).gameObject().getComponentRef<Button>();
+    out_.editButton = button(panel, "editButton", "editTx", kBarHeight);
     panel.setActive(false);
   }
 
@@ -461,7 +460,7 @@ class Builder {
     auto& title = label(panel, "optionsTitleTx", 44, kLightText, true);
     title.setBold(true);
     element(title.gameObject(), 70);
-    auto& holder = add(overlays, "GameOptions");  // always active, so the options load at start
+    auto& holder = addChild(overlays, "GameOptions");  // always active, so the options load at start
     auto& options = holder.addComponent<settings::GameOptions>();
     options.showMovesToggle = toggle(panel, "showMovesToggle", "showMovesTx");
     options.showCheckToggle = toggle(panel, "showCheckToggle", "showCheckTx");
@@ -471,16 +470,16 @@ class Builder {
   }
 
   Ref<platform::Toggle> toggle(GameObject& parent, std::string name, const std::string& captionKey) {
-    auto& o = add(parent, std::move(name));
+    auto& o = addChild(parent, std::move(name));
     element(o, 96);
     row(o, 24, TextAnchor::middleLeft);
     o.addComponent<Image>().setColor(Color::white().withAlpha(0));  // the whole row takes the tap
     auto& t = o.addComponent<platform::Toggle>();
-    auto& box = add(o, o.name() + "Box");
+    auto& box = addChild(o, o.name() + "Box");
     element(box, 76).preferredWidth = 76;
     box.addComponent<Image>().setSprite(view::art::toggleBox());
     box.getComponent<Image>()->setRaycastTarget(false);
-    auto& tick = add(box, o.name() + "Tick");
+    auto& tick = addChild(box, o.name() + "Tick");
     tick.rect().stretchToParent();
     picture(tick, view::art::toggleTick());
     t.setTargetGraphic(&box);
@@ -497,18 +496,18 @@ class Builder {
     auto& event = label(panel, "eventStr", 60);
     event.setBold(true);
     element(event.gameObject(), 90);
-    out_.eventStr = event.gameObject().getComponentRef<Label>();
+    out_.eventStr = event;
     auto& cause = label(panel, "causeStr", kTextSize, kDimText);
     element(cause.gameObject(), 70);
-    out_.causeStr = cause.gameObject().getComponentRef<Label>();
+    out_.causeStr = cause;
     auto& wait = label(panel, "waitTx", kCaptionSize, kDimText, true);
     element(wait.gameObject(), 60);
     wait.gameObject().setActive(false);
-    out_.waitTx = wait.gameObject().getComponentRef<Label>();
+    out_.waitTx = wait;
     auto& buttons = buttonRow(panel, "endButtons", kBarHeight);
-    out_.endNewGame = button(buttons, "endNewGame", "endNewGameTx").gameObject().getComponentRef<Button>();
-    out_.endUndo = button(buttons, "endUndo", "endUndoTx").gameObject().getComponentRef<Button>();
-    out_.endQuitButton = button(buttons, "endQuitButton", "endQuitTx").gameObject().getComponentRef<Button>();
+    out_.endNewGame = button(buttons, "endNewGame", "endNewGameTx");
+    out_.endUndo = button(buttons, "endUndo", "endUndoTx");
+    out_.endQuitButton = button(buttons, "endQuitButton", "endQuitTx");
     panel.setActive(false);
   }
 
@@ -518,8 +517,8 @@ class Builder {
     auto& text = label(panel, "complimentsStr", 48);
     text.setBold(true);
     element(text.gameObject(), 150);
-    out_.complimentsStr = text.gameObject().getComponentRef<Label>();
-    out_.greatAdvanced = button(panel, "greatAdvanced", "greatAdvancedTx", kBarHeight).gameObject().getComponentRef<Button>();
+    out_.complimentsStr = text;
+    out_.greatAdvanced = button(panel, "greatAdvanced", "greatAdvancedTx", kBarHeight);
     panel.setActive(false);
   }
 
@@ -537,7 +536,7 @@ class Builder {
     const char* letters = "nbrq";
     for (int i = 0; i < 4; ++i) {
       auto& b = button(buttons, std::string("promote_") + letters[i], "");
-      *slots[i] = b.gameObject().getComponentRef<Button>();
+      *slots[i] = b;
       if (!relief) {
         // The flat pictures are tiles of their own.
         auto* face = b.gameObject().getComponent<Image>();
@@ -545,13 +544,11 @@ class Builder {
         face->setPreserveAspect(true);
         continue;
       }
-      auto& pic = add(b.gameObject(), name + "Picture" + std::to_string(i));
-      pic.rect().stretchToParent();
-      pic.rect().setOffsetMin({10, 10});
-      pic.rect().setOffsetMax({-10, -10});
+      auto& pic = addChild(b.gameObject(), name + "Picture" + std::to_string(i));
+      inset(pic, {10, 10}, {10, 10});
       const int code = view::art::kPromotionCodes[i];
       out_.promoImages3D[static_cast<size_t>(i)] =
-          picture(pic, view::art::images3D()[static_cast<size_t>(code)]).gameObject().getComponentRef<Image>();
+          picture(pic, view::art::images3D()[static_cast<size_t>(code)]);
     }
     return result;
   }
@@ -562,13 +559,14 @@ class Builder {
     out_.conferma = dialog.ref();
     auto& question = label(*cardObject, "confermaStr", 44);
     element(question.gameObject(), 170);
-    out_.confermaStr = question.gameObject().getComponentRef<Label>();
+    out_.confermaStr = question;
     auto& buttons = buttonRow(*cardObject, "confermaButtons", kBarHeight);
-    out_.yesButton = button(buttons, "yesButton", "yesTx").gameObject().getComponentRef<Button>();
-    out_.cancelButton = button(buttons, "cancelButton", "cancelTx").gameObject().getComponentRef<Button>();
+    out_.yesButton = button(buttons, "yesButton", "yesTx");
+    out_.cancelButton = button(buttons, "cancelButton", "cancelTx");
   }
 
   ScenaLayout& out_;
+  GameObject* boardPicture_ = nullptr;  // the cards stand over it
 };
 
 }  // namespace

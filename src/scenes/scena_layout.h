@@ -52,6 +52,10 @@ struct ScenaLayout {
   platform::Template image;                  // a piece image (no hit target: cells answer touches)
   view::art::PieceSprites images2D, images3D;
   Ref<platform::GameObject> wordsWhite, wordsBlack;  // coordinates for each view
+  // The highlight tints by cell value (none, green, red, yellow): the usual hues, translucent so
+  // that the wood of the square shows through; the first stays invisible.
+  std::array<platform::Color, 4> colors{platform::Color::rgba8(255, 255, 255, 0), platform::Color::rgba8(0, 180, 0, 150),
+                                        platform::Color::rgba8(180, 0, 0, 160), platform::Color::rgba8(200, 200, 0, 150)};
 
   // Captured pieces. `pieces` is the panel; its first child holds the icons (its bottom offset is
   // 60 with the flat set, 30 with the relief set) and `numbers` the counters beneath them.

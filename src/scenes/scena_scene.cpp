@@ -31,6 +31,7 @@ void handObjects(core::uiGame& g, const ScenaLayout& l) {
   g.image = l.image;
   g.images2D = l.images2D;
   g.images3D = l.images3D;
+  g.colors = l.colors;
   g.wordsWhite = l.wordsWhite;
   g.wordsBlack = l.wordsBlack;
   g.pieces = l.pieces;

@@ -19,7 +19,7 @@ bool stored(const prefkey::Key& key, int defaultValue) {
 void GameOptions::awake() {
   gameOptions = this;
   auto bind = [this](const platform::Ref<platform::Toggle>& toggle, void (GameOptions::*handler)(bool)) {
-    if (toggle) toggle->addListener([this, handler](bool value) { (this->*handler)(value); });
+    if (toggle) toggle->addListener(*this, [this, handler](bool value) { (this->*handler)(value); });
   };
   bind(showMovesToggle, &GameOptions::showMovesChanged);
   bind(showCheckToggle, &GameOptions::showCheckChanged);
