@@ -47,6 +47,7 @@ class SdlWindowBackend final : public WindowBackend {
 
   ~SdlWindowBackend() override {
     layout::setTextMeasurer(nullptr);
+    if (screensaverOff_ && screensaverWasOn_) SDL_EnableScreenSaver();
     if (soundPool_) soundPool_->release();
   }
 
@@ -54,7 +55,12 @@ class SdlWindowBackend final : public WindowBackend {
 
   void beginFrame() override {
     frameSeconds_ = pacer_.beginFrame();
-    window_->turnTo(screen::requestedOrientation());
+    if (const int requests = screen::orientationRequests(); requests != orientationRequests_) {
+      orientationRequests_ = requests;
+      window_->sceneWants(screen::requestedOrientation());
+    }
+    window_->keepTurning();
+    applyScreenSleep();
     SDL_Event e;
     std::vector<InputEvent> cancelled;
     while (SDL_PollEvent(&e)) {
@@ -164,6 +170,20 @@ class SdlWindowBackend final : public WindowBackend {
       screen::setDpi(dpi * static_cast<float>(d.width) / static_cast<float>(std::max(1, w.width)));
   }
 
+  // The screen-sleep setting: the screensaver stays off while a screen asks the screen never to
+  // sleep, and comes back as it was when that screen closes.
+  void applyScreenSleep() {
+    const bool off = screen::neverSleep();
+    if (off == screensaverOff_) return;
+    if (off) {
+      screensaverWasOn_ = SDL_IsScreenSaverEnabled() == SDL_TRUE;
+      SDL_DisableScreenSaver();
+    } else if (screensaverWasOn_) {
+      SDL_EnableScreenSaver();
+    }
+    screensaverOff_ = off;
+  }
+
   void drawFrame(WindowSize size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer3d_.drawCurrent(size.width, size.height);
@@ -184,6 +204,8 @@ class SdlWindowBackend final : public WindowBackend {
   bool quit_ = false;
   bool redraw_ = true;
   int focus_ = 0;
+  int orientationRequests_ = 0;
+  bool screensaverOff_ = false, screensaverWasOn_ = false;
   RenderStats stats_;
 };
 
