@@ -1,0 +1,181 @@
+// The game screen in a real window, played with the mouse as SDL reports it: a piece dragged to
+// a legal square plays its move, anywhere else it goes back; a right click lets go of a piece.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core/ui_game.h"
+#include "engine/uci.h"
+#include "platform/canvas.h"
+#include "platform/frame_time.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+#include "platform/sdl/window_backend.h"
+#include "scenes/scene_registry.h"
+#include "settings/features.h"
+
+namespace {
+
+using settings::features;
+
+class ScreenWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::log::setEcho(false);
+    platform::prefs::reset();
+    platform::frametime::reset();
+    platform::input::reset();
+    features::resetToInitialValues();
+    features::isCpuPlaying = false;
+    features::minTime = features::maxTime = 0;
+    features::whiteFirst = true;
+    backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
+    if (!backend) GTEST_SKIP() << "no display for a window";
+    runtime = std::make_unique<platform::Runtime>(*backend);
+    scenes::registerAll();
+    ASSERT_TRUE(runtime->loadSceneNow("scena"));
+    ASSERT_TRUE(runUntil([this] {
+      auto& g = game();
+      return g.alreadyReady && !g.mustDevicesBeSynch && !g.waitingForUICreation && g.waitingForTouch();
+    }));
+  }
+  void TearDown() override {
+    runtime.reset();
+    backend.reset();
+  }
+
+  core::uiGame& game() { return *static_cast<core::uiGame*>(runtime->scene()->controller()); }
+
+  bool runUntil(const std::function<bool()>& done, double seconds = 20) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      runtime->frame();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) runtime->frame();
+  }
+
+  // The centre of a cell in window coordinates (y down), as the mouse would report it.
+  SDL_Point windowPointOf(const std::string& cell) {
+    runtime->ensureLayout();
+    auto* o = runtime->find(cell);
+    EXPECT_NE(o, nullptr) << cell;
+    if (!o) return {0, 0};
+    const platform::Vec2 px = o->rect().canvasCenter() * platform::Canvas::scaleFactor(platform::screen::size());
+    return {static_cast<int>(px.x), platform::screen::height() - 1 - static_cast<int>(px.y)};
+  }
+  static void push(Uint32 type, SDL_Point p, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = p.x;
+      e.motion.y = p.y;
+      e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.button = button;
+      e.button.x = p.x;
+      e.button.y = p.y;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    SDL_PushEvent(&e);
+  }
+  // Press on one cell, move over in steps (a frame each), release on the other.
+  void drag(const std::string& from, const std::string& to, const std::function<void()>& midway = {}) {
+    const SDL_Point a = windowPointOf(from), b = windowPointOf(to);
+    push(SDL_MOUSEBUTTONDOWN, a);
+    frames(2);
+    for (int i = 1; i <= 4; ++i) {
+      push(SDL_MOUSEMOTION, {a.x + (b.x - a.x) * i / 4, a.y + (b.y - a.y) * i / 4});
+      frames(1);
+    }
+    if (midway) midway();
+    push(SDL_MOUSEBUTTONUP, b);
+    frames(1);
+  }
+  platform::GameObject* pieceOn(int col, int riga) {
+    const int id = game().boardIDs[col][riga];
+    return id < 0 ? nullptr : &game().imagesIDs[static_cast<size_t>(id)]->gameObject();
+  }
+  // Lower-left corners in canvas units: a piece stands on its cell as it stood on its first one.
+  static platform::Vec2 lowerLeft(const platform::GameObject& o) {
+    platform::Vec2 corners[4];
+    o.rect().canvasCorners(corners);
+    return corners[0];
+  }
+  platform::Vec2 offsetOn(const platform::GameObject& piece, const std::string& cell) {
+    runtime->ensureLayout();
+    return lowerLeft(piece) - lowerLeft(*runtime->find(cell));
+  }
+  void expectOn(const platform::GameObject& piece, const std::string& cell, float slack, const char* what) {
+    const platform::Vec2 p = offsetOn(piece, cell), c = standing;
+    EXPECT_NEAR(p.x, c.x, slack) << what;
+    EXPECT_NEAR(p.y, c.y, slack) << what;
+  }
+  bool settled() {
+    auto& g = game();
+    return !g.changingScreen && !g.checksToCheck && g.waitingForTouch();
+  }
+
+  platform::Vec2 standing{0, 0};  // a piece's corner from its cell's at rest
+  std::unique_ptr<platform::sdl::WindowBackend> backend;
+  std::unique_ptr<platform::Runtime> runtime;
+};
+
+TEST_F(ScreenWindow, ADraggedPiecePlaysWhereItIsDroppedAndGoesBackFromAnIllegalSquare) {
+  auto& g = game();
+  // The knight g1 dropped on g3, where it cannot go: back on g1, still selected, nothing played.
+  platform::GameObject* knight = pieceOn(6, 0);
+  ASSERT_NE(knight, nullptr);
+  const platform::Vec2 knightAt = knight->rect().anchoredPosition();
+  standing = offsetOn(*knight, "60");
+  drag("60", "62", [&] {
+    // While held, the piece is under the pointer and drawn over every other piece.
+    expectOn(*knight, "62", 4.0f, "held over g3");
+    EXPECT_EQ(knight->siblingIndex(), static_cast<int>(g.gridPawns->childCount()) - 1);
+  });
+  frames(2);
+  EXPECT_EQ(knight->rect().anchoredPosition(), knightAt);
+  expectOn(*knight, "60", 0.5f, "back on g1");
+  EXPECT_TRUE(g.moves.empty());
+  EXPECT_FALSE(g.primaSelezione) << "the knight stays selected";
+  EXPECT_EQ(g.firstCell, "g1");
+
+  // A right click lets go of it.
+  push(SDL_MOUSEBUTTONDOWN, windowPointOf("34"), SDL_BUTTON_RIGHT);
+  push(SDL_MOUSEBUTTONUP, windowPointOf("34"), SDL_BUTTON_RIGHT);
+  frames(2);
+  EXPECT_TRUE(g.primaSelezione);
+
+  // e2 dragged to e4 plays e2e4, and the pawn ends on e4.
+  platform::GameObject* pawn = pieceOn(4, 1);
+  drag("41", "43");
+  ASSERT_TRUE(runUntil([&] { return settled(); }));
+  ASSERT_EQ(g.moves.size(), 1u);
+  EXPECT_EQ(g.moves.back().move.substr(0, 4), "e2e4");
+  EXPECT_EQ(pieceOn(4, 3), pawn);
+  expectOn(*pawn, "43", 0.5f, "landed on e4");
+
+  // A press and release on its own square keeps the piece selected; a tap on a target plays.
+  drag("46", "46");
+  frames(1);
+  EXPECT_FALSE(g.primaSelezione);
+  EXPECT_EQ(g.firstCell, "e7");
+  const SDL_Point target = windowPointOf("44");
+  push(SDL_MOUSEBUTTONDOWN, target);
+  frames(1);
+  push(SDL_MOUSEBUTTONUP, target);
+  ASSERT_TRUE(runUntil([&] { return settled(); }));
+  ASSERT_EQ(g.moves.size(), 2u);
+  EXPECT_EQ(g.moves.back().move.substr(0, 4), "e7e5");
+}
+
+}  // namespace
