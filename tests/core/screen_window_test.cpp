@@ -179,3 +179,19 @@ TEST_F(ScreenWindow, ADraggedPiecePlaysWhereItIsDroppedAndGoesBackFromAnIllegalS
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScreenWindow, AtRestTheScreenDrawsOnlyWhenTheTotalTimeTicks) {
+  frames(10);
+  const auto before = backend->stats();
+  const auto t0 = std::chrono::steady_clock::now();
+  frames(120);  // paced as the game runs: about two seconds
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const auto drawn = backend->stats().framesDrawn - before.framesDrawn;
+  RecordProperty("framesDrawn", static_cast<int>(drawn));
+  // The total time changes once a second; nothing else does.
+  EXPECT_LE(static_cast<double>(drawn), seconds + 2) << drawn << " frames drawn in " << seconds << " s";
+}
+
+}  // namespace
