@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "core/ui_game.h"
@@ -192,6 +195,122 @@ TEST_F(ScreenWindow, AtRestTheScreenDrawsOnlyWhenTheTotalTimeTicks) {
   RecordProperty("framesDrawn", static_cast<int>(drawn));
   // The total time changes once a second; nothing else does.
   EXPECT_LE(static_cast<double>(drawn), seconds + 2) << drawn << " frames drawn in " << seconds << " s";
+}
+
+}  // namespace
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+  int distance(const Rgb& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+
+class ScreenPixels : public ScreenWindow {
+ protected:
+  void SetUp() override {
+    ScreenWindow::SetUp();
+    if (IsSkipped()) return;
+    SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);  // other tests' windows would uncover this one
+  }
+  const platform::ImageData& shot(const std::string& name) {
+    backend->forceRedraw();
+    runtime->frame();
+    image = backend->capture();
+    if (const char* dir = std::getenv("QUORVATH_LOOK_DIR"); dir && *dir) {
+      std::string error;
+      EXPECT_TRUE(backend->screenshot(std::filesystem::path(dir) / (name + ".png"), error)) << error;
+    }
+    return image;
+  }
+  // The colour at a point of a cell, given in cells from its centre (up is up on the screen).
+  Rgb at(const std::string& name, platform::Vec2 fromCentre) {
+    runtime->ensureLayout();
+    auto* o = runtime->find(name);
+    platform::Vec2 corners[4];
+    o->rect().canvasCorners(corners);
+    const platform::Vec2 size = glm::abs(corners[2] - corners[0]);
+    const platform::Vec2 units = o->rect().canvasCenter() + fromCentre * size;
+    const float scale = platform::Canvas::scaleFactor(platform::screen::size());
+    const int x = static_cast<int>(units.x * scale), y = image.height - 1 - static_cast<int>(units.y * scale);
+    const uint8_t* p = image.pixel(std::clamp(x, 0, image.width - 1), std::clamp(y, 0, image.height - 1));
+    return {p[0], p[1], p[2]};
+  }
+  static std::string cell(int col, int riga) { return std::to_string(col) + std::to_string(riga); }
+  // The board's own colour of an empty square like (col, riga), read on ranks 4 and 5.
+  Rgb emptyLike(int col, int riga) { return at(cell(col, 3 + (riga + 1) % 2), {0, 0.25f}); }
+  // Something other than the bare square shows in the lower middle of a cell.
+  bool covered(int col, int riga) {
+    const Rgb bare = emptyLike(col, riga);
+    for (platform::Vec2 d : {platform::Vec2{0, -0.1f}, platform::Vec2{0, 0.05f}, platform::Vec2{-0.1f, -0.2f},
+                             platform::Vec2{0.1f, -0.2f}})
+      if (at(cell(col, riga), d).distance(bare) > 60) return true;
+    return false;
+  }
+  platform::ImageData image;
+};
+
+TEST_F(ScreenPixels, TheStartPositionStandsOnItsSquaresWithEachSetFromEachSide) {
+  auto& g = game();
+  struct Case {
+    const char* name;
+    bool threeDim, whiteView;
+  } cases[] = {{"start_relief_white", true, true}, {"start_relief_black", true, false},
+               {"start_flat_black", false, false}, {"start_flat_white", false, true}};
+  for (const Case& c : cases) {
+    if (g.threeDim != c.threeDim) g.changeDimButton();
+    g.changeViewButton(c.whiteView ? 1 : 0);
+    frames(2);
+    shot(c.name);
+    for (int col = 0; col < 8; ++col)
+      for (int riga : {0, 1, 3, 4, 6, 7}) {
+        const bool piece = riga <= 1 || riga >= 6;
+        EXPECT_EQ(covered(col, riga), piece) << c.name << " " << "abcdefgh"[col] << riga + 1;
+      }
+    // White's pieces are the light ones, black's the dark ones.
+    const Rgb white = at(cell(4, 0), {0, 0}), black = at(cell(4, 7), {0, 0});
+    EXPECT_GT(white.r + white.g + white.b, black.r + black.g + black.b + 200) << c.name;
+  }
+}
+
+TEST_F(ScreenPixels, SelectionTargetsCheckAndTheEndPanelShow) {
+  auto& g = game();
+  shot("before_selection");
+  const Rgb e3Before = at("42", {0, 0.3f}), e4Before = at("43", {0, 0.3f});
+  const SDL_Point e2 = windowPointOf("41");
+  push(SDL_MOUSEBUTTONDOWN, e2);
+  frames(1);
+  push(SDL_MOUSEBUTTONUP, e2);
+  frames(2);
+  shot("selected_e2");
+  EXPECT_GT(at("42", {0, 0.3f}).distance(e3Before), 60) << "e3 is tinted as a target";
+  EXPECT_GT(at("43", {0, 0.3f}).distance(e4Before), 60) << "e4 is tinted as a target";
+  EXPECT_LT(at("44", {0, 0.3f}).distance(emptyLike(4, 4)), 20) << "e5 is not";
+  push(SDL_MOUSEBUTTONDOWN, e2, SDL_BUTTON_RIGHT);
+  push(SDL_MOUSEBUTTONUP, e2, SDL_BUTTON_RIGHT);
+  frames(2);
+  ASSERT_TRUE(g.primaSelezione);
+  for (const char* move : {"e2e4", "f7f6", "d2d4", "g7g5", "d1h5"}) {
+    for (int k : {0, 2}) {
+      const SDL_Point p = windowPointOf(cell(move[k] - 'a', move[k + 1] - '1'));
+      push(SDL_MOUSEBUTTONDOWN, p);
+      frames(1);
+      push(SDL_MOUSEBUTTONUP, p);
+      frames(1);
+    }
+    ASSERT_TRUE(runUntil([&] { return g.matchFinished || settled(); })) << move;
+  }
+  ASSERT_TRUE(runUntil([&] { return g.matchFinished && !g.changingScreen; }));
+  frames(5);
+  g.endCanvas->setActive(false);
+  shot("check_mate");
+  // The mated king's square shows the check tint at its corner, clear of the king.
+  EXPECT_GT(at("47", {0.42f, 0.42f}).distance(emptyLike(4, 7)), 60) << "check tint on e8";
+  const Rgb underPanel = at(g.endCanvas->name(), {0, 0.3f});
+  g.endCanvas->setActive(true);
+  frames(2);
+  shot("end_panel");
+  EXPECT_GT(at(g.endCanvas->name(), {0, 0.3f}).distance(underPanel), 60) << "the end panel covers the board";
 }
 
 }  // namespace
