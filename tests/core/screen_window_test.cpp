@@ -314,3 +314,86 @@ TEST_F(ScreenPixels, SelectionTargetsCheckAndTheEndPanelShow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScreenPixels, AReliefPieceNearerTheBottomCoversThePieceBehindIt) {
+  auto& g = game();
+  if (!g.threeDim) g.changeDimButton();
+  g.changeViewButton(1);
+  frames(2);
+  platform::GameObject* king = pieceOn(4, 0);
+  platform::GameObject* pawn = pieceOn(4, 1);
+  auto column = [&](const char* name) {
+    shot(name);
+    std::vector<Rgb> out;
+    for (int i = 0; i <= 40; ++i) out.push_back(at("41", {0.0f, -0.5f + i / 40.0f}));
+    return out;
+  };
+  const auto both = column("relief_both");
+  king->setActive(false);
+  const auto pawnOnly = column("relief_pawn_only");
+  king->setActive(true);
+  pawn->setActive(false);
+  const auto kingOnly = column("relief_king_only");
+  pawn->setActive(true);
+  king->setActive(false);
+  pawn->setActive(false);
+  const auto bare = column("relief_bare");
+  king->setActive(true);
+  pawn->setActive(true);
+  int shared = 0;
+  for (size_t i = 0; i < both.size(); ++i) {
+    const bool kingThere = kingOnly[i].distance(bare[i]) > 60, pawnThere = pawnOnly[i].distance(bare[i]) > 60;
+    if (!kingThere || !pawnThere || kingOnly[i].distance(pawnOnly[i]) < 30) continue;
+    ++shared;
+    // Soft edges blend, but the nearer piece's colour always wins.
+    EXPECT_LT(both[i].distance(kingOnly[i]), both[i].distance(pawnOnly[i]))
+        << "the king e1 is drawn over the pawn e2 at step " << i;
+  }
+  EXPECT_GT(shared, 3) << "the two pictures overlap on e2";
+}
+
+TEST_F(ScreenPixels, AResizedWindowKeepsItsSizeAndTheBoardFollows) {
+  auto& g = game();
+  platform::GameObject* pawn = pieceOn(4, 1);
+  const platform::Vec2 standingCells = [&] {
+    platform::Vec2 c[4];
+    runtime->find("41")->rect().canvasCorners(c);
+    return offsetOn(*pawn, "41") / glm::abs(c[2] - c[0]);
+  }();
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{400, 700}, std::pair{540, 960}}) {
+    backend->resizeWindow(w, h);
+    for (int i = 0; i < 60 && platform::screen::size() != platform::Vec2(w, h); ++i) runtime->frame();
+    frames(60);  // well past a turn back to portrait
+    ASSERT_EQ(platform::screen::size(), platform::Vec2(w, h)) << "the user's size stands";
+    EXPECT_TRUE(g.whiteView);
+    const std::string name = "resized_" + std::to_string(w) + "x" + std::to_string(h);
+    shot(name);
+    // The whole board inside the window, and the pieces still on their squares.
+    const float scale = platform::Canvas::scaleFactor(platform::screen::size());
+    for (const char* corner : {"07", "70"}) {
+      platform::Vec2 c[4];
+      runtime->find(corner)->rect().canvasCorners(c);
+      for (const auto& p : c) {
+        EXPECT_GE(p.x * scale, -0.5f) << name;
+        EXPECT_GE(p.y * scale, -0.5f) << name;
+        EXPECT_LE(p.x * scale, w + 0.5f) << name;
+        EXPECT_LE(p.y * scale, h + 0.5f) << name;
+      }
+    }
+    const platform::Vec2 cellSize = [&] {
+      platform::Vec2 c[4];
+      runtime->find("41")->rect().canvasCorners(c);
+      return glm::abs(c[2] - c[0]);
+    }();
+    const platform::Vec2 off = offsetOn(*pawn, "41");
+    EXPECT_NEAR(off.x / cellSize.x, standingCells.x, 0.02f) << name;
+    EXPECT_NEAR(off.y / cellSize.y, standingCells.y, 0.02f) << name;
+    EXPECT_TRUE(covered(4, 1)) << name;
+    EXPECT_FALSE(covered(4, 3)) << name;
+  }
+  (void)g;
+}
+
+}  // namespace
