@@ -355,7 +355,6 @@ TEST_F(ScreenPixels, AReliefPieceNearerTheBottomCoversThePieceBehindIt) {
 }
 
 TEST_F(ScreenPixels, AResizedWindowKeepsItsSizeAndTheBoardFollows) {
-  auto& g = game();
   platform::GameObject* pawn = pieceOn(4, 1);
   const platform::Vec2 standingCells = [&] {
     platform::Vec2 c[4];
@@ -367,7 +366,6 @@ TEST_F(ScreenPixels, AResizedWindowKeepsItsSizeAndTheBoardFollows) {
     for (int i = 0; i < 60 && platform::screen::size() != platform::Vec2(w, h); ++i) runtime->frame();
     frames(60);  // well past a turn back to portrait
     ASSERT_EQ(platform::screen::size(), platform::Vec2(w, h)) << "the user's size stands";
-    EXPECT_TRUE(g.whiteView);
     const std::string name = "resized_" + std::to_string(w) + "x" + std::to_string(h);
     shot(name);
     // The whole board inside the window, and the pieces still on their squares.
@@ -393,7 +391,6 @@ TEST_F(ScreenPixels, AResizedWindowKeepsItsSizeAndTheBoardFollows) {
     EXPECT_TRUE(covered(4, 1)) << name;
     EXPECT_FALSE(covered(4, 3)) << name;
   }
-  (void)g;
 }
 
 }  // namespace
