@@ -19,9 +19,9 @@ struct Spinner : platform::Component {
   void update() override { ++ticks; }
 };
 
-platform::Task pulse(platform::Image& image) {
-  for (float a = 0;; a += 0.01f) {
-    image.setColor(platform::Color::white().withAlpha(0.5f + 0.5f * std::sin(a)));
+platform::Task pulse(platform::Ref<platform::Image> image) {
+  for (float a = 0; image; a += 0.01f) {
+    image->setColor(platform::Color::white().withAlpha(0.5f + 0.5f * std::sin(a)));
     co_await platform::nextFrame();
   }
 }
@@ -30,7 +30,7 @@ platform::Task pulse(platform::Image& image) {
 void buildBusyScene(platform::Scene& scene) {
   auto& canvas = scene.createRoot("Canvas");
   canvas.addComponent<platform::Canvas>();
-  auto& board = platform::instantiate([] { return platform::GameObject::create("board"); }, &canvas);
+  auto& board = platform::addChild(canvas, "board");
   board.rect().setSizeDelta({800, 800});
   auto& grid = board.addComponent<platform::GridLayoutGroup>();
   grid.cellSize = {100, 100};
@@ -38,14 +38,14 @@ void buildBusyScene(platform::Scene& scene) {
   grid.constraintCount = 8;
   int made = 2;
   for (int i = 0; i < 64; ++i, ++made) {
-    auto& cell = platform::instantiate([i] { return platform::GameObject::create(std::to_string(i)); }, &board);
+    auto& cell = platform::addChild(board, std::to_string(i));
     cell.addComponent<platform::Image>();
   }
-  auto& pieces = platform::instantiate([] { return platform::GameObject::create("pieces"); }, &canvas);
+  auto& pieces = platform::addChild(canvas, "pieces");
   ++made;
   std::vector<platform::Image*> images;
   while (made < 500) {
-    auto& o = platform::instantiate([made] { return platform::GameObject::create("p" + std::to_string(made)); }, &pieces);
+    auto& o = platform::addChild(pieces, "p" + std::to_string(made));
     o.rect().setAnchoredPosition({static_cast<float>(made % 17) * 40, static_cast<float>(made % 23) * 40});
     o.rect().setSizeDelta({60, 60});
     if (made % 5 == 0) o.addComponent<platform::Label>().setText("x");

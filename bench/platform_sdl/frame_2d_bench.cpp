@@ -51,10 +51,9 @@ void buildScene(platform::Scene& scene, Scene2D& out) {
   std::vector<platform::Sprite> sprites;
   for (int i = 0; i < 4; ++i) sprites.push_back(checkerSprite(i));
   auto add = [&](const std::string& name, Vec2 lowerLeft, Vec2 size) -> GameObject& {
-    auto object = GameObject::create(name);
-    object->rect().place({0, 0}, lowerLeft, size);
-    object->setParent(&canvas);
-    return *object;
+    auto& object = platform::addChild(canvas, name);
+    object.rect().place({0, 0}, lowerLeft, size);
+    return object;
   };
   for (int i = 0; i < 300; ++i) {
     auto& o = add("image" + std::to_string(i), {static_cast<float>(i % 15) * 60, static_cast<float>(i / 15) * 80},

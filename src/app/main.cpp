@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/script_runner.h"
+#include "core/game_store.h"
 #include "platform/folders.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
@@ -14,8 +15,10 @@
 #include "platform/regular_file.h"
 #include "platform/runtime.h"
 #include "scenes/scene_registry.h"
+#include "services/analytics.h"
 #include "services/screen_shots.h"
 #include "settings/features.h"
+#include "storage/file_game_store.h"
 #ifdef QUORVATH_HAVE_WINDOW
 #include "platform/sdl/window_backend.h"
 #endif
@@ -57,11 +60,14 @@ int main(int argc, char** argv) {
   platform::prefs::open(platform::folders::config() / "preferences.json");
   if (options->seed) platform::random::seed(*options->seed);
 
+  platform::log::info("Assets: " + platform::folders::assets().string());
   scenes::registerAll();
+  core::setGameStore(std::make_shared<storage::FileGameStore>());
   auto backend = makeBackend(options->headless);
   if (!backend) return 1;
   platform::Runtime runtime(*backend);
   scenes::preparePictures(*backend);
+  services::analytics::followConsentStatus();
   settings::features::initialize();
 
   std::istringstream script;

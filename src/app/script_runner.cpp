@@ -230,6 +230,16 @@ void ScriptRunner::registerCommands() {
     frames(1);
     return std::nullopt;
   };
+  commands_["wheel"] = [=, this](const Words& w, const std::string&) -> Result {
+    if (auto r = arity(w, 2, 2)) return r;
+    auto at = centreOf(w[1]);
+    if (!at) return Failure{1, "no active object named " + w[1]};
+    auto notches = parseNumber(w[2]);
+    if (!notches || std::abs(*notches) > 1e4) return malformed("wheel needs a number of notches up to 10000");
+    platform::input::queue({InputEvent::Kind::wheel, 0, *at, {}, {0, static_cast<float>(*notches)}});
+    frames(1);
+    return std::nullopt;
+  };
   commands_["key"] = [=, this](const Words& w, const std::string&) -> Result {
     if (auto r = arity(w, 1, 1)) return r;
     platform::input::queue({InputEvent::Kind::keyDown, 0, {}, w[1]});

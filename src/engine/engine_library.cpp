@@ -20,7 +20,11 @@ std::vector<std::string> candidatePaths() {
   }
   std::error_code ec;
   auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) paths.push_back((self.parent_path() / libraryName).string());
+  if (!ec) {
+    paths.push_back((self.parent_path() / libraryName).string());
+    // Where `cmake --install` puts it: <prefix>/bin/quorvath and <prefix>/lib/quorvath/.
+    paths.push_back((self.parent_path().parent_path() / "lib" / "quorvath" / libraryName).string());
+  }
 #ifdef QUORVATH_ENGINE_LIBRARY_PATH
   paths.emplace_back(QUORVATH_ENGINE_LIBRARY_PATH);
 #endif

@@ -18,10 +18,19 @@ Rect DrawItem::canvasBounds() const {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-void DrawList::clear() { items_.clear(); }
+void DrawList::clear() {
+  items_.clear();
+  used_ = 0;
+}
+
+DrawItem& DrawList::nextItem() {
+  // Items are written over in place: their strings and sprites keep their storage frame to frame.
+  if (used_ == items_.size()) items_.emplace_back();
+  return items_[used_++];
+}
 
 void DrawList::build(GameObject& sceneRoot, GameObject& kept, double seconds) {
-  items_.clear();
+  used_ = 0;
   tints_.clear();
   focusedFields_.clear();
   caretOn_ = std::fmod(seconds, 1.0) < 0.5;
@@ -31,6 +40,7 @@ void DrawList::build(GameObject& sceneRoot, GameObject& kept, double seconds) {
   const CanvasList canvases = screenCanvasesInDrawingOrder(std::move(found));
   for (auto& [canvas, object] : canvases) collectTints(*object);
   for (auto& [canvas, object] : canvases) visit(*object);
+  items_.resize(used_);
 }
 
 const DrawItem* DrawList::find(std::string_view name) const {
@@ -91,26 +101,33 @@ void DrawList::addImage(GameObject& object, const Image& image) {
   }
   const Color color = tintOf(image, image.color());
   if (color.a <= 0) return;  // cells and panels invisible until tinted
-  DrawItem& item = items_.emplace_back();
+  DrawItem& item = nextItem();
   item.kind = DrawItem::Kind::image;
   item.name = object.name();
   item.toCanvas = object.rect().localToCanvas();
   item.rect = r;
   item.color = color;
   item.sprite = sprite;
+  item.text.clear();
+  item.label = nullptr;
+  item.caret = false;
+  item.caretIndex = 0;
 }
 
 void DrawList::addLabel(GameObject& object, const Label& label) {
   const Color color = tintOf(label, label.color());
   if (color.a <= 0) return;
-  DrawItem& item = items_.emplace_back();
+  DrawItem& item = nextItem();
   item.kind = DrawItem::Kind::label;
   item.name = object.name();
   item.toCanvas = object.rect().localToCanvas();
   item.rect = object.rect().rect();
   item.color = color;
+  item.sprite.reset();
   item.text = label.text();
   item.label = &label;
+  item.caret = false;
+  item.caretIndex = 0;
   if (auto it = focusedFields_.find(&label); it != focusedFields_.end() && caretOn_) {
     item.caret = true;
     item.caretIndex = std::min(it->second->caret(), label.text().size());

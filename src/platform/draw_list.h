@@ -56,8 +56,10 @@ class DrawList {
   void addImage(GameObject& object, const Image& image);
   void addLabel(GameObject& object, const Label& label);
   Color tintOf(const Graphic& g, Color base) const;
+  DrawItem& nextItem();
 
   std::vector<DrawItem> items_;
+  size_t used_ = 0;
   bool caretOn_ = false;
   // Build state, kept to reuse their storage.
   std::unordered_map<const Graphic*, Color> tints_;

@@ -23,6 +23,13 @@ std::filesystem::path& configFolder() {
 std::filesystem::path& assetsFolder() {
   static std::filesystem::path p = [] {
     if (const char* v = std::getenv("QUORVATH_ASSETS"); v && *v) return std::filesystem::path(v);
+    // An installed game: <prefix>/bin/quorvath and its assets in <prefix>/share/quorvath.
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+      const auto installed = self.parent_path().parent_path() / "share" / "quorvath";
+      if (std::filesystem::exists(installed / "lang.xml", ec)) return installed;
+    }
     return std::filesystem::path(QUORVATH_ASSETS_DIR);
   }();
   return p;

@@ -2,34 +2,32 @@
 
 #include <algorithm>
 
+#include "platform/host_context.h"
+
 namespace platform::frametime {
 namespace {
 
-struct Clock {
-  double delta = 0, unscaledDelta = 0, scaled = 0, unscaled = 0, scale = 1;
-  int64_t frames = 0;
-};
-Clock clockState;
+HostContext::Clock& clockRef() { return host().clock; }
 
 }  // namespace
 
-double deltaTime() { return clockState.delta; }
-double unscaledDeltaTime() { return clockState.unscaledDelta; }
-double time() { return clockState.scaled; }
-double unscaledTime() { return clockState.unscaled; }
-double timeScale() { return clockState.scale; }
-void setTimeScale(double scale) { clockState.scale = std::max(0.0, scale); }
-int64_t frameCount() { return clockState.frames; }
+double deltaTime() { return clockRef().delta; }
+double unscaledDeltaTime() { return clockRef().unscaledDelta; }
+double time() { return clockRef().scaled; }
+double unscaledTime() { return clockRef().unscaled; }
+double timeScale() { return clockRef().scale; }
+void setTimeScale(double scale) { clockRef().scale = std::max(0.0, scale); }
+int64_t frameCount() { return clockRef().frames; }
 
 void advance(double unscaledSeconds) {
   unscaledSeconds = std::max(0.0, unscaledSeconds);
-  clockState.unscaledDelta = unscaledSeconds;
-  clockState.delta = unscaledSeconds * clockState.scale;
-  clockState.unscaled += clockState.unscaledDelta;
-  clockState.scaled += clockState.delta;
-  ++clockState.frames;
+  clockRef().unscaledDelta = unscaledSeconds;
+  clockRef().delta = unscaledSeconds * clockRef().scale;
+  clockRef().unscaled += clockRef().unscaledDelta;
+  clockRef().scaled += clockRef().delta;
+  ++clockRef().frames;
 }
 
-void reset() { clockState = Clock{}; }
+void reset() { clockRef() = HostContext::Clock{}; }
 
 }  // namespace platform::frametime

@@ -4,21 +4,12 @@
 #include <mutex>
 #include <set>
 
+#include "platform/host_context.h"
+
 namespace platform::input {
 namespace {
 
-struct State {
-  std::mutex queueMutex;
-  std::vector<InputEvent> queued;
-  std::vector<Touch> touches;
-  std::set<std::string> held, down, up;
-  std::string typed;
-};
-
-State& state() {
-  static State s;
-  return s;
-}
+HostContext::Input& state() { return host().input; }
 
 Touch* findTouch(int finger) {
   for (auto& t : state().touches)
@@ -67,6 +58,8 @@ bool getKeyDown(const std::string& key) { return state().down.count(key) != 0; }
 bool getKey(const std::string& key) { return state().held.count(key) != 0; }
 bool getKeyUp(const std::string& key) { return state().up.count(key) != 0; }
 const std::string& typedText() { return state().typed; }
+Vec2 wheelDelta() { return state().wheel; }
+Vec2 wheelPosition() { return state().wheelAt; }
 
 void queue(InputEvent event) {
   std::lock_guard lock(state().queueMutex);
@@ -84,6 +77,7 @@ void beginFrame() {
   s.down.clear();
   s.up.clear();
   s.typed.clear();
+  s.wheel = {0, 0};
   std::vector<InputEvent> events;
   {
     std::lock_guard lock(s.queueMutex);
@@ -112,6 +106,10 @@ void beginFrame() {
         s.up.insert(e.key);
         break;
       case InputEvent::Kind::text: s.typed += e.key; break;
+      case InputEvent::Kind::wheel:
+        s.wheel += e.wheel;
+        s.wheelAt = e.position;
+        break;
       default: applyFinger(e); break;
     }
   }
@@ -126,6 +124,7 @@ void reset() {
   s.down.clear();
   s.up.clear();
   s.typed.clear();
+  s.wheel = {0, 0};
 }
 
 }  // namespace platform::input

@@ -20,11 +20,12 @@ struct Touch {
 };
 
 struct InputEvent {
-  enum class Kind { fingerDown, fingerMove, fingerUp, fingerCancel, keyDown, keyUp, text };
+  enum class Kind { fingerDown, fingerMove, fingerUp, fingerCancel, keyDown, keyUp, text, wheel };
   Kind kind;
   int fingerId = 0;
   Vec2 position{0, 0};
   std::string key;  // lower-case key name ("escape", "return", "a") or typed UTF-8 text
+  Vec2 wheel{0, 0};  // wheel notches; y > 0 turned away from the user
 };
 
 namespace input {
@@ -38,6 +39,9 @@ bool getKey(const std::string& key);
 bool getKeyUp(const std::string& key);
 // Text typed this frame (UTF-8).
 const std::string& typedText();
+// Wheel notches turned this frame (y > 0 away from the user), and where the pointer was.
+Vec2 wheelDelta();
+Vec2 wheelPosition();
 
 // Queues an event for the next frame. Thread-safe.
 void queue(InputEvent event);

@@ -5,15 +5,13 @@
 #include <glm/gtx/matrix_transform_2d.hpp>
 
 #include "platform/canvas.h"
+#include "platform/host_context.h"
 #include "platform/layout_dirty.h"
 
 namespace platform {
 namespace {
 
-uint64_t dirtyGeneration = 1;
-uint64_t computedGeneration = 0;
-Vec2 computedScreen{-1, -1};
-layout::TextMeasurer textMeasurer;
+HostContext::Layout& state() { return host().layout; }
 
 struct AxisSizes {
   float min = 0, preferred = 0, flexible = 0;
@@ -245,28 +243,29 @@ Vec2 GridLayoutGroup::preferredSize(const GameObject& self) const {
 
 namespace layout {
 
-void markDirty() { ++dirtyGeneration; }
-uint64_t generation() { return dirtyGeneration; }
+void markDirty() { ++state().dirtyGeneration; }
+uint64_t generation() { return state().dirtyGeneration; }
 
 void computeNow(GameObject& sceneRoot, GameObject* keptRoot, Vec2 screenPixels) {
   computeCanvas(sceneRoot, screenPixels);
   if (keptRoot) computeCanvas(*keptRoot, screenPixels);
   // The pass itself writes child rectangles; those writes are not news.
-  computedGeneration = dirtyGeneration;
-  computedScreen = screenPixels;
+  state().computedGeneration = state().dirtyGeneration;
+  state().computedScreen = screenPixels;
 }
 
 void compute(GameObject& sceneRoot, GameObject* keptRoot, Vec2 screenPixels) {
-  if (computedGeneration == dirtyGeneration && computedScreen == screenPixels) return;
+  const auto& s = state();
+  if (s.computedGeneration == s.dirtyGeneration && s.computedScreen == screenPixels) return;
   computeNow(sceneRoot, keptRoot, screenPixels);
 }
 
 float pixelsPerUnit(Vec2 screenPixels) { return Canvas::scaleFactor(screenPixels); }
 
-void setTextMeasurer(TextMeasurer measurer) { textMeasurer = std::move(measurer); }
+void setTextMeasurer(TextMeasurer measurer) { state().textMeasurer = std::move(measurer); }
 
 Vec2 measureText(const std::string& text, float fontSize, bool bold) {
-  if (textMeasurer) return textMeasurer(text, fontSize, bold);
+  if (const auto& measurer = state().textMeasurer) return measurer(text, fontSize, bold);
   // Without a font: a typical proportional face averages a little over half an em per glyph.
   size_t glyphs = 0, lines = 1, longest = 0, current = 0;
   for (unsigned char c : text) {

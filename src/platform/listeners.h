@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -34,26 +35,37 @@ class Listeners {
  public:
   using Handler = std::function<void(Args...)>;
 
+  Listeners() = default;
+  // A copy (instantiate) gets listeners of its own.
+  Listeners(const Listeners& o) : entries_(std::make_shared<std::vector<Entry>>(*o.entries_)) {}
+  Listeners& operator=(const Listeners& o) {
+    entries_ = std::make_shared<std::vector<Entry>>(*o.entries_);
+    return *this;
+  }
+
   ListenerId add(Handler handler) { return add({}, std::move(handler), false); }
   // The listener is dropped once `owner` is destroyed.
   ListenerId add(const Component& owner, Handler handler) { return add(Ref<const Component>(owner), std::move(handler), true); }
   void remove(ListenerId id) {
-    std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
+    std::erase_if(*entries_, [id](const Entry& e) { return e.id == id; });
   }
-  void clear() { entries_.clear(); }
+  void clear() { entries_->clear(); }
   // Listeners that can still run.
   size_t size() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.live(); }));
+    return static_cast<size_t>(std::count_if(entries_->begin(), entries_->end(), [](const Entry& e) { return e.live(); }));
   }
 
   // Runs every live listener in the order added. A handler may add or remove listeners or destroy
   // the sender: listeners added during the call wait for the next one, removed ones do not run.
+  // The list is held for the call, so a handler that frees the sender (a scene opened at once)
+  // leaves nothing dangling.
   void invoke(Args... args) {
-    std::erase_if(entries_, [](const Entry& e) { return !e.live(); });
-    if (entries_.empty()) return;
-    const std::vector<Entry> snapshot = entries_;
+    const std::shared_ptr<std::vector<Entry>> list = entries_;
+    std::erase_if(*list, [](const Entry& e) { return !e.live(); });
+    if (list->empty()) return;
+    const std::vector<Entry> snapshot = *list;
     for (const Entry& e : snapshot) {
-      if (!e.live() || !contains(e.id)) continue;
+      if (!e.live() || !contains(*list, e.id)) continue;
       e.handler(args...);
     }
   }
@@ -68,14 +80,14 @@ class Listeners {
   };
   ListenerId add(Ref<const Component> owner, Handler handler, bool owned) {
     const ListenerId id{detail::nextListenerId()};
-    entries_.push_back({id, std::move(owner), owned, std::move(handler)});
+    entries_->push_back({id, std::move(owner), owned, std::move(handler)});
     return id;
   }
-  bool contains(ListenerId id) const {
-    return std::any_of(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
+  static bool contains(const std::vector<Entry>& list, ListenerId id) {
+    return std::any_of(list.begin(), list.end(), [id](const Entry& e) { return e.id == id; });
   }
 
-  std::vector<Entry> entries_;
+  std::shared_ptr<std::vector<Entry>> entries_ = std::make_shared<std::vector<Entry>>();
 };
 
 }  // namespace platform

@@ -1,37 +1,38 @@
 #include "platform/message_bus.h"
 
-#include <mutex>
+#include "platform/host_context.h"
 
 namespace platform::messages {
 namespace {
 
-std::mutex mutex;
-std::vector<Message> pending;
+void push(Message message) {
+  auto bus = platform::detail::currentBus();
+  std::lock_guard lock(bus->mutex);
+  bus->pending.push_back(std::move(message));
+}
 
 }  // namespace
 
 void post(std::string objectName, std::string operation, std::string text) {
-  std::lock_guard lock(mutex);
-  pending.push_back({std::move(objectName), std::move(operation), std::move(text), {}});
+  push({std::move(objectName), std::move(operation), std::move(text), {}});
 }
 
 namespace detail {
-void postCall(std::function<void()> call) {
-  std::lock_guard lock(mutex);
-  pending.push_back({{}, {}, {}, std::move(call)});
-}
+void postCall(std::function<void()> call) { push({{}, {}, {}, std::move(call)}); }
 }  // namespace detail
 
 std::vector<Message> takeAll() {
-  std::lock_guard lock(mutex);
+  auto bus = platform::detail::currentBus();
+  std::lock_guard lock(bus->mutex);
   std::vector<Message> out;
-  out.swap(pending);
+  out.swap(bus->pending);
   return out;
 }
 
 void clear() {
-  std::lock_guard lock(mutex);
-  pending.clear();
+  auto bus = platform::detail::currentBus();
+  std::lock_guard lock(bus->mutex);
+  bus->pending.clear();
 }
 
 }  // namespace platform::messages

@@ -4,6 +4,7 @@
 
 #include "platform/frame_time.h"
 #include "platform/hit_test.h"
+#include "platform/host_context.h"
 #include "platform/input.h"
 #include "platform/layout.h"
 #include "platform/layout_dirty.h"
@@ -70,9 +71,11 @@ void endEditingOtherThan(const Selectable* keep) {
 
 }  // namespace
 
-Runtime::Runtime(Backend& backend) : backend_(backend), kept_(GameObject::create("<kept>")) {
+Runtime::Runtime(Backend& backend)
+    : context_(HostContext::startingFrom(host())), backend_(backend), kept_(GameObject::create("<kept>")) {
   if (currentRuntime) log::warning("A second runtime replaces the first");
   currentRuntime = this;
+  detail::makeHostCurrent(context_.get());
 }
 
 Runtime::~Runtime() {
@@ -80,7 +83,10 @@ Runtime::~Runtime() {
   if (scene_) destroyTree(scene_->root());
   destroyTree(*kept_);
   scene_.reset();
-  if (currentRuntime == this) currentRuntime = nullptr;
+  if (currentRuntime == this) {
+    currentRuntime = nullptr;
+    detail::makeHostCurrent(nullptr);
+  }
 }
 
 Runtime& Runtime::current() { return *currentRuntime; }

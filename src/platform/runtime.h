@@ -21,6 +21,8 @@
 
 namespace platform {
 
+struct HostContext;
+
 class Runtime {
  public:
   explicit Runtime(Backend& backend);
@@ -32,6 +34,8 @@ class Runtime {
   static Runtime* currentOrNull();
 
   Backend& backend() { return backend_; }
+  // The host state of this runtime (host_context.h); current while the runtime lives.
+  HostContext& context() { return *context_; }
   // The open scene (nullptr before the first load).
   Scene* scene() { return scene_.get(); }
   // Holder of the objects kept across scene loads.
@@ -78,6 +82,7 @@ class Runtime {
   void loadPendingScene();
   void destroyTree(GameObject& object);
 
+  std::unique_ptr<HostContext> context_;  // first: everything below may reach it
   Backend& backend_;
   std::unique_ptr<Scene> scene_;
   DrawList drawList_;

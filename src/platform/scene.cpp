@@ -2,16 +2,14 @@
 
 #include <map>
 
+#include "platform/host_context.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 
 namespace platform {
 namespace {
 
-std::map<std::string, SceneBuilder>& builders() {
-  static std::map<std::string, SceneBuilder> b;
-  return b;
-}
+std::map<std::string, SceneBuilder>& builders() { return host().sceneBuilders; }
 
 void warnDuplicateNames(const GameObject& object) {
   const auto& children = object.children();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/host_context.h"
 #include "platform/layout_dirty.h"
 
 namespace platform {
@@ -169,7 +170,7 @@ void InputField::syncLabel() {
 }
 
 InputField* InputField::focusedField() {
-  InputField* f = focusedField_.get();
+  InputField* f = host().focusedField.get();
   return f && f->focused_ ? f : nullptr;
 }
 
@@ -177,7 +178,7 @@ void InputField::focus() {
   if (!interactable() || focused_) return;
   if (InputField* other = focusedField()) other->endEdit();
   focused_ = true;
-  focusedField_ = gameObject().getComponentRef<InputField>();
+  host().focusedField = gameObject().getComponentRef<InputField>();
   caret_ = text_.size();
   layout::markDirty();
 }

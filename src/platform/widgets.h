@@ -1,5 +1,6 @@
-// Interface components: images, labels, buttons, toggles and input fields. They hold state and
-// handlers; the window backend draws them, the event system (input_events.cpp) drives them.
+// Interface components: images, labels, buttons, toggles and their groups, and input fields. They
+// hold state and handlers; the draw list (draw_list.h) says how they look, the runtime's
+// interface events (Runtime::processInterfaceEvents in runtime.cpp) drive them.
 #pragma once
 
 #include <functional>
@@ -221,7 +222,6 @@ class InputField : public Cloneable<InputField, Selectable> {
   size_t caret_ = 0;
   bool focused_ = false;
   Ref<GameObject> textObject_;
-  static inline Ref<InputField> focusedField_;
   Listeners<const std::string&> onEndEdit_;
   Listeners<const std::string&> onValueChanged_;
 };

@@ -1,8 +1,8 @@
 #include "scenes/main_scene.h"
 
-#include "platform/canvas.h"
+#include "scenes/menu_style.h"
 #include "services/dialog_style.h"
-#include "settings/lang.h"
+#include "view/art/panel_pictures.h"
 #include "view/art/title_pictures.h"
 
 namespace scenes {
@@ -10,37 +10,64 @@ namespace {
 
 using platform::addChild;
 namespace style = services::dialog_style;
+using menu_style::MenuBuilder;
 
 // The rating thresholds: 10 launches, or 7 days, or 3 days with 4 launches.
 constexpr int kRateLaunches = 10, kRateDays = 7, kRateLaunchesIf = 4, kRateDaysIf = 3;
 constexpr float kTitleWidth = 820;
-constexpr float kTitleTop = 280;  // from the top of the screen to the title, without the warning
+constexpr float kTitleHeight = kTitleWidth * view::art::kTitleHeight / view::art::kTitleWidth;
+constexpr float kButtonSpacing = 24;
+constexpr float kWideButtonSpacing = 14;  // wide windows are short: the column closes up
 
-platform::Sprite titleForLanguage(const std::string& language) {
-  if (language == "italiano") return view::art::imageTitleItalian();
-  if (language == "deutsch") return view::art::imageTitleDeutsch();
-  return view::art::imageTitle();
+void addContent(platform::Scene& scene, MainLayout& layout) {
+  MenuBuilder make(layout.Txs, layout.Bts);
+  platform::GameObject* canvas = nullptr;
+  auto& page = make.page(scene, canvas, 0);
+  layout.canvas = *canvas;
+  page.getComponent<platform::VerticalLayoutGroup>()->padding.top = 90;
+
+  auto [spaceObject, space] = addChild<platform::LayoutElement>(page, "topSpace");
+  space.minHeight = space.preferredHeight = 0;
+  layout.topSpace = space;
+
+  auto [titleObject, title, titleSize] = addChild<platform::Image, platform::LayoutElement>(page, "imageTitle");
+  titleSize.minHeight = titleSize.preferredHeight = kTitleHeight;
+  title.setPreserveAspect(true);
+  title.setRaycastTarget(false);
+  title.setSprite(view::art::imageTitle());
+  layout.imageTitle = title;
+  layout.imageTitleItalian = view::art::imageTitleItalian();
+  layout.imageTitleDeutsch = view::art::imageTitleDeutsch();
+
+  auto [buttonsObject, buttons, buttonsSize] =
+      addChild<platform::VerticalLayoutGroup, platform::LayoutElement>(page, "menuButtons");
+  buttons.spacing = kButtonSpacing;
+  buttons.padding = {60, 60, 10, 10};
+  buttons.childControlWidth = buttons.childControlHeight = true;
+  buttons.childForceExpandWidth = true;
+  buttons.childForceExpandHeight = false;
+  layout.verticalLayoutGroup = buttons;
+  layout.vertSpacing = kWideButtonSpacing;
+  layout.toPlayCpu = make.button(buttonsObject, "toPlayCpu", "toPlayCpuTx");
+  layout.toPlayFriend = make.button(buttonsObject, "toPlayFriend", "toPlayFriendTx");
+  layout.toWireless = make.button(buttonsObject, "toWireless", "toWirelessTx");
+  layout.toHistory = make.button(buttonsObject, "toHistory", "toHistoryTx");
+  layout.toSettings = make.button(buttonsObject, "toSettings", "toSettingsTx");
+  (void)buttonsSize;
+
+  auto& notice = make.text(page, "personalDataText", 28, 130, false, menu_style::kDimText);
+  layout.personalDataText = notice;
 }
 
-// The screen content in a column, below a space that the warning can claim.
-void addContent(platform::GameObject& canvas, MainLayout& layout) {
-  auto [content, column] = addChild<platform::VerticalLayoutGroup>(canvas, "content");
-  content.rect().stretchToParent();
-  column.padding.top = kTitleTop;
-  column.childAlignment = platform::TextAnchor::upperCenter;
-  column.childControlHeight = true;
-  column.childForceExpandWidth = column.childForceExpandHeight = false;
-
-  auto [spaceObject, space] = addChild<platform::LayoutElement>(content, "topSpace");
-  spaceObject.rect().setSizeDelta({900, 0});
-  space.preferredHeight = 0;
-
-  auto [titleObject, title, titleSize] = addChild<platform::Image, platform::LayoutElement>(content, "imageTitle");
-  titleObject.rect().setSizeDelta({kTitleWidth, kTitleWidth * view::art::kTitleHeight / view::art::kTitleWidth});
-  titleSize.preferredHeight = kTitleWidth * view::art::kTitleHeight / view::art::kTitleWidth;
-  title.setPreserveAspect(true);
-  layout.topSpace = space;
-  layout.imageTitle = title;
+void addWirelessNotice(platform::GameObject& canvas, MainLayout& layout) {
+  auto [notice, face] = addChild<platform::Image>(canvas, "wirelessNotice");
+  notice.rect().place({0.5f, 0}, {0, 60}, {800, 150});
+  face.setSprite(view::art::panelFace());
+  auto& text = style::addText(notice, "wirelessNoticeTx", {0, 0}, {720, 120}, 34, style::kTitle);
+  text.setBestFit(true, 18);
+  layout.Txs.emplace_back(text);
+  notice.setActive(false);
+  layout.wirelessNotice = notice;
 }
 
 void addWarning(platform::GameObject& canvas, MainLayout& layout) {
@@ -53,7 +80,7 @@ void addWarning(platform::GameObject& canvas, MainLayout& layout) {
   text.setBestFit(true, 14);
   warning.setActive(false);
   layout.warning = warning;
-  layout.Txs.push_back(text);
+  layout.Txs.emplace_back(text);
 }
 
 void addRatingPrompt(platform::GameObject& canvas, MainLayout& layout) {
@@ -61,12 +88,13 @@ void addRatingPrompt(platform::GameObject& canvas, MainLayout& layout) {
   prompt.rect().stretchToParent();
   style::addShade(prompt, "rateUsShade");
   auto& card = style::addCard(prompt, "rateUsPanel", {0, 0}, {760, 780});
-  layout.Txs.push_back(style::addText(card, "rateTitleTx", {0, 300}, {680, 80}, 46, style::kTitle, true));
-  layout.Txs.push_back(style::addText(card, "rateTextTx", {0, 160}, {680, 180}, 32));
+  layout.Txs.emplace_back(style::addText(card, "rateTitleTx", {0, 300}, {680, 80}, 46, style::kTitle, true));
+  layout.Txs.emplace_back(style::addText(card, "rateTextTx", {0, 160}, {680, 180}, 32));
   auto rateNow = style::addButton(card, "rateNow", "rateNowTx", {0, -20}, {640, 100});
   auto maybeLater = style::addButton(card, "maybeLater", "maybeLaterTx", {0, -150}, {640, 90}, style::ButtonKind::quiet);
   auto noThanks = style::addButton(card, "noThanks", "noThanksTx", {0, -265}, {640, 90}, style::ButtonKind::quiet);
-  for (auto* label : {&rateNow.label, &maybeLater.label, &noThanks.label}) layout.Txs.push_back(*label);
+  for (auto* label : {&rateNow.label, &maybeLater.label, &noThanks.label}) layout.Txs.emplace_back(*label);
+  for (auto* button : {&rateNow.button, &maybeLater.button, &noThanks.button}) layout.Bts.emplace_back(*button);
   prompt.setActive(false);
   layout.rateUs = prompt;
   layout.rateNow = rateNow.button;
@@ -78,35 +106,12 @@ void addRatingPrompt(platform::GameObject& canvas, MainLayout& layout) {
 
 MainLayout buildMainLayout(platform::Scene& scene) {
   MainLayout layout;
-  auto& camera = scene.createRoot("Main Camera");
-  auto& canvasObject = scene.createRoot("Canvas");
-  canvasObject.addComponent<platform::Canvas>();
-
-  auto [backgroundObject, background] = addChild<platform::Image>(canvasObject, "background");
-  backgroundObject.rect().stretchToParent();
-  background.setColor(platform::Color::rgba8(38, 44, 52));
-
-  layout.mainCamera = camera;
-  layout.canvas = canvasObject;
-  layout.background = background;
-  addContent(canvasObject, layout);
-  addWarning(canvasObject, layout);
-  addRatingPrompt(canvasObject, layout);
+  layout.mainCamera = scene.createRoot("Main Camera");
+  addContent(scene, layout);
+  addWirelessNotice(*layout.canvas, layout);
+  addWarning(*layout.canvas, layout);
+  addRatingPrompt(*layout.canvas, layout);
   return layout;
-}
-
-void MainScreen::start() {
-  titleLanguage_ = settings::Lang::language();
-  if (layout_.imageTitle) layout_.imageTitle->setSprite(titleForLanguage(titleLanguage_));
-  std::vector<platform::Label*> labels;
-  for (auto& label : layout_.Txs) labels.push_back(label.get());
-  settings::Lang::fillLabels(labels);
-}
-
-void MainScreen::dump(platform::DumpLines& out) const {
-  out.emplace_back("title", titleLanguage_);
-  if (consent_) consent_->dump(out);
-  if (rateUs_) rateUs_->dump(out);
 }
 
 void buildMain(platform::Scene& scene) {
@@ -127,7 +132,7 @@ void buildMain(platform::Scene& scene) {
   layout.noThanks->addListener(rate, [r = &rate] { r->noThanks(); });
   layout.maybeLater->addListener(rate, [r = &rate] { r->maybeLater(); });
 
-  auto& controller = camera.addComponent<MainScreen>(layout, consent, rate);
+  auto& controller = camera.addComponent<settings::menus::main>(layout, consent, rate);
   scene.setController(controller);
 }
 

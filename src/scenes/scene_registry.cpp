@@ -2,14 +2,21 @@
 
 #include "platform/backend.h"
 #include "platform/scene.h"
+#include "scenes/history_scene.h"
 #include "scenes/main_scene.h"
+#include "scenes/playing_settings_scene.h"
 #include "scenes/scena_scene.h"
+#include "scenes/settings_scene.h"
 #include "view/art/relief_pieces.h"
 
 namespace scenes {
 
 void registerAll() {
   platform::scenes::registerBuilder("main", buildMain);
+  platform::scenes::registerBuilder("settings", buildSettings);
+  platform::scenes::registerBuilder("playCpu", buildPlayCpu);
+  platform::scenes::registerBuilder("playFriend", buildPlayFriend);
+  platform::scenes::registerBuilder("history", buildHistory);
   platform::scenes::registerBuilder("scena", buildScena);
 }
 

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "settings/features.h"
+
 namespace services::analytics {
 namespace {
 
@@ -12,5 +14,11 @@ std::atomic<bool> collectionEnabled{true};
 
 void setCollectionEnabled(bool enabled) { collectionEnabled.store(enabled, std::memory_order_relaxed); }
 bool isCollectionEnabled() { return collectionEnabled.load(std::memory_order_relaxed); }
+
+void followConsentStatus() {
+  settings::features::consentStatusChanged = [](settings::ConsentStatus status) {
+    setCollectionEnabled(status != settings::ConsentStatus::NON_PERSONALIZED);
+  };
+}
 
 }  // namespace services::analytics

@@ -1,7 +1,6 @@
 #include "settings/features.h"
 
 #include "platform/log.h"
-#include "services/analytics.h"
 #include "settings/preference_keys.h"
 
 namespace settings {
@@ -34,7 +33,7 @@ void features::initialize() {
 
 void features::setConsentStatus(ConsentStatus value) {
   currentConsentStatus = value;
-  services::analytics::setCollectionEnabled(value != ConsentStatus::NON_PERSONALIZED);
+  if (consentStatusChanged) consentStatusChanged(value);
 }
 
 int features::skillLevelForLevel(int lvl) { return skillLevels[levelIndex(lvl)]; }

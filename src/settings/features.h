@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -47,10 +48,11 @@ struct features {
   // Loads the keyed fields from the preferences, once per process.
   static void initialize();
 
-  // The consentStatus property: writing also switches analytics collection (off only for
-  // NON_PERSONALIZED).
+  // The consentStatus property: writing also tells `consentStatusChanged`, through which the app
+  // switches analytics collection (services::analytics::followConsentStatus).
   static ConsentStatus consentStatus() { return currentConsentStatus; }
   static void setConsentStatus(ConsentStatus value);
+  static inline std::function<void(ConsentStatus)> consentStatusChanged;
 
   // The table entries of the current level, or of level 1 when `level` is outside 1..20.
   static int skillLevelForLevel(int lvl);

@@ -43,12 +43,13 @@ class Executable : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  int runScript(const std::string& text) {
+  // `environment`: assignments put before the command ("LC_ALL=de_DE.UTF-8").
+  int runScript(const std::string& text, const std::string& environment = "") {
     std::ofstream(dir / "script.txt") << text;
-    return runScriptAt(dir / "script.txt");
+    return runScriptAt(dir / "script.txt", environment);
   }
-  int runScriptAt(const std::filesystem::path& script) {
-    std::string command = std::string(QUORVATH_EXECUTABLE) + " --headless --script " + script.string() +
+  int runScriptAt(const std::filesystem::path& script, const std::string& environment = "") {
+    std::string command = environment + " " + std::string(QUORVATH_EXECUTABLE) + " --headless --script " + script.string() +
                           " --data-dir " + (dir / "data").string() + " --config-dir " + (dir / "config").string() +
                           " > " + (dir / "out.txt").string() + " 2>&1";
     int status = std::system(command.c_str());
@@ -67,6 +68,15 @@ TEST_F(Executable, ExitCodesTellFinishedFailedAndMalformed) {
   std::string text((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("\"level\""), std::string::npos);
   EXPECT_EQ(std::system((std::string(QUORVATH_EXECUTABLE) + " --help > /dev/null").c_str()), 0);
+}
+
+// The first screen's controller shows the title of the player's language and says which in dump.
+TEST_F(Executable, FirstScreenShowsTheTitleOfThePlayersLanguage) {
+  for (const auto& [locale, block] : {std::pair{"de_DE.UTF-8", "deutsch"}, {"it_IT.UTF-8", "italiano"}, {"C", "english"}}) {
+    std::filesystem::remove_all(dir / "config");
+    EXPECT_EQ(runScript(std::string("frames 1\nexpect title ") + block + "\n", std::string("LC_ALL=") + locale), 0)
+        << locale;
+  }
 }
 
 // What is not a readable file of a sane size is not a script: exit 2 and say why, at once.

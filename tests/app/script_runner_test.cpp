@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/game_statics.h"
 #include "app/script_runner.h"
 #include "platform/preferences.h"
 #include "platform/widgets.h"
@@ -16,13 +17,16 @@ namespace {
 
 using platform::GameObject;
 
-// Counts taps on its button, records keys and drags, and turns "ready" once another thread says so.
+// Counts taps on its button, records keys, drags and wheel notches, and turns "ready" once
+// another thread says so.
 struct Counter : platform::Component {
   int count = 0;
   std::string lastKey;
   float dragDistance = 0;
+  float wheel = 0;
   std::atomic<bool>* ready = nullptr;
   void update() override {
+    wheel += platform::input::wheelDelta().y;
     if (platform::input::getKeyDown("escape")) lastKey = "escape";
     for (auto& t : platform::input::touches())
       if (t.phase == platform::TouchPhase::moved) dragDistance += glm::length(t.deltaPosition);
@@ -31,6 +35,7 @@ struct Counter : platform::Component {
     out.emplace_back("count", std::to_string(count));
     out.emplace_back("key", lastKey);
     out.emplace_back("dragged", dragDistance > 100 ? "1" : "0");
+    out.emplace_back("wheel", std::to_string(static_cast<int>(wheel)));
     out.emplace_back("ready", ready && ready->load() ? "1" : "0");
     out.emplace_back("button", "okBt");
   }
@@ -39,8 +44,8 @@ struct Counter : platform::Component {
 class Script : public testing_support::HeadlessFixture {
  protected:
   void SetUp() override {
+    app::resetGameStatics([] { return 10; });
     HeadlessFixture::SetUp();
-    settings::features::resetToInitialValues();
     openScene([this](platform::Scene& scene, GameObject& canvas) {
       auto& controller = scene.createRoot("Main Camera").addComponent<Counter>();
       controller.ready = &ready;
@@ -94,6 +99,8 @@ key escape
 expect key escape
 drag from to
 expect dragged 1
+wheel okBt -3
+expect wheel -3
 pref level 7
 pref minTime 1.25
 expect pref level 7
@@ -123,6 +130,8 @@ TEST_F(Script, MalformedLinesExitTwoWithTheirLineNumber) {
       {"pref level high\n", "line 1"},
       {"feature nosuchfield 1\n", "line 1"},
       {"until count\n", "line 1"},
+      {"wheel okBt many\n", "line 1"},
+      {"wheel okBt -1e300\n", "line 1"},
       // Numbers without bounds and keys the preferences cannot hold.
       {"wait 1e300\n", "line 1"},
       {"wait 3601\n", "line 1"},

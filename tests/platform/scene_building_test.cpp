@@ -73,6 +73,16 @@ TEST_F(SceneBuilding, SceneAndObjectLookupsFollowOneRule) {
     GameObject* found = *c.under ? runtime->find(c.under)->find(c.lookup) : runtime->scene()->find(c.lookup);
     EXPECT_EQ(found ? found->tag() : std::string(), c.tagFound) << c.under << " / " << c.lookup;
   }
+  // Active first holds across the scene and the kept objects too.
+  GameObject& kept = platform::addChild(runtime->scene()->root(), "lonely");
+  kept.setTag("kept");
+  runtime->keepAcrossScenes(kept);
+  GameObject& hiddenInScene = platform::addChild(*runtime->find("Canvas"), "lonely");
+  hiddenInScene.setTag("scene");
+  hiddenInScene.setActive(false);
+  EXPECT_EQ(runtime->find("lonely")->tag(), "kept");
+  kept.setActive(false);
+  EXPECT_EQ(runtime->find("lonely")->tag(), "scene");  // both hidden: the scene's own first
   // A destroyed object never matches, even while it is still in the tree.
   platform::destroy(runtime->find("list"));
   EXPECT_EQ(runtime->find("item")->tag(), "1");
@@ -122,6 +132,16 @@ TEST_F(SceneBuilding, ListenersAreRemovedByHandleOrWithTheirOwner) {
   later = button->addListener([&] { ++removed; });
   button->click();
   EXPECT_EQ(removed, 1);
+
+  // A handler may free the sender: a scene opened at once ends this one and its button.
+  platform::scenes::registerBuilder("next", [](platform::Scene&) {});
+  int after = 0;
+  button->removeAllListeners();
+  button->addListener([&] { runtime->loadSceneNow("next"); });
+  button->addListener([&] { ++after; });
+  button->click();
+  EXPECT_FALSE(button);
+  EXPECT_EQ(after, 1);
 }
 
 TEST_F(SceneBuilding, ControllerIsHeldAsARef) {

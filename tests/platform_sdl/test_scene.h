@@ -46,11 +46,7 @@ inline platform::GameObject& addCanvas(platform::Scene& scene) {
   return canvas;
 }
 
-inline platform::GameObject& addChild(platform::GameObject& parent, const std::string& name) {
-  auto object = platform::GameObject::create(name);
-  object->setParent(&parent);
-  return *object;
-}
+using platform::addChild;
 
 struct Rgb {
   int r, g, b;

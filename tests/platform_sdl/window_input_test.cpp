@@ -62,12 +62,24 @@ SDL_Event textInput(const char* text) {
   return e;
 }
 
+SDL_Event wheel(float y, int x, int yAt, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.preciseY = y;
+  e.wheel.y = static_cast<Sint32>(y);
+  e.wheel.direction = direction;
+  e.wheel.mouseX = x;
+  e.wheel.mouseY = yAt;
+  return e;
+}
+
 struct Want {
   bool none;
   Kind kind;
   int finger;
   Vec2 position;
   std::string key;
+  Vec2 wheel{0, 0};
 };
 
 TEST(InputTranslation, MouseIsFingerZeroTouchesAreFurtherFingersKeysGoByName) {
@@ -103,6 +115,8 @@ TEST(InputTranslation, MouseIsFingerZeroTouchesAreFurtherFingersKeysGoByName) {
       {"backspace", key(SDL_KEYDOWN, SDLK_BACKSPACE), {false, Kind::keyDown, 0, {}, "backspace"}},
       {"a held key repeating", key(SDL_KEYDOWN, SDLK_a, true), {true}},
       {"typed text", textInput("è4"), {false, Kind::text, 0, {}, "è4"}},
+      {"the wheel turned away", wheel(2, 10, 20), {false, Kind::wheel, 0, {21, 359}, {}, {0, 2}}},
+      {"the wheel, natural scrolling", wheel(1, 10, 20, SDL_MOUSEWHEEL_FLIPPED), {false, Kind::wheel, 0, {21, 359}, {}, {0, -1}}},
   };
   for (const Case& c : cases) {
     const auto got = in.translate(c.event);
@@ -112,6 +126,7 @@ TEST(InputTranslation, MouseIsFingerZeroTouchesAreFurtherFingersKeysGoByName) {
     EXPECT_EQ(got->fingerId, c.want.finger) << c.what;
     EXPECT_EQ(got->position, c.want.position) << c.what;
     EXPECT_EQ(got->key, c.want.key) << c.what;
+    EXPECT_EQ(got->wheel, c.want.wheel) << c.what;
   }
   // Losing the window cancels what is still down: touches 1 and 2 (the mouse is up).
   std::vector<InputEvent> cancelled;

@@ -25,6 +25,7 @@ class ConsentTest : public testing_support::HeadlessFixture {
   void SetUp() override {
     HeadlessFixture::SetUp();
     features::resetToInitialValues();
+    services::analytics::followConsentStatus();  // as main() connects them
     Consent::resetForTests();
     sdk = std::make_shared<testing_support::FakeConsentSdk>();
     services::consentSdk().install(sdk);

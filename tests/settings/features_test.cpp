@@ -7,7 +7,6 @@
 
 #include "platform/log.h"
 #include "platform/preferences.h"
-#include "services/analytics.h"
 #include "settings/feature_fields.h"
 #include "settings/features.h"
 
@@ -124,20 +123,17 @@ TEST_F(Features, LevelTablesHaveTwentyEntriesWithTheirEnds) {
   EXPECT_EQ(features::timingSets[1], std::make_pair(900, 60));
 }
 
-TEST_F(Features, ConsentStatusSwitchesAnalyticsCollection) {
+TEST_F(Features, ConsentStatusIsStoredAsItIsAndTold) {
+  std::vector<int> told;
+  features::consentStatusChanged = [&](ConsentStatus s) { told.push_back(static_cast<int>(s)); };
   features::setConsentStatus(ConsentStatus::NON_PERSONALIZED);
   EXPECT_EQ(features::consentStatus(), ConsentStatus::NON_PERSONALIZED);
-  EXPECT_FALSE(services::analytics::isCollectionEnabled());
-  features::setConsentStatus(ConsentStatus::UNKNOWN);
-  EXPECT_TRUE(services::analytics::isCollectionEnabled());
-  features::setConsentStatus(ConsentStatus::NON_PERSONALIZED);
-  features::setConsentStatus(ConsentStatus::PERSONALIZED);
-  EXPECT_TRUE(services::analytics::isCollectionEnabled());
-  // Out of range: stored as it is, collection on; no preference is written.
+  // Out of range: stored as it is; no preference is written.
   features::setConsentStatus(static_cast<ConsentStatus>(7));
   EXPECT_EQ(static_cast<int>(features::consentStatus()), 7);
-  EXPECT_TRUE(services::analytics::isCollectionEnabled());
+  EXPECT_EQ(told, (std::vector<int>{1, 7}));
   EXPECT_FALSE(platform::prefs::hasKey("consentAsked"));
+  features::consentStatusChanged = nullptr;
 }
 
 TEST_F(Features, FieldsByNameWriteTheirPreferenceToo) {

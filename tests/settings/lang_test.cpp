@@ -184,8 +184,10 @@ TEST_F(LangTest, MissingResourceGivesAnEmptyTable) {
   platform::resources::clearOverrides();
   const auto empty = std::filesystem::temp_directory_path() / "quorvath-no-assets";
   std::filesystem::create_directories(empty);
+  const auto shipped = platform::folders::assets();
   platform::folders::setAssets(empty);
   start(german);
+  platform::folders::setAssets(shipped);  // later tests in this process read the shipped file
   EXPECT_TRUE(Lang::Strings().empty());
   EXPECT_TRUE(platform::log::contains("Resource not found: lang"));
   EXPECT_TRUE(platform::log::contains("The specified language does not exist: deutsch"));

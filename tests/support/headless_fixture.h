@@ -26,9 +26,7 @@ class HeadlessFixture : public ::testing::Test {
     platform::log::setEcho(false);
     platform::log::clearRecent();
     platform::prefs::reset();
-    platform::frametime::reset();
-    platform::input::reset();
-    platform::messages::clear();
+    // The runtime brings its own frame time, input, bus and scene list (host_context.h).
     backend = std::make_unique<platform::headless::HeadlessBackend>(900, 1600);
     runtime = std::make_unique<platform::Runtime>(*backend);
   }

@@ -98,6 +98,13 @@ std::optional<InputEvent> InputTranslator::translate(const SDL_Event& e) {
       return InputEvent{Kind::keyUp, 0, {}, keyName(e.key.keysym.sym)};
     case SDL_TEXTINPUT:
       return InputEvent{Kind::text, 0, {}, e.text.text};
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+      // Notches as the user turned them, whatever the system's natural-scrolling setting.
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      return InputEvent{Kind::wheel, 0, fromWindow(e.wheel.mouseX, e.wheel.mouseY), {},
+                        Vec2(e.wheel.preciseX, e.wheel.preciseY) * flip};
+    }
     default:
       return std::nullopt;
   }

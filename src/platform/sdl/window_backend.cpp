@@ -81,6 +81,7 @@ class SdlWindowBackend final : public WindowBackend {
           case SDL_WINDOWEVENT_RESTORED: redraw_ = true; break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: focus_ = 1; break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:  // not every window manager takes the focus away too
             focus_ = -1;
             input_.cancelAll(cancelled);
             break;

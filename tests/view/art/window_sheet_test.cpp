@@ -71,10 +71,9 @@ void buildSheet(platform::Scene& scene, const std::vector<Block>& blocks) {
   const float unitsPerPixel = 1 / platform::Canvas::scaleFactor(platform::screen::size());
   const float screenHeight = static_cast<float>(platform::screen::height());
   auto place = [&](const std::string& name, float x, float top, float w, float h) -> platform::Image& {
-    auto object = platform::GameObject::create(name);
-    object->setParent(&canvas);
-    object->rect().place({0, 0}, Vec2{x, screenHeight - top - h} * unitsPerPixel, Vec2{w, h} * unitsPerPixel);
-    return object->addComponent<platform::Image>();
+    auto [object, image] = platform::addChild<platform::Image>(canvas, name);
+    object.rect().place({0, 0}, Vec2{x, screenHeight - top - h} * unitsPerPixel, Vec2{w, h} * unitsPerPixel);
+    return image;
   };
   float top = 0;
   for (const Block& block : blocks) {

@@ -1,0 +1,25 @@
+#include "settings/level_ratings.h"
+
+#include <array>
+
+#include "settings/lang.h"
+
+namespace settings {
+namespace {
+
+// Measured with tools/ladder: each level's Elo from its matches against the next level, placed
+// so that Stockfish's own weakest setting (skill 0, how level 1 played before the library had
+// levels of its own, about 1350 on Stockfish's scale) is 1350; rounded to 50.
+constexpr std::array<int, 20> ratings{200,  350,  550,  650,  900,  1100, 1250, 1450, 1600, 1800,
+                                      1950, 2150, 2250, 2450, 2650, 2900, 3150, 3250, 3400, 3650};
+
+}  // namespace
+
+int levelRating(int level) { return level >= 1 && level <= 20 ? ratings[size_t(level - 1)] : 0; }
+
+std::string levelRatingText(int level) {
+  int rating = levelRating(level);
+  return rating > 0 ? Lang::getString("ratingStr") + std::to_string(rating) : std::string();
+}
+
+}  // namespace settings

@@ -1,0 +1,20 @@
+// What every menu controller does when its screen starts: its labels get the texts keyed by
+// their own names, and each of its buttons plays the button sound when clicked.
+#pragma once
+
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/widgets.h"
+
+namespace settings::menus {
+
+using Labels = std::vector<platform::Ref<platform::Label>>;
+using Buttons = std::vector<platform::Ref<platform::Button>>;
+
+void localise(const Labels& txs);
+// The click sound on each button, for as long as `owner` lives.
+void addClickSounds(const platform::Component& owner, const Buttons& bts);
+void playClick();
+
+}  // namespace settings::menus

@@ -1,0 +1,18 @@
+#include "storage/file_game_store.h"
+
+#include "storage/match_history.h"
+#include "storage/storage_handler.h"
+
+namespace storage {
+
+void FileGameStore::saveGameData(const core::AllGameData& record, const std::string& key) {
+  StorageHandler::saveData(record, key);
+}
+
+std::optional<core::AllGameData> FileGameStore::loadGameData(const std::string& key) {
+  return loadDataAs<core::AllGameData>(key);
+}
+
+void FileGameStore::logMatch(const core::FinishedMatch& match) { logFinishedMatch(match); }
+
+}  // namespace storage
