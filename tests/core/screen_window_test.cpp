@@ -39,6 +39,9 @@ class ScreenWindow : public ::testing::Test {
     features::whiteFirst = true;
     backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
     if (!backend) GTEST_SKIP() << "no display for a window";
+    // Other tests' windows come and go on the same display: their focus changes would cancel
+    // this window's mouse.
+    SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
     runtime = std::make_unique<platform::Runtime>(*backend);
     scenes::registerAll();
     ASSERT_TRUE(runtime->loadSceneNow("scena"));
@@ -211,7 +214,6 @@ class ScreenPixels : public ScreenWindow {
   void SetUp() override {
     ScreenWindow::SetUp();
     if (IsSkipped()) return;
-    SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);  // other tests' windows would uncover this one
   }
   const platform::ImageData& shot(const std::string& name) {
     backend->forceRedraw();
