@@ -396,3 +396,16 @@ TEST_F(ScreenPixels, AResizedWindowKeepsItsSizeAndTheBoardFollows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScreenWindow, TheScreensaverIsOffOnlyWhileTheGameScreenIsOpen) {
+  frames(1);
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled()) << "the game screen keeps the display awake";
+  platform::scenes::registerBuilder("plain", [](platform::Scene& s) { s.createRoot("Canvas"); });
+  ASSERT_TRUE(runtime->loadSceneNow("plain"));
+  frames(2);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "as the desktop had it";
+}
+
+}  // namespace
