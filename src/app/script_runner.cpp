@@ -245,9 +245,18 @@ void ScriptRunner::registerCommands() {
   };
   commands_["key"] = [=, this](const Words& w, const std::string&) -> Result {
     if (auto r = arity(w, 1, 1)) return r;
-    platform::input::queue({InputEvent::Kind::keyDown, 0, {}, w[1]});
+    // A chord such as ctrl+shift+z: the modifiers held while the last key is pressed.
+    std::vector<std::string> chord;
+    std::string_view rest = w[1];
+    for (size_t plus; rest.size() > 1 && (plus = rest.find('+', 1)) != std::string_view::npos && plus + 1 < rest.size();
+         rest.remove_prefix(plus + 1)) {
+      const std::string modifier(rest.substr(0, plus));
+      chord.push_back(modifier == "ctrl" || modifier == "shift" || modifier == "alt" ? "left " + modifier : modifier);
+    }
+    chord.emplace_back(rest);
+    for (const auto& k : chord) platform::input::queue({InputEvent::Kind::keyDown, 0, {}, k});
     frames(1);
-    platform::input::queue({InputEvent::Kind::keyUp, 0, {}, w[1]});
+    for (const auto& k : chord) platform::input::queue({InputEvent::Kind::keyUp, 0, {}, k});
     frames(1);
     return std::nullopt;
   };

@@ -26,6 +26,9 @@ void uiGame::update() {
     showEngineNotice();
     startTask(clockTask());
   }
+  keyboardShortcuts();
+  // A piece held when the turn is no longer the holder's goes back to its square.
+  if (pieceDrag.active() && !waitingForTouch()) pieceDrag.snapBack();
   if (matchFinished || changingScreen || promoteChoice) return;
   if (checksToCheck) {
     checksToCheck = false;

@@ -15,6 +15,7 @@
 #include "core/castling.h"
 #include "core/game_records.h"
 #include "core/game_services.h"
+#include "editor/piece_drag.h"
 #include "editor/raycast_manager.h"
 #include "platform/date_time.h"
 #include "platform/object.h"
@@ -71,6 +72,10 @@ class uiGame : public platform::Component {
 
   // ---- moves
   bool completeMove();
+  // Lets go of the selected piece (a right click, Escape, a key that changes the board).
+  void clearSelection();
+  // Desktop shortcuts of the screen's buttons, read each frame.
+  void keyboardShortcuts();
   void setFrame();
   void eseguiMossa(bool promote);
   virtual void promuovi(int ID1, int c2, int r2, char pw);  // slot 5
@@ -204,6 +209,8 @@ class uiGame : public platform::Component {
   // ---- the collaborators this screen owns
   std::shared_ptr<engine::Uci> uci;
   std::unique_ptr<editor::RaycastManager> raycastManager;
+  editor::PieceDrag pieceDrag;
+  bool dragLetsGo = false;  // a drop on the dragged piece's own square lets go of it
   std::shared_ptr<Annunci> annunci;
   std::shared_ptr<WirelessGame> wirelessGame;
   Ref<settings::GameOptions> gameOptions;  // the options panel; every highlight is on without one
@@ -281,6 +288,10 @@ class uiGame : public platform::Component {
   platform::Task redoDeletedMoves(int n);
   platform::Task stopEngineSearch();
   platform::Task relayoutTask();
+  // Moves by dragging: the selected piece follows its touch and plays where it is dropped.
+  std::optional<std::string> moveOfSelectedTo(const std::string& target) const;
+  void startDrag(int col, int riga, const platform::Touch& touch, bool letGoOnItsSquare);
+  bool dropDraggedPiece();
   void startAnimation(int ID1, int ID2, Pedina pedina, const std::string& move, bool timeDirection);
   GameOptionsFlags options() const;
 

@@ -33,11 +33,16 @@ std::string RaycastManager::cellIn(const std::vector<GameObject*>& hits) {
 }
 
 std::string RaycastManager::raycast(bool continuous) {
+  auto touched = cellTouch(continuous);
+  return touched ? touched->cell : kNoCell;
+}
+
+std::optional<RaycastManager::CellTouch> RaycastManager::cellTouch(bool continuous) const {
   for (const auto& t : platform::input::touches()) {
     if (!continuous && t.phase != TouchPhase::began) continue;
-    if (std::string cell = cellIn(raycastResults(t.position)); cell != kNoCell) return cell;
+    if (std::string cell = cellIn(raycastResults(t.position)); cell != kNoCell) return CellTouch{cell, t};
   }
-  return kNoCell;
+  return std::nullopt;
 }
 
 std::vector<GameObject*> RaycastManager::raycastResults(platform::Vec2 position) const {

@@ -6,11 +6,13 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/new_pawn.h"
 #include "platform/geometry.h"
+#include "platform/input.h"
 #include "platform/object.h"
 #include "platform/widgets.h"
 
@@ -33,6 +35,12 @@ class RaycastManager {
   // The cell under the first touch (in touch order) that is on one: only touches that began in
   // this frame unless `continuous`. kNoCell when there is none.
   virtual std::string raycast(bool continuous);
+  // The same with the touch itself, for a drag that starts on the cell.
+  struct CellTouch {
+    std::string cell;
+    platform::Touch touch;
+  };
+  std::optional<CellTouch> cellTouch(bool continuous) const;
   // Every interface element under a screen point (pixels, origin lower-left), front-most first.
   std::vector<platform::GameObject*> raycastResults(platform::Vec2 position) const;
   // A touch began in this frame inside `rectTransform` (inside true) or outside it (false).

@@ -370,3 +370,69 @@ TEST_F(Screen, ConfirmingAnEditedPositionRenumbersItsPiecesAndRestartsTheRules) 
 }
 
 }  // namespace
+
+namespace {
+
+class Keys : public GameFixture {
+ protected:
+  void press(std::initializer_list<const char*> keys) {
+    using platform::InputEvent;
+    for (const char* k : keys) platform::input::queue({InputEvent::Kind::keyDown, 0, {}, k});
+    frames(1);
+    for (const char* k : keys) platform::input::queue({InputEvent::Kind::keyUp, 0, {}, k});
+    frames(1);
+  }
+};
+
+TEST_F(Keys, ShortcutsReachTheButtonsHandlersWithTheirRefusals) {
+  platform::scenes::registerBuilder("main", [](platform::Scene&) {});
+  auto& g = openGame();
+  waitPlayable();
+  // Escape: lets go of a selected piece first, then asks to quit, then closes the question.
+  tapSquare("e2");
+  ASSERT_FALSE(g.primaSelezione);
+  press({"escape"});
+  EXPECT_TRUE(g.primaSelezione);
+  EXPECT_FALSE(g.isAskingConfirm);
+  press({"escape"});
+  EXPECT_TRUE(g.isAskingConfirm);
+  EXPECT_EQ(g.actionToConfirm, core::action::quit);
+  // With the question open, the other shortcuts are refused as the buttons are.
+  press({"f"});
+  EXPECT_TRUE(g.whiteView);
+  press({"escape"});
+  EXPECT_FALSE(g.isAskingConfirm);
+  EXPECT_FALSE(g.conferma->activeSelf());
+  // A right click lets go of a piece.
+  tapSquare("g1");
+  press({"mouse right"});
+  EXPECT_TRUE(g.primaSelezione);
+
+  play("e2e4");
+  play("e7e5");
+  press({"left ctrl", "z"});
+  settle();
+  EXPECT_EQ(g.moves.size(), 1u);
+  press({"right ctrl", "y"});
+  settle();
+  EXPECT_EQ(g.moves.size(), 2u);
+  press({"left ctrl", "z"});
+  settle();
+  press({"left ctrl", "left shift", "z"});
+  settle();
+  EXPECT_EQ(g.moves.size(), 2u) << "Ctrl+Shift+Z redoes";
+  press({"z"});
+  settle();
+  EXPECT_EQ(g.moves.size(), 2u) << "Z alone is no shortcut";
+
+  press({"f"});
+  EXPECT_FALSE(g.whiteView);
+  press({"f"});
+  EXPECT_TRUE(g.whiteView);
+  press({"h"});
+  EXPECT_TRUE(g.waitingHint || !g.shownHint.empty());
+  ASSERT_TRUE(runUntil([&] { return !g.waitingHint; }));
+  EXPECT_EQ(g.shownHint.size() >= 4, true);
+}
+
+}  // namespace

@@ -108,8 +108,12 @@ Renderer3D::~Renderer3D() {
   if (program_) glDeleteProgram(program_);
 }
 
-bool Renderer3D::init() {
+// The program is built when the first mesh is drawn, not before the first frame: most screens
+// have none, and the software renderer takes long to compile it.
+bool Renderer3D::ensureProgram() {
+  if (program_ || programFailed_) return program_ != 0;
   program_ = buildProgram("mesh", kVertexShader, kFragmentShader);
+  programFailed_ = program_ == 0;
   if (!program_) return false;
   uModel_ = glGetUniformLocation(program_, "model");
   uViewProjection_ = glGetUniformLocation(program_, "viewProjection");
@@ -268,7 +272,7 @@ void Renderer3D::draw(const View& view, int width, int height, float clearAlpha)
   glClearDepth(1.0);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (view.items.empty() || !program_) return;
+  if (view.items.empty() || !ensureProgram()) return;
   const auto fw = static_cast<float>(width), fh = static_cast<float>(height);
   glViewport(static_cast<GLint>(view.viewport.x * fw), static_cast<GLint>(view.viewport.y * fh),
              static_cast<GLsizei>(view.viewport.width * fw), static_cast<GLsizei>(view.viewport.height * fh));

@@ -45,7 +45,8 @@ class Renderer3D {
   ~Renderer3D();
   Renderer3D(const Renderer3D&) = delete;
   Renderer3D& operator=(const Renderer3D&) = delete;
-  bool init();
+  // Builds the mesh program now (the window builds it on the first mesh drawn).
+  bool ensureProgram();
 
   // The open scene as its first active camera sees it (aspect from the screen).
   void collect(GameObject& sceneRoot, GameObject& kept);
@@ -76,6 +77,7 @@ class Renderer3D {
   void drawItems(const View& view, bool translucent);
 
   GLuint program_ = 0;
+  bool programFailed_ = false;
   GLint uModel_ = -1, uViewProjection_ = -1, uNormal_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1,
         uAmbient_ = -1, uSpecular_ = -1, uShininess_ = -1, uCamera_ = -1, uUnlit_ = -1;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
