@@ -18,32 +18,13 @@
 #include "platform/runtime.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/widgets.h"
+#include "support/unpaced_backend.h"
 
 namespace {
 
 using platform::Color;
 using platform::GameObject;
 using platform::Vec2;
-
-// The window backend with the frame pacer's wait left out.
-class UnpacedBackend : public platform::Backend {
- public:
-  explicit UnpacedBackend(platform::sdl::WindowBackend& window) : window_(window) {}
-  void beginFrame() override { window_.beginFrame(); }
-  double frameSeconds() override { return window_.frameSeconds(); }
-  void render(platform::Scene& scene, GameObject& kept, const platform::DrawList& canvas) override {
-    window_.render(scene, kept, canvas);
-  }
-  void endFrame() override {}
-  bool quitRequested() const override { return false; }
-  bool screenshot(const std::filesystem::path& file, std::string& error) override {
-    return window_.screenshot(file, error);
-  }
-  bool headless() const override { return false; }
-
- private:
-  platform::sdl::WindowBackend& window_;
-};
 
 platform::Sprite checkerSprite(int index) {
   return platform::makeSprite("bench" + std::to_string(index), 64, 64, [index](platform::OffscreenRenderer*) {
@@ -101,7 +82,7 @@ void BM_Frame2D(benchmark::State& state, Change change) {
     state.SkipWithError("no display for a window");
     return;
   }
-  UnpacedBackend backend(*window);
+  benchsupport::UnpacedBackend backend(*window);
   platform::Runtime runtime(backend);
   Scene2D scene;
   platform::scenes::registerBuilder("bench", [&](platform::Scene& s) { buildScene(s, scene); });

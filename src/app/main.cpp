@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/script_runner.h"
 #include "core/game_store.h"
+#include "engine/engine_seed.h"
 #include "platform/folders.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
@@ -58,7 +59,10 @@ int main(int argc, char** argv) {
   if (!options->dataDir.empty()) platform::folders::setData(options->dataDir);
   if (!options->configDir.empty()) platform::folders::setConfig(options->configDir);
   platform::prefs::open(platform::folders::config() / "preferences.json");
-  if (options->seed) platform::random::seed(*options->seed);
+  if (options->seed) {
+    platform::random::seed(*options->seed);
+    engine::setEngineSeed(*options->seed);  // the computer's varied play repeats too
+  }
 
   platform::log::info("Assets: " + platform::folders::assets().string());
   scenes::registerAll();

@@ -15,6 +15,7 @@
 #include "platform/preferences.h"
 #include "platform/screen.h"
 #include "platform/widgets.h"
+#include "platform/world_canvas.h"
 #include "settings/feature_fields.h"
 #include "settings/features.h"
 
@@ -119,11 +120,13 @@ void ScriptRunner::frames(int count) {
   for (int i = 0; i < count && !runtime_.quitRequested(); ++i) runtime_.frame();
 }
 
-std::optional<platform::Vec2> ScriptRunner::centreOf(const std::string& name) const {
-  platform::GameObject* o = runtime_.find(name);
+std::optional<platform::Vec2> ScriptRunner::centreOf(const std::string& word) const {
+  // A name may be quoted ("44"), so that a cell reads as a name rather than a number.
+  const bool quoted = word.size() >= 2 && word.front() == '"' && word.back() == '"';
+  platform::GameObject* o = runtime_.find(quoted ? word.substr(1, word.size() - 2) : word);
   if (!o || !o->activeInHierarchy()) return std::nullopt;
-  runtime_.ensureLayout();
-  return o->rect().canvasCenter() * platform::Canvas::scaleFactor(platform::screen::size());
+  // On a world-space canvas (the 3D board's cells) the centre is projected through the camera.
+  return platform::screenCentreOf(*o);
 }
 
 ScriptRunner::Result ScriptRunner::touch(const std::string& name, InputEvent::Kind kind) {
@@ -242,9 +245,18 @@ void ScriptRunner::registerCommands() {
   };
   commands_["key"] = [=, this](const Words& w, const std::string&) -> Result {
     if (auto r = arity(w, 1, 1)) return r;
-    platform::input::queue({InputEvent::Kind::keyDown, 0, {}, w[1]});
+    // A chord such as ctrl+shift+z: the modifiers held while the last key is pressed.
+    std::vector<std::string> chord;
+    std::string_view rest = w[1];
+    for (size_t plus; rest.size() > 1 && (plus = rest.find('+', 1)) != std::string_view::npos && plus + 1 < rest.size();
+         rest.remove_prefix(plus + 1)) {
+      const std::string modifier(rest.substr(0, plus));
+      chord.push_back(modifier == "ctrl" || modifier == "shift" || modifier == "alt" ? "left " + modifier : modifier);
+    }
+    chord.emplace_back(rest);
+    for (const auto& k : chord) platform::input::queue({InputEvent::Kind::keyDown, 0, {}, k});
     frames(1);
-    platform::input::queue({InputEvent::Kind::keyUp, 0, {}, w[1]});
+    for (const auto& k : chord) platform::input::queue({InputEvent::Kind::keyUp, 0, {}, k});
     frames(1);
     return std::nullopt;
   };

@@ -37,7 +37,7 @@ class ScriptRunner {
   void registerCommands();
   Result runLine(const std::string& line);
   void frames(int count);
-  std::optional<platform::Vec2> centreOf(const std::string& name) const;
+  std::optional<platform::Vec2> centreOf(const std::string& word) const;
   Result touch(const std::string& name, platform::InputEvent::Kind kind);
   std::optional<std::string> dumpValue(const std::string& key) const;
 

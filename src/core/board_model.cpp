@@ -106,10 +106,14 @@ void uiGame::dump(platform::DumpLines& out) const {
   out.emplace_back("hintTo", shownHint.size() >= 4 ? cellOf(shownHint.substr(2, 2)) : "none");
   out.emplace_back("hintPromote", shownHint.size() == 5 ? "promote_" + shownHint.substr(4, 1) : "promote_q");
   out.emplace_back("idle", flag(waitingForTouch() || matchFinished));
+  out.emplace_back("wirelessGame", flag(isTwoDevice()));
+  out.emplace_back("host", flag(isTwoDevice() && settings::features::host));
+  out.emplace_back("linkUp", flag(wirelessGame && wirelessGame->linkUp()));
   std::string cells;
   for (int riga = 0; riga < 8; ++riga)
     for (int col = 0; col < 8; ++col) cells += static_cast<char>('0' + static_cast<int>(cell[col][riga]));
   out.emplace_back("cell", cells);
+  dumpEditor(out);
 }
 
 bool uiGame::touchBeganOutside(const ObjectRef& rect) const {

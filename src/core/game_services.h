@@ -13,6 +13,8 @@
 
 namespace core {
 
+class uiGame;
+
 // The ads controller of a game screen as the screen drives it; the device services' Annunci is
 // behind it. Without one (a screen built without the services) the screen goes on at once, as
 // when no interstitial has loaded.
@@ -45,6 +47,10 @@ class WirelessGame {
   // `action` 0 none, 1 start a new wireless match; `endGame` asked from the end panel.
   virtual void newGameRequest(int action, bool endGame, bool willing) = 0;
   virtual void sendMessage(const std::string& text) = 0;
+  // The link to the other device is up (no disconnection seen, not closed here).
+  virtual bool linkUp() const = 0;
+  // The peer sent a move that is not legal here: the link counts as broken.
+  virtual void refusePeerMove(const std::string& move) = 0;
 };
 
 // Hooks of the device services and analytics.
@@ -58,6 +64,9 @@ struct GameServices {
   std::function<void()> logAlteredFinish;
   // Makes the protocol object of a two-device match; none in a build without two-device play.
   std::function<std::shared_ptr<WirelessGame>()> makeWirelessGame;
+  // Sets up a two-device match in place of the local set-up: the settings exchange, then
+  // startNewGame on both devices.
+  std::function<void(uiGame&)> setupWirelessGame;
   // Puts the ads controller on the game screen's object `screen`; it ends with that object.
   std::function<std::unique_ptr<Annunci>(platform::GameObject& screen)> makeAnnunci;
 };

@@ -9,9 +9,11 @@ namespace core {
 
 bool uiGame::completeMove() {
   if (!raycastManager) return false;
-  auto touched = raycastManager->raycast(false);
-  if (touched == editor::kNoCell || touched.size() != 2) return false;
-  int c = touched[0] - '0', r = touched[1] - '0';
+  if (pieceDrag.active()) return dropDraggedPiece();
+  auto touched = raycastManager->cellTouch(false);
+  if (!touched || touched->cell.size() != 2) return false;
+  const std::string& cellName = touched->cell;
+  int c = cellName[0] - '0', r = cellName[1] - '0';
   if (c < 0 || c > 7 || r < 0 || r > 7) return false;
   Pedina P = getInfo(c, r, board[c][r]);
   std::string name = squareName(c, r);
@@ -20,37 +22,76 @@ bool uiGame::completeMove() {
     primaSelezione = false;
     firstCell = name;
     setFrame();
+    startDrag(c, r, touched->touch, false);
     return false;
   }
-  std::string candidate = firstCell + name;
   if (P.tipo != 0 && P.colore == player) {
     // With the king selected, touching its own castling rook castles (the Chess960 form).
-    if (auto castle = castlingByTouch(name); castle && *castle == candidate) {
-      moves.emplace_back(candidate, -1, -1, false, -1, 0);
+    if (auto castle = castlingByTouch(name); castle && *castle == firstCell + name) {
+      moves.emplace_back(*castle, -1, -1, false, -1, 0);
       primaSelezione = true;
       return true;
     }
-    if (name != firstCell) {
+    // The selected piece is let go when it is lifted again on its square, not before: it may be
+    // dragged from there.
+    const bool same = name == firstCell;
+    if (!same) {
       firstCell = name;
       setFrame();
-    } else {
-      primaSelezione = true;
-      refreshCheck();
     }
+    startDrag(c, r, touched->touch, same);
     return false;
   }
-  for (auto& legal : legalMoves)
-    if (legal.compare(0, 4, candidate) == 0) {
-      moves.emplace_back(candidate, -1, -1, false, -1, 0);
-      primaSelezione = true;
-      return true;
-    }
-  if (auto castle = castlingByTouch(name)) {
-    moves.emplace_back(*castle, -1, -1, false, -1, 0);
+  if (auto move = moveOfSelectedTo(name)) {
+    moves.emplace_back(*move, -1, -1, false, -1, 0);
     primaSelezione = true;
     return true;
   }
   return false;
+}
+
+std::optional<std::string> uiGame::moveOfSelectedTo(const std::string& target) const {
+  const std::string candidate = firstCell + target;
+  for (auto& legal : legalMoves)
+    if (legal.compare(0, 4, candidate) == 0) return candidate;
+  return castlingByTouch(target);
+}
+
+void uiGame::startDrag(int col, int riga, const platform::Touch& touch, bool letGoOnItsSquare) {
+  dragLetsGo = letGoOnItsSquare;
+  if (auto* piece = pieceObject(boardIDs[col][riga])) pieceDrag.begin(*piece, touch);
+}
+
+// The dragged piece plays its move where it is dropped; anywhere else it goes back, and a drop
+// on its own square keeps it selected (or lets it go when it was selected before the press).
+bool uiGame::dropDraggedPiece() {
+  const auto step = pieceDrag.follow();
+  if (!step.released) return false;
+  const std::string target =
+      step.cancelled ? editor::kNoCell : editor::RaycastManager::cellIn(raycastManager->raycastResults(step.position));
+  const bool onBoard = target.size() == 2 && target[0] >= '0' && target[0] <= '7' && target[1] >= '0' && target[1] <= '7';
+  const std::string name = onBoard ? squareName(target[0] - '0', target[1] - '0') : std::string();
+  if (name.empty() || name == firstCell) {
+    pieceDrag.snapBack();
+    if (!name.empty() && dragLetsGo) clearSelection();
+    return false;
+  }
+  auto move = moveOfSelectedTo(name);
+  if (!move) {
+    pieceDrag.snapBack();
+    return false;
+  }
+  pieceDrag.drop();
+  moves.emplace_back(*move, -1, -1, false, -1, 0);
+  primaSelezione = true;
+  return true;
+}
+
+void uiGame::clearSelection() {
+  pieceDrag.snapBack();
+  if (primaSelezione) return;
+  primaSelezione = true;
+  refreshCheck();
 }
 
 // A legal castling of the selected king that a touch on `touched` plays: the king's own rook, or

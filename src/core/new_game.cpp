@@ -31,7 +31,7 @@ void uiGame::start() {
   for (auto& b : Bts)
     if (b) b->addListener([] { services::Sound::playSound(services::Sound::AudioClips::button); });
   if (gameServices().makeAnnunci && !annunci) annunci = gameServices().makeAnnunci(gameObject());
-  if (annunci) annunci->attach([this] { interstitialEnd(); }, bannerLoaded);
+  if (annunci) annunci->attach([this] { interstitialEnd(); }, bannerLoadedHandler);
   if (!raycastManager && canvas) raycastManager = editor::RaycastManager::CreateInstance(*this, *canvas, pawnsRects);
   if (!uci) uci = makeUci ? makeUci() : engine::Uci::create();
   if (!features::load) uci->init(false);
@@ -43,7 +43,10 @@ void uiGame::start() {
       features::wirelessGame = false;
     }
   }
-  setUpLocalMatch();
+  if (wirelessGame && gameServices().setupWirelessGame)
+    gameServices().setupWirelessGame(*this);
+  else
+    setUpLocalMatch();
 }
 
 void uiGame::setUpLocalMatch() {
@@ -59,6 +62,9 @@ void uiGame::setUpLocalMatch() {
 }
 
 void uiGame::startNewGame() {
+  // An editor still open (a clock ran out while editing) is closed with its edits dropped, so
+  // none of its images stays on the new board.
+  if (editMode) cancelEdit();
   mustDevicesBeSynch = true;
   ++matchNumber_;
   if (annunci) annunci->loadAds(ui2DMode, 0);
@@ -91,7 +97,9 @@ void uiGame::resumeMatch(const AllGameData& d) {
   promoteChoice = d.promoteChoice;
   boardButtonsChoice = d.boardButtonsChoice;
   settingsView = d.settingsView;
-  editMode = d.editMode;
+  // An editor open when the match was saved was never confirmed: the match resumes as it was,
+  // with the editor closed (it has no working copies to show).
+  editMode = false;
   checksToCheck = d.checksToCheck;
   matchFinished = d.matchFinished;
   matchDraw = d.matchDraw;

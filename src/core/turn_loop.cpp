@@ -1,4 +1,5 @@
 // The per-frame turn loop, the after-render step that builds the board, and hints.
+#include <algorithm>
 #include <cmath>
 
 #include "core/ui_game.h"
@@ -25,6 +26,9 @@ void uiGame::update() {
     showEngineNotice();
     startTask(clockTask());
   }
+  keyboardShortcuts();
+  // A piece held when the turn is no longer the holder's goes back to its square.
+  if (pieceDrag.active() && !waitingForTouch()) pieceDrag.snapBack();
   if (matchFinished || changingScreen || promoteChoice) return;
   if (checksToCheck) {
     checksToCheck = false;
@@ -64,7 +68,8 @@ void uiGame::update() {
   }
   if (isAskingConfirm) return;
   if (editMode) {
-    // The editor's touch and drag steps come with the position editor.
+    editorTouchStep();
+    if (raycastManager) raycastManager->editPawns();
     return;
   }
   if (isOpponentTurn())
@@ -82,6 +87,15 @@ void uiGame::opponentTurn() {
       return;
     }
     if (!wirelessGame->receivedMove) return;
+    // The peer is outside input: its move must be one of the legal moves here.
+    if (uci && uci->uciReady.load(std::memory_order_acquire)) {
+      const auto legal = uci->legalMoves(startpos, StringFromMoveInfo(moves));
+      if (std::find(legal.begin(), legal.end(), wirelessGame->receivedString) == legal.end()) {
+        wirelessGame->waitingMove = false;
+        wirelessGame->refusePeerMove(wirelessGame->receivedString);
+        return;
+      }
+    }
     moves.emplace_back(wirelessGame->receivedString, -1, -1, false, -1, 0);
     eseguiMossa(true);
     checksToCheck = true;

@@ -15,6 +15,7 @@
 #include "core/castling.h"
 #include "core/game_records.h"
 #include "core/game_services.h"
+#include "editor/piece_drag.h"
 #include "editor/raycast_manager.h"
 #include "platform/date_time.h"
 #include "platform/object.h"
@@ -71,6 +72,10 @@ class uiGame : public platform::Component {
 
   // ---- moves
   bool completeMove();
+  // Lets go of the selected piece (a right click, Escape, a key that changes the board).
+  void clearSelection();
+  // Desktop shortcuts of the screen's buttons, read each frame.
+  void keyboardShortcuts();
   void setFrame();
   void eseguiMossa(bool promote);
   virtual void promuovi(int ID1, int c2, int r2, char pw);  // slot 5
@@ -126,11 +131,20 @@ class uiGame : public platform::Component {
   void logMatch();
   AllGameData gameData() const;
 
-  // ---- the position editor's working copies (the editor fills them; yes to editClose commits)
+  // ---- the position editor (src/editor) and its working copies; yes to editClose commits them
+  void editButton();
+  // Shows the editor's controls (true) or the match's (false); closing ends every drag.
+  void switchMode(bool editing);
+  void cancelEdit();
+  void confirmEdit();
+  // Drops the dragged image `rect` of piece `type` on cell `ray`, unless checkKing refuses it.
+  void addPawn(const std::string& ray, const Ref<platform::Image>& rect, int type);
+  // True when a piece `type` dropped on [c, r] is refused: a king stands there, or it would
+  // attack the king of the side not to move.
+  bool checkKing(int c, int r, int type);
   Board boardEditMode{}, boardIDsEditMode{};
   std::vector<Ref<platform::Image>> imagesIDsEditMode;
   std::vector<bool> imagesEnabled;
-  std::function<void(bool)> switchMode;  // the editor opens (true) and closes (false)
   void commitEditedPosition();
 
   // ---- board state
@@ -195,6 +209,8 @@ class uiGame : public platform::Component {
   // ---- the collaborators this screen owns
   std::shared_ptr<engine::Uci> uci;
   std::unique_ptr<editor::RaycastManager> raycastManager;
+  editor::PieceDrag pieceDrag;
+  bool dragLetsGo = false;  // a drop on the dragged piece's own square lets go of it
   std::unique_ptr<Annunci> annunci;  // none without the device services
   std::shared_ptr<WirelessGame> wirelessGame;
   Ref<settings::GameOptions> gameOptions;  // the options panel; every highlight is on without one
@@ -228,8 +244,10 @@ class uiGame : public platform::Component {
   ObjectRef conferma, boardButtons, boardButtonsRect, settingsObject, settingsObjectRect;
   ObjectRef endCanvas, advancedForm, endNewGame, endUndo, waitTx, newGameBt, cancelRequest;
   ObjectRef eyeEnd, bottomAction, disconnection, engineNotice;
+  ObjectRef numbers, editBottom;                  // the captured counters; the editor's bar
+  std::vector<Ref<platform::Image>> shadowsPawns;  // under the palette icons while editing
   Ref<platform::LayoutElement> adsArea;
-  std::function<void()> bannerLoaded;  // prepared by the wake-up step on wide screens, else none
+  std::function<void()> bannerLoadedHandler;  // prepared by the wake-up step on wide screens, else none
   Ref<platform::Image> eyeImage;
   platform::Sprite eyeOn, eyeOff;
 
@@ -253,11 +271,17 @@ class uiGame : public platform::Component {
   // The castling a legal touch reaches from the selected king, if `touched` names one.
   std::optional<std::string> castlingByTouch(const std::string& touched) const;
   platform::GameObject* pieceObject(int id) const;
-  void setPieceShown(int id, bool shown);
+  // Hides or shows a piece by id outside the animation (en passant); the 3D screen has models.
+  virtual void setPieceShown(int id, bool shown);
   void reorder(int id);
   float cellSize() const;
   void applyPieceSize(platform::Image& img) const;
   void showEngineNotice();
+  // The editor's touch step: a first touch marks a piece, a second on it removes it.
+  void editorTouchStep();
+  void shapePalette(bool editing);
+  void followImageSet();
+  void dumpEditor(platform::DumpLines& out) const;
   // A touch began this frame outside the panel's rectangle.
   bool touchBeganOutside(const ObjectRef& rect) const;
   platform::Task clockTask();
@@ -265,6 +289,10 @@ class uiGame : public platform::Component {
   platform::Task redoDeletedMoves(int n);
   platform::Task stopEngineSearch();
   platform::Task relayoutTask();
+  // Moves by dragging: the selected piece follows its touch and plays where it is dropped.
+  std::optional<std::string> moveOfSelectedTo(const std::string& target) const;
+  void startDrag(int col, int riga, const platform::Touch& touch, bool letGoOnItsSquare);
+  bool dropDraggedPiece();
   void startAnimation(int ID1, int ID2, Pedina pedina, const std::string& move, bool timeDirection);
   // The interstitial before a new match or the menu; the screen goes on in interstitialEnd.
   void showInterstitial(Annunci::adType type);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/engine_seed.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "settings/features.h"
@@ -74,6 +75,7 @@ void Uci::startSequence(bool heavy) {
   unsigned threads = heavy ? std::max(1u, std::thread::hardware_concurrency() / 2) : 1u;
   setOption("Threads", std::to_string(threads));
   setOption("Skill Level", std::to_string(settings::features::skillLevelForLevel(settings::features::level)));
+  if (auto seed = engineSeed()) setOption("Seed", std::to_string(*seed));
   readyWait();
   uciCommand("ucinewgame");
   readyWait();

@@ -1,5 +1,6 @@
 // Hit tests: every raycast target under a screen point, front-most first. Inactive objects and
-// disabled graphics are skipped; canvases with a higher sorting order come first.
+// disabled graphics are skipped; canvases with a higher sorting order come first, and
+// world-space canvases (hit through the scene camera's ray) after every screen-space one.
 #pragma once
 
 #include <vector>

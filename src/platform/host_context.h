@@ -34,6 +34,7 @@ struct HostContext {
     int width = 1080, height = 1920;
     float dpi = 160;
     Orientation requested = Orientation::portrait;
+    int requests = 0;  // requests so far, so that the backend sees each one once
     bool neverSleep = false;
   };
   struct Input {

@@ -18,7 +18,7 @@
 namespace platform::prefs {
 namespace {
 
-using Value = std::variant<int32_t, float, int64_t>;
+using Value = std::variant<int32_t, float, int64_t, std::string>;
 
 // Far more than the game's few dozen keys ever need; a larger file is not ours.
 constexpr size_t largestFile = 1 << 20;
@@ -62,7 +62,8 @@ void setAsideDamaged(Store& s, const std::string& what) {
   log::warning(what + ": " + s.target.string() + "; kept as " + kept.string());
 }
 
-// An entry is {"i": int}, {"f": float} or {"l": 64-bit int}, within the range of its type.
+// An entry is {"i": int}, {"f": float}, {"l": 64-bit int}, within the range of its type, or
+// {"s": text}.
 std::optional<Value> readEntry(const nlohmann::json& entry) {
   if (!entry.is_object() || entry.size() != 1) return std::nullopt;
   if (auto l = entry.find("l"); l != entry.end()) {
@@ -78,6 +79,10 @@ std::optional<Value> readEntry(const nlohmann::json& entry) {
       auto v = i->get<int64_t>();
       if (v >= INT32_MIN && v <= INT32_MAX) return Value(static_cast<int32_t>(v));
     }
+    return std::nullopt;
+  }
+  if (auto t = entry.find("s"); t != entry.end()) {
+    if (t->is_string()) return Value(t->get<std::string>());
     return std::nullopt;
   }
   if (auto f = entry.find("f"); f != entry.end() && f->is_number()) {
@@ -162,6 +167,19 @@ float getFloat(const std::string& key, float defaultValue) {
   return defaultValue;
 }
 
+std::string getString(const std::string& key, const std::string& defaultValue) {
+  auto it = store().values.find(key);
+  if (it == store().values.end()) return defaultValue;
+  if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+  return defaultValue;
+}
+
+void setString(const std::string& key, const std::string& value) {
+  if (!acceptKey(key)) return;
+  store().values[key] = value;
+  store().dirty = true;
+}
+
 int64_t getInt64(const std::string& key, int64_t defaultValue) {
   auto it = store().values.find(key);
   if (it == store().values.end()) return defaultValue;
@@ -217,6 +235,7 @@ bool flush() {
   for (auto& [key, value] : s.values) {
     if (auto* i = std::get_if<int32_t>(&value)) json[key] = {{"i", *i}};
     else if (auto* l = std::get_if<int64_t>(&value)) json[key] = {{"l", *l}};
+    else if (auto* t = std::get_if<std::string>(&value)) json[key] = {{"s", *t}};
     else json[key] = {{"f", std::get<float>(value)}};
   }
   // Every key was checked on the way in, so the replacement never applies; it keeps a flush at

@@ -36,6 +36,10 @@ void deleteAll();
 int64_t getInt64(const std::string& key, int64_t defaultValue = 0);
 void setInt64(const std::string& key, int64_t value);
 
+// Texts, for settings such as the address the local network is searched on.
+std::string getString(const std::string& key, const std::string& defaultValue = {});
+void setString(const std::string& key, const std::string& value);
+
 // Booleans are stored as int 1/0; only a stored 1 reads as true.
 bool getBool(const std::string& key, bool defaultValue);
 void setBool(const std::string& key, bool value);

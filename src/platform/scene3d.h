@@ -18,8 +18,15 @@ class Camera : public Cloneable<Camera> {
   float nearPlane = 0.1f;
   float farPlane = 100.0f;
   Color clearColor = Color::rgba8(30, 30, 36);
-  // Width over height of the picture; 0: the screen's.
+  // Width over height of the picture; 0: the viewport's on the screen.
   float aspect = 0;
+  // The part of the screen the camera draws into, as shares of its width and height from the
+  // lower-left corner (the whole screen by default).
+  Rect viewport{0, 0, 1, 1};
+  // The viewport in pixels on the current screen.
+  Rect pixelViewport() const;
+  // A point in normalised device coordinates (-1..1 across the viewport) in screen pixels.
+  Vec2 ndcToScreen(Vec2 ndc) const;
   float effectiveAspect() const;
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix() const;

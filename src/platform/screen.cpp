@@ -14,7 +14,11 @@ int height() { return state().height; }
 Vec2 size() { return {static_cast<float>(state().width), static_cast<float>(state().height)}; }
 float dpi() { return state().dpi; }
 Orientation orientation() { return state().width > state().height ? Orientation::landscape : Orientation::portrait; }
-void requestOrientation(Orientation o) { state().requested = o; }
+void requestOrientation(Orientation o) {
+  state().requested = o;
+  ++state().requests;
+}
+int orientationRequests() { return state().requests; }
 Orientation requestedOrientation() { return state().requested; }
 void setNeverSleep(bool on) { state().neverSleep = on; }
 bool neverSleep() { return state().neverSleep; }

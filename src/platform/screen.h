@@ -12,9 +12,12 @@ int height();
 Vec2 size();
 float dpi();
 Orientation orientation();
-// Requests an orientation; the backend turns the window at the next frame.
+// Requests an orientation (a scene opening); the backend turns a desktop window at the next frame
+// only where the window's shape must change for it, once per request.
 void requestOrientation(Orientation o);
 Orientation requestedOrientation();
+// Counts the requests, so that the backend sees each one once.
+int orientationRequests();
 // true: the screen never sleeps while the game runs.
 void setNeverSleep(bool on);
 bool neverSleep();

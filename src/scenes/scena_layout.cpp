@@ -413,7 +413,7 @@ class Builder {
       shadow.setRaycastTarget(false);
       shadow.setEnabled(false);
       out_.shadowsPawns.push_back(slot.getComponentRef<Image>());
-      auto& pic = addChild(slot, "pawnIcon" + std::to_string(i));
+      auto& pic = addChild(slot, "palette" + std::to_string(i));
       inset(pic, {-10, 0}, {-10, -40});  // the relief pictures reach above their slots
       out_.pawnsRects[static_cast<size_t>(i)] = picture(pic, icon[static_cast<size_t>(i)]);
 
@@ -465,6 +465,9 @@ class Builder {
     options.showMovesToggle = toggle(panel, "showMovesToggle", "showMovesTx");
     options.showCheckToggle = toggle(panel, "showCheckToggle", "showCheckTx");
     options.showMovementsToggle = toggle(panel, "showMovementsToggle", "showMovementsTx");
+    // The board turn after each move exists on the 3D screen only, which shows this row.
+    options.rotateChessboardToggle = toggle(panel, "rotateChessboardToggle", "rotateChessboardTx");
+    options.rotateChessboardToggle->gameObject().setActive(false);
     out_.gameOptions = holder.getComponentRef<settings::GameOptions>();
     panel.setActive(false);
   }

@@ -23,7 +23,9 @@ void onClick(const Ref<platform::Button>& button, platform::Component& owner, st
   if (button) button->addListener(owner, std::move(handler));
 }
 
-void handObjects(core::uiGame& g, const ScenaLayout& l) {
+}  // namespace
+
+void handScenaObjects(core::uiGame& g, const ScenaLayout& l) {
   g.canvas = l.canvas;
   g.gridCells = l.gridCells ? l.gridCells->gameObject().ref() : Ref<platform::GameObject>();
   g.gridPawns = l.gridPawns;
@@ -89,12 +91,15 @@ void handObjects(core::uiGame& g, const ScenaLayout& l) {
   g.engineNotice = l.engineNotice;
   g.engineNoticeStr = l.engineNoticeStr;
   g.adsArea = l.adsArea;
+  g.numbers = l.numbers;
+  g.editBottom = l.editBottom;
+  g.shadowsPawns = l.shadowsPawns;
   g.Txs = l.Txs;
   g.Bts = l.Bts;
   g.compactLayout = [l] { applyCompactLayout(l); };
 }
 
-void bindHandlers(core::uiGame& g, const ScenaLayout& l) {
+void bindScenaHandlers(core::uiGame& g, const ScenaLayout& l) {
   onClick(l.quitButton, g, [&g] { g.quitButton(); });
   onClick(l.boardButton, g, [&g] { g.boardButton(); });
   onClick(l.settingsButton, g, [&g] { g.settingsButton(); });
@@ -112,6 +117,9 @@ void bindHandlers(core::uiGame& g, const ScenaLayout& l) {
   onClick(l.endQuitButton, g, [&g] { g.endQuitButton(); });
   onClick(l.eyeEnd, g, [&g] { g.changeEye(); });
   onClick(l.greatAdvanced, g, [&g] { g.greatAdvanced(); });
+  onClick(l.editButton, g, [&g] { g.editButton(); });
+  onClick(l.cancelEdit, g, [&g] { g.cancelEdit(); });
+  onClick(l.confirmEdit, g, [&g] { g.confirmEdit(); });
   for (const PromotionPanel* panel : {&l.promozione2D, &l.promozione3D}) {
     onClick(panel->promote_q, g, [&g] { g.promoteButton("q"); });
     onClick(panel->promote_r, g, [&g] { g.promoteButton("r"); });
@@ -121,13 +129,11 @@ void bindHandlers(core::uiGame& g, const ScenaLayout& l) {
   if (l.gameOptions) l.gameOptions->refreshCheck = [&g] { g.refreshCheck(); };
 }
 
-}  // namespace
-
 void buildScena(platform::Scene& scene) {
   ScenaLayout layout = buildScenaLayout(scene);
   auto& controller = layout.mainCamera->addComponent<core::uiGame>();
-  handObjects(controller, layout);
-  bindHandlers(controller, layout);
+  handScenaObjects(controller, layout);
+  bindScenaHandlers(controller, layout);
   scene.setController(controller);
 }
 

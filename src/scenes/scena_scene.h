@@ -3,7 +3,18 @@
 
 #include "platform/scene.h"
 
+namespace core {
+class uiGame;
+}
+
 namespace scenes {
+
+struct ScenaLayout;
+
+// What the 3D screen shares with this one: every object of the layout handed to the controller,
+// and each button bound to its handler.
+void handScenaObjects(core::uiGame& g, const ScenaLayout& l);
+void bindScenaHandlers(core::uiGame& g, const ScenaLayout& l);
 
 void buildScena(platform::Scene& scene);
 

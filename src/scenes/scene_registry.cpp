@@ -3,11 +3,14 @@
 #include "platform/backend.h"
 #include "platform/scene.h"
 #include "scenes/game_screen_services.h"
+#include "scenes/game_screen_link.h"
 #include "scenes/history_scene.h"
 #include "scenes/main_scene.h"
+#include "scenes/real_scene.h"
 #include "scenes/playing_settings_scene.h"
 #include "scenes/scena_scene.h"
 #include "scenes/settings_scene.h"
+#include "scenes/wireless_scenes.h"
 #include "view/art/relief_pieces.h"
 
 namespace scenes {
@@ -19,6 +22,10 @@ void registerAll() {
   platform::scenes::registerBuilder("playFriend", buildPlayFriend);
   platform::scenes::registerBuilder("history", buildHistory);
   platform::scenes::registerBuilder("scena", buildScena);
+  platform::scenes::registerBuilder("real", buildReal);
+  platform::scenes::registerBuilder("wireless", buildWireless);
+  platform::scenes::registerBuilder("connection", buildConnection);
+  installGameScreenLink();
   installGameScreenServices();
 }
 

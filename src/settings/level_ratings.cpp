@@ -10,8 +10,8 @@ namespace {
 // Measured with tools/ladder: each level's Elo from its matches against the next level, placed
 // so that Stockfish's own weakest setting (skill 0, how level 1 played before the library had
 // levels of its own, about 1350 on Stockfish's scale) is 1350; rounded to 50.
-constexpr std::array<int, 20> ratings{200,  350,  550,  650,  900,  1100, 1250, 1450, 1600, 1800,
-                                      1950, 2150, 2250, 2450, 2650, 2900, 3150, 3250, 3400, 3650};
+constexpr std::array<int, 20> ratings{250,  400,  500,  750,  950,  1150, 1350, 1500, 1600, 1850,
+                                      2000, 2100, 2300, 2450, 2600, 2750, 2900, 3050, 3200, 3400};
 
 }  // namespace
 

@@ -27,7 +27,7 @@ void uiGame::awake() {
     Vec2 screen = platform::screen::size();
     if (screen.y > 0 && screen.x / screen.y > 0.5625f) {
       adsArea->ignoreLayout = true;
-      bannerLoaded = [this] {
+      bannerLoadedHandler = [this] {
         if (adsArea) adsArea->ignoreLayout = false;
         platform::layout::markDirty();
         startTask(relayoutTask());
@@ -147,7 +147,7 @@ void uiGame::createUIElements(bool makeThreeDim, bool create) {
     if (img) applyPieceSize(*img);
   for (int i = 0; i < 10; ++i)
     if (pawnsRects[static_cast<size_t>(i)])
-      pawnsRects[static_cast<size_t>(i)]->setSprite(sprites[static_cast<size_t>(i < 5 ? 2 * i + 1 : 2 * (10 - i))]);
+      pawnsRects[static_cast<size_t>(i)]->setSprite(sprites[static_cast<size_t>(editor::paletteCode(i))]);
   if (pieces && pieces->childCount() > 0) {
     auto& first = pieces->child(0)->rect();
     first.setOffsetMin({0, makeThreeDim ? 30.0f : 60.0f});
@@ -238,6 +238,7 @@ void uiGame::changeViewButton(int view) {
 
 void uiGame::changeDimButton() {
   createUIElements(!threeDim, false);
+  if (editMode) followImageSet();
   platform::prefs::setInt("threeDim", threeDim ? 1 : 0);
 }
 

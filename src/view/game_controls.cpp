@@ -138,7 +138,13 @@ void uiGame::commitEditedPosition() {
   startingChessboard = board;
   aggiorna(true);
   checksToCheck = true;
-  if (switchMode) switchMode(false);
+  // A search of the old position (the engine's move or a hint) must never land on this one.
+  if (uci && uci->searchStarted.load(std::memory_order_acquire)) {
+    waitingHint = false;
+    if (hintBt) hintBt->setInteractable(true);
+    startTask(stopEngineSearch());
+  }
+  switchMode(false);
 }
 
 void uiGame::cancelButton() {

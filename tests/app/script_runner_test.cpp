@@ -97,7 +97,7 @@ expect active hiddenPanel 0
 expect active nowhere 0
 key escape
 expect key escape
-drag from to
+drag from "to"
 expect dragged 1
 wheel okBt -3
 expect wheel -3

@@ -349,11 +349,10 @@ TEST_F(Screen, ConfirmingAnEditedPositionRenumbersItsPiecesAndRestartsTheRules) 
     o.rect().setAnchoredPosition({p.col * w, p.riga * w});
     g.imagesIDsEditMode[static_cast<size_t>(p.editorId)] = o.getComponentRef<platform::Image>();
   }
-  bool closed = false;
-  g.switchMode = [&](bool open) { closed = !open; };
+  g.editMode = true;
   g.askConfirm(core::action::editClose);
   g.yesButton();
-  EXPECT_TRUE(closed);
+  EXPECT_FALSE(g.editMode);
   EXPECT_TRUE(g.isMatchAltered);
   EXPECT_EQ(g.imagesIDs.size(), 3u);
   EXPECT_EQ(g.boardIDs[0][0], 0);  // a1, then a2, then b1
@@ -368,6 +367,72 @@ TEST_F(Screen, ConfirmingAnEditedPositionRenumbersItsPiecesAndRestartsTheRules) 
   frames(1);
   EXPECT_EQ(g.gridPawns->childCount(), 3u);
   EXPECT_EQ(g.gridPawns->child(0), &g.imagesIDs[1]->gameObject());
+}
+
+}  // namespace
+
+namespace {
+
+class Keys : public GameFixture {
+ protected:
+  void press(std::initializer_list<const char*> keys) {
+    using platform::InputEvent;
+    for (const char* k : keys) platform::input::queue({InputEvent::Kind::keyDown, 0, {}, k});
+    frames(1);
+    for (const char* k : keys) platform::input::queue({InputEvent::Kind::keyUp, 0, {}, k});
+    frames(1);
+  }
+};
+
+TEST_F(Keys, ShortcutsReachTheButtonsHandlersWithTheirRefusals) {
+  platform::scenes::registerBuilder("main", [](platform::Scene&) {});
+  auto& g = openGame();
+  waitPlayable();
+  // Escape: lets go of a selected piece first, then asks to quit, then closes the question.
+  tapSquare("e2");
+  ASSERT_FALSE(g.primaSelezione);
+  press({"escape"});
+  EXPECT_TRUE(g.primaSelezione);
+  EXPECT_FALSE(g.isAskingConfirm);
+  press({"escape"});
+  EXPECT_TRUE(g.isAskingConfirm);
+  EXPECT_EQ(g.actionToConfirm, core::action::quit);
+  // With the question open, the other shortcuts are refused as the buttons are.
+  press({"f"});
+  EXPECT_TRUE(g.whiteView);
+  press({"escape"});
+  EXPECT_FALSE(g.isAskingConfirm);
+  EXPECT_FALSE(g.conferma->activeSelf());
+  // A right click lets go of a piece.
+  tapSquare("g1");
+  press({"mouse right"});
+  EXPECT_TRUE(g.primaSelezione);
+
+  play("e2e4");
+  play("e7e5");
+  press({"left ctrl", "z"});
+  settle();
+  EXPECT_EQ(g.moves.size(), 1u);
+  press({"right ctrl", "y"});
+  settle();
+  EXPECT_EQ(g.moves.size(), 2u);
+  press({"left ctrl", "z"});
+  settle();
+  press({"left ctrl", "left shift", "z"});
+  settle();
+  EXPECT_EQ(g.moves.size(), 2u) << "Ctrl+Shift+Z redoes";
+  press({"z"});
+  settle();
+  EXPECT_EQ(g.moves.size(), 2u) << "Z alone is no shortcut";
+
+  press({"f"});
+  EXPECT_FALSE(g.whiteView);
+  press({"f"});
+  EXPECT_TRUE(g.whiteView);
+  press({"h"});
+  EXPECT_TRUE(g.waitingHint || !g.shownHint.empty());
+  ASSERT_TRUE(runUntil([&] { return !g.waitingHint; }));
+  EXPECT_EQ(g.shownHint.size() >= 4, true);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // them, only touches that began count unless asked otherwise, and panels tell inside from outside.
 #include "editor/raycast_manager.h"
 
+#include "core/ui_game.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/canvas.h"
@@ -22,7 +24,10 @@ class RaycastManagerTest : public testing_support::HeadlessFixture {
     HeadlessFixture::SetUp();
     openScene([this](platform::Scene& scene, GameObject& canvas) {
       canvasObject = &canvas;
-      owner = &scene.createRoot("Main Camera").addComponent<OwnerStandIn>();
+      // The owner is a game controller that never wakes: only the hit tests run here.
+      auto& ownerObject = scene.createRoot("Main Camera");
+      ownerObject.setActive(false);
+      owner = &ownerObject.addComponent<core::uiGame>();
       // Two cells side by side, a piece image over the first (named like a cell, as piece ids
       // 10..31 are, but no hit target), a panel away from them and a palette icon in its slot.
       cell41 = &child(canvas, "41", {-100, 0});
@@ -33,7 +38,7 @@ class RaycastManagerTest : public testing_support::HeadlessFixture {
       panel = &child(canvas, "boardButtons", {0, 400}, {300, 200});
       panel->addComponent<platform::Image>();
       auto& slot = child(canvas, "pawnSlot0", {300, -400});
-      icons[0] = child(slot, "pawnIcon0").addComponent<platform::Image>().gameObject().getComponentRef<platform::Image>();
+      icons[0] = child(slot, "palette0").addComponent<platform::Image>().gameObject().getComponentRef<platform::Image>();
     });
     manager = editor::RaycastManager::CreateInstance(*owner, *canvasObject, icons);
   }
@@ -47,11 +52,10 @@ class RaycastManagerTest : public testing_support::HeadlessFixture {
     platform::input::queue({kind, finger, screenAt(fromCentre), {}});
   }
 
-  struct OwnerStandIn : platform::Component {};
   GameObject* canvasObject = nullptr;
   GameObject* cell41 = nullptr;
   GameObject* panel = nullptr;
-  OwnerStandIn* owner = nullptr;
+  core::uiGame* owner = nullptr;
   std::array<platform::Ref<platform::Image>, 10> icons;
   std::unique_ptr<editor::RaycastManager> manager;
 };

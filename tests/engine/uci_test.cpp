@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/engine_seed.h"
 #include "engine/fake_engine_library.h"
 #include "engine/uci.h"
 #include "platform/log.h"
@@ -71,6 +72,18 @@ TEST_F(UciTest, EveryInitStartsTheLibraryAgainWithItsOptions) {
   auto commands = fakeEngine().commandsCopy();
   EXPECT_EQ(std::count(commands.begin(), commands.end(), "setoption name UCI_Chess960 value true"), 2);
   EXPECT_EQ(std::count(commands.begin(), commands.end(), "setoption name Skill Level value 20"), 2);
+}
+
+TEST_F(UciTest, AGivenSeedFollowsTheSkillOption) {
+  features::level = 10;
+  setEngineSeed(42);
+  makeUci()->init(false);
+  ASSERT_TRUE(eventually([&] { return uci->uciReady.load(std::memory_order_acquire); }));
+  setEngineSeed(std::nullopt);
+  auto commands = fakeEngine().commandsCopy();
+  auto skill = std::find(commands.begin(), commands.end(), "setoption name Skill Level value 18");
+  ASSERT_NE(skill, commands.end());
+  EXPECT_EQ(*std::next(skill), "setoption name Seed value 42");
 }
 
 TEST(UciCommands, PositionCommandText) {

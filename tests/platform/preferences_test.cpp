@@ -48,12 +48,15 @@ TEST_F(Preferences, FlushedValuesComeBackExactlyAndNoTemporaryFileStays) {
   prefs::setInt("sysLang", -1);
   prefs::setInt("big", INT32_MIN);
   prefs::setFloat("minTime", 1.1f);
+  prefs::setString("linkTarget", "127.0.0.1");
   ASSERT_TRUE(prefs::flush());
   prefs::reset();
   prefs::open(file);
   EXPECT_EQ(prefs::getInt("sysLang", 0), -1);
   EXPECT_EQ(prefs::getInt("big", 0), INT32_MIN);
   EXPECT_EQ(prefs::getFloat("minTime", 0), 1.1f);
+  EXPECT_EQ(prefs::getString("linkTarget"), "127.0.0.1");
+  EXPECT_EQ(prefs::getString("minTime", "x"), "x");  // a float is not a text
   for (auto& entry : std::filesystem::directory_iterator(dir)) EXPECT_EQ(entry.path().filename(), "preferences.json");
 }
 

@@ -92,7 +92,10 @@ TEST(InputTranslation, MouseIsFingerZeroTouchesAreFurtherFingersKeysGoByName) {
     Want want;
   } cases[] = {
       {"motion with no button down", mouseMotion(5, 5), {true}},
-      {"right button", mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT), {true}},
+      {"right button: a key, not a touch", mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT),
+       {false, Kind::keyDown, 0, {11, 389}, "mouse right"}},
+      {"right button up", mouseButton(SDL_MOUSEBUTTONUP, 5, 5, SDL_BUTTON_RIGHT), {false, Kind::keyUp, 0, {11, 389}, "mouse right"}},
+      {"middle button", mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_MIDDLE), {true}},
       {"mouse made from a touch", mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), {true}},
       {"left button down", mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20), {false, Kind::fingerDown, 0, {21, 359}}},
       {"drag", mouseMotion(30, 20), {false, Kind::fingerMove, 0, {61, 359}}},

@@ -259,7 +259,7 @@ TEST(WindowRender, OffscreenPicturesHaveATransparentBackground) {
 
 }  // namespace
 
-TEST(WindowRender, APreparedSpriteIsMadeOnceBeforeItsFirstFrame) {
+TEST(WindowRender, APreparedSpriteIsMadeAfterTheFirstFrameAndOnlyOnce) {
   QV_OPEN_WINDOW(backend);
   Runtime runtime(*backend);
   int made = 0;
@@ -270,7 +270,9 @@ TEST(WindowRender, APreparedSpriteIsMadeOnceBeforeItsFirstFrame) {
   });
   backend->prepareSprite(counted);
   backend->prepareSprite(nullptr);
-  EXPECT_EQ(made, 1);
+  EXPECT_EQ(made, 0) << "nothing holds up the first frame";
+  qvtest::showScene(runtime, [&](Scene& scene) { qvtest::addCanvas(scene); });
+  EXPECT_EQ(made, 1) << "made in the time the first frames leave";
   qvtest::showScene(runtime, [&](Scene& scene) {
     addImage(qvtest::addCanvas(scene), "prepared", {50, 50}, {200, 200}, Color::white(), counted);
   });

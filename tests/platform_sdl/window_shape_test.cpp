@@ -138,6 +138,28 @@ TEST_F(WindowShape, ScenesTurnTheWindowWhichRemembersTheUsersSizePerOrientation)
   EXPECT_EQ(screenSize(), userPortrait);
 }
 
+TEST_F(WindowShape, APortraitSceneKeepsTheWideSizeTheUserGaveItsWindow) {
+  auto backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
+  if (!backend) GTEST_SKIP() << "no display for a window";
+  Runtime runtime(*backend);
+  ASSERT_TRUE(runtime.loadSceneNow("tall"));
+  runtime.frame();
+  for (const WindowSize wanted : {WindowSize{1280, 720}, WindowSize{700, 400}, WindowSize{540, 960}}) {
+    backend->resizeWindow(wanted.width, wanted.height);
+    ASSERT_TRUE(framesUntil(runtime, wanted));
+    // Well past the time a turn back would take.
+    for (int i = 0; i < 90; ++i) runtime.frame();
+    EXPECT_EQ(screenSize(), wanted) << "the user's size stands";
+    expectCanvasFillsTheWindow(*backend, "after the user's resize of a portrait scene");
+  }
+  // Opening another portrait scene in a wide window leaves it wide too.
+  backend->resizeWindow(1280, 720);
+  ASSERT_TRUE(framesUntil(runtime, WindowSize{1280, 720}));
+  ASSERT_TRUE(runtime.loadSceneNow("tall"));
+  for (int i = 0; i < 90; ++i) runtime.frame();
+  EXPECT_EQ(screenSize(), (WindowSize{1280, 720}));
+}
+
 TEST_F(WindowShape, ASizesFileIsCheckedBeforeUse) {
   struct Case {
     const char* what;

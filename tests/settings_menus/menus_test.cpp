@@ -19,12 +19,6 @@ namespace {
 
 using settings::features;
 
-bool logged(const std::string& part) {
-  for (const auto& line : platform::log::recentLines())
-    if (line.find(part) != std::string::npos) return true;
-  return false;
-}
-
 struct RecordingOpener : services::UrlOpener {
   void open(const std::string& url) override { opened.push_back(url); }
   std::vector<std::string> opened;
@@ -161,7 +155,9 @@ TEST_F(Menus, LoadWithoutASavedMatchSaysSoAndTheFirstStartAsksForTheBoardOnce) {
   EXPECT_EQ(platform::prefs::getInt("graphicChosen", 0), 1);
   EXPECT_EQ(platform::prefs::getInt("perspective", 0), 1);
   EXPECT_TRUE(features::perspective);
-  EXPECT_TRUE(logged("opening scena instead of real"));
+  // The 3D board opens the 3D screen.
+  frames(2);
+  EXPECT_EQ(platform::scenes::currentName(), "real");
 }
 
 TEST_F(Menus, EscapeGoesBackToMain) {
@@ -292,18 +288,14 @@ TEST_F(Menus, RatingAndPrivacyButtons) {
 TEST_F(Menus, MainButtonsOpenTheirScreens) {
   platform::prefs::setInt("consentAsked", 2);
   const std::pair<const char*, const char*> cases[] = {
-      {"toSettings", "settings"}, {"toPlayCpu", "playCpu"}, {"toPlayFriend", "playFriend"}, {"toHistory", "history"}};
+      {"toSettings", "settings"}, {"toPlayCpu", "playCpu"}, {"toPlayFriend", "playFriend"}, {"toHistory", "history"},
+      {"toWireless", "wireless"}};
   for (auto [button, scene] : cases) {
     open("main");
     tap(button);
     frames(1);
     EXPECT_EQ(platform::scenes::currentName(), scene) << button;
   }
-  open("main");
-  tap("toWireless");
-  EXPECT_EQ(dumpValue("wirelessNotice"), "1");
-  EXPECT_TRUE(logged("wireless menu is not part of this build"));
-  EXPECT_EQ(platform::scenes::currentName(), "main");
 }
 
 // Every shown button of every menu screen plays the button sound once per click.

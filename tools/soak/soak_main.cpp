@@ -1,9 +1,10 @@
-// quorvath-soak: plays random matches through the real game screen "scena", headless. The
-// holder taps random legal moves (and now and then a random cell, undo or redo), the engine
-// answers on small node budgets, Chess960 half the time; after every settled move the screen's
-// board model and its piece images are checked against the library's own replay of the moves.
+// quorvath-soak: plays random matches through the real game screen "scena" (or, with --real 1,
+// the 3D screen "real"), headless. The holder taps random legal moves (and now and then a random
+// cell, undo or redo), the engine answers on small node budgets, Chess960 half the time; after
+// every settled move the screen's board model and its piece images (or models) are checked
+// against the library's own replay of the moves.
 //
-//   quorvath-soak [--matches N] [--seed S] [--max-plies P]
+//   quorvath-soak [--matches N] [--seed S] [--max-plies P] [--real 0|1]
 // Exits 1 when any check failed.
 #include <unistd.h>
 
@@ -18,6 +19,8 @@
 #include <thread>
 
 #include "core/ui_game.h"
+#include "view/art/piece_meshes.h"
+#include "view/ui_game_3d.h"
 #include "engine/library/move_notation.h"
 #include "engine/library/position.h"
 #include "engine/uci.h"
@@ -28,6 +31,8 @@
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
+#include "platform/scene3d.h"
+#include "platform/world_canvas.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "scenes/scene_registry.h"
@@ -41,6 +46,7 @@ struct Options {
   int matches = 20;
   uint64_t seed = 1;
   int maxPlies = 160;
+  bool real = false;
 };
 
 struct Tally {
@@ -51,7 +57,8 @@ struct Tally {
 
 class Soak {
  public:
-  Soak(platform::Runtime& runtime, uint64_t seed) : runtime_(runtime), rng_(seed) {}
+  Soak(platform::Runtime& runtime, uint64_t seed, std::string scene)
+      : runtime_(runtime), rng_(seed), scene_(std::move(scene)) {}
 
   bool playMatch(Tally& tally, int maxPlies) {
     features::resetToInitialValues();
@@ -65,7 +72,7 @@ class Soak {
     features::level = 1 + static_cast<int>(rng_() % 4);
     tally.chess960 += features::chess960;
     tally.againstEngine += features::isCpuPlaying;
-    runtime_.loadSceneNow("scena");
+    runtime_.loadSceneNow(scene_);
     game_ = dynamic_cast<core::uiGame*>(runtime_.scene()->controller());
     if (!game_ || !runUntil([&] { return !game_->mustDevicesBeSynch && game_->alreadyReady; }, 20)) {
       report("the screen never became playable");
@@ -107,7 +114,8 @@ class Soak {
         ++tally.plies;
         if (move.size() == 5) {
           ++tally.promotions;
-          runUntil([&] { return !game_->changingScreen; }, 5);
+          // With two people and rotation on, the 3D screen stays locked while the panel waits.
+          runUntil([&] { return !game_->changingScreen || (game_->promozione3D && game_->promozione3D->activeSelf()); }, 5);
           frames(1);
           tap("promote_" + move.substr(4, 1));
         }
@@ -140,8 +148,9 @@ class Soak {
   void tap(const std::string& name) {
     auto* o = runtime_.find(name);
     if (!o || !o->activeInHierarchy()) return;
-    runtime_.ensureLayout();
-    auto at = o->rect().canvasCenter() * platform::Canvas::scaleFactor(platform::screen::size());
+    auto centre = platform::screenCentreOf(*o);  // world-space cells are projected
+    if (!centre) return;
+    const platform::Vec2 at = *centre;
     platform::input::queue({platform::InputEvent::Kind::fingerDown, 0, at, std::string()});
     frames(1);
     platform::input::queue({platform::InputEvent::Kind::fingerUp, 0, at, std::string()});
@@ -195,7 +204,8 @@ class Soak {
       report("side to move differs: " + pos->fen());
       ok = false;
     }
-    ok = checkImages() && ok;
+    auto* board3D = dynamic_cast<view::uiGame3D*>(game_);
+    ok = (board3D ? checkModels(*board3D) : checkImages()) && ok;
     if (!ok) std::cerr << "  moves: " << state() << "\n";
     return ok;
   }
@@ -240,8 +250,45 @@ class Soak {
     return ok;
   }
 
+  // Every piece's model on its square, of its kind and colour, shown; every other model hidden.
+  bool checkModels(view::uiGame3D& g) {
+    int shown = 0;
+    for (auto& m : g.pawns3D)
+      if (m && m->activeSelf()) ++shown;
+    int onBoard = 0;
+    bool ok = true;
+    for (int col = 0; col < 8; ++col)
+      for (int riga = 0; riga < 8; ++riga) {
+        const int code = g.board[col][riga];
+        const int id = g.boardIDs[col][riga];
+        if (code == 0) continue;
+        ++onBoard;
+        platform::GameObject* m = id >= 0 && static_cast<size_t>(id) < g.pawns3D.size() ? g.pawns3D[static_cast<size_t>(id)].get() : nullptr;
+        const auto* mesh = m ? firstMesh(*m) : nullptr;
+        const bool white = code % 2 == 1;
+        if (!m || !m->activeSelf() || glm::length(m->node().localPosition() - g.modelPosition(col, riga)) > 1e-4f || !mesh ||
+            mesh->mesh != view::art::pawnModels()[static_cast<size_t>((code - 1) / 2)] ||
+            view::materialOf(*m) != (white ? g.whiteMaterial : g.blackMaterial)) {
+          report("model " + std::to_string(id) + " is not the piece on " + core::squareName(col, riga));
+          ok = false;
+        }
+      }
+    if (shown != onBoard) {
+      report(std::to_string(shown) + " models shown for " + std::to_string(onBoard) + " pieces");
+      ok = false;
+    }
+    return ok;
+  }
+  static const platform::MeshRenderer* firstMesh(const platform::GameObject& o) {
+    if (auto* r = const_cast<platform::GameObject&>(o).getComponent<platform::MeshRenderer>()) return r;
+    for (auto& c : o.children())
+      if (auto* r = firstMesh(*c)) return r;
+    return nullptr;
+  }
+
   platform::Runtime& runtime_;
   std::mt19937_64 rng_;
+  std::string scene_;
   core::uiGame* game_ = nullptr;
 };
 
@@ -264,8 +311,9 @@ int main(int argc, char** argv) {
     if (a == "--matches") o.matches = static_cast<int>(v);
     else if (a == "--seed") o.seed = v;
     else if (a == "--max-plies") o.maxPlies = static_cast<int>(v);
+    else if (a == "--real") o.real = v != 0;
     else {
-      std::cerr << "usage: quorvath-soak [--matches N] [--seed S] [--max-plies P]\n";
+      std::cerr << "usage: quorvath-soak [--matches N] [--seed S] [--max-plies P] [--real 0|1]\n";
       return 2;
     }
   }
@@ -278,7 +326,7 @@ int main(int argc, char** argv) {
   scenes::registerAll();
   platform::headless::HeadlessBackend backend;
   platform::Runtime runtime(backend);
-  Soak soak(runtime, o.seed);
+  Soak soak(runtime, o.seed, o.real ? "real" : "scena");
   Tally tally;
   auto started = std::chrono::steady_clock::now();
   for (int i = 0; i < o.matches; ++i) {

@@ -73,6 +73,7 @@ void EngineSession::init() {
   searching_ = searchWaiting_ = false;
   waitingLines_.clear();
   answer_.reset();
+  ladder_.seedRandomly();
   startStockfish();
 }
 
@@ -207,6 +208,7 @@ void EngineSession::go(const GoLimits& limits) {
   limits_ = limits;
   searched_ = record_.current();
   searchedText_ = searchPositionText();
+  levelSearch_ = ladder_.plan(options_.skillLevel, limits, searched_);
   searchWaiting_ = stopWaitingSearch_ = false;
   if (searching_) supersedeRunningSearch();
   if (auto why = stockfishCannotTake(searched_)) return searchOwn(*why);
@@ -245,7 +247,11 @@ bool EngineSession::sendSearch() {
   // The movetime is at most a day (parseGo), so the deadline cannot overflow.
   auto limit = limits_.movetime > 0 ? std::chrono::milliseconds(limits_.movetime) + timedSearchSlack : openSearchLimit;
   deadline_ = Clock::now() + limit;
-  return process_->send(searchedText_) && process_->send(limits_.commandText());
+  process_->takeCandidateLines();
+  for (const std::string& option : stockfishStyleOptions(levelSearch_, options_.skillLevel))
+    if (!process_->send(option)) return false;
+  GoLimits sent = levelSearch_ ? levelSearch_->limits : limits_;
+  return process_->send(searchedText_) && process_->send(sent.commandText());
 }
 
 void EngineSession::searchOwn(const std::string& why) {
@@ -265,7 +271,9 @@ void EngineSession::acceptAnswer(const std::string& line) {
   generateLegal(searched_, legal);
   bool fits = line.starts_with("bestmove ") &&
               (move == "(none)" ? legal.size == 0 : parseMove(searched_, move).has_value());
-  if (fits) {
+  if (fits && levelSearch_ && move != "(none)") {
+    answer_ = ladder_.answer(*levelSearch_, process_->takeCandidateLines(), searched_, line);
+  } else if (fits) {
     answer_ = line;
   } else {
     searchOwn("Stockfish answered a move that is not legal here: " + line);
@@ -328,6 +336,7 @@ std::string EngineSession::setOption(std::string_view arguments) {
   }
   std::string name = lower(arguments.substr(5, valueAt - 5));
   std::string_view value = arguments.substr(valueAt + 7);
+  if (name == "seed") return setSeed(value);
   bool known = true, valid = true;
   if (name == "uci_chess960") {
     auto v = parseBool(value);
@@ -350,6 +359,18 @@ std::string EngineSession::setOption(std::string_view arguments) {
     return {};
   }
   if (process_) sendOptions();
+  return {};
+}
+
+// The library's own option: a fixed random stream for its levels, so that a game can be replayed.
+std::string EngineSession::setSeed(std::string_view value) {
+  uint64_t seed = 0;
+  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+  if (ec != std::errc() || end != value.data() + value.size()) {
+    libraryLog("bad value for option seed");
+    return {};
+  }
+  ladder_.seed(seed);
   return {};
 }
 

@@ -15,6 +15,7 @@
 
 #include "engine/library/game_record.h"
 #include "engine/library/go_command.h"
+#include "engine/library/skill_ladder.h"
 #include "engine/library/stockfish_process.h"
 
 namespace chess {
@@ -60,6 +61,7 @@ class EngineSession {
   void acceptAnswer(const std::string& line);
   void onDeadline();
   std::string setOption(std::string_view arguments);
+  std::string setSeed(std::string_view value);
   std::string stop();
   std::string legalMoves() const;
   std::string stateText() const;
@@ -88,6 +90,9 @@ class EngineSession {
   bool searchWaiting_ = false;
   bool stopWaitingSearch_ = false;  // a "stop" came for the waiting search
   std::optional<std::string> answer_;
+  // The library's own levels: set when the current search is one of them.
+  SkillLadder ladder_;
+  std::optional<LevelSearch> levelSearch_;
 };
 
 }  // namespace chess

@@ -70,6 +70,7 @@ GoLimits parseGo(std::string_view arguments) {
   if (refused && !limits.hasLimit()) {
     libraryLog("go: no usable limit left; searching " + std::to_string(fallbackNodes) + " nodes");
     limits.nodes = fallbackNodes;
+    limits.fallback = true;
   }
   return limits;
 }

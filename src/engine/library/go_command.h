@@ -14,6 +14,7 @@ struct GoLimits {
   int64_t depth = 0;
   int64_t wtime = 0, btime = 0, winc = 0, binc = 0, movestogo = 0;
   bool infinite = false;
+  bool fallback = false;  // the budget is the library's own, after the asked limits were refused
 
   // The "go" line to send on, rebuilt from the limits.
   std::string commandText() const;

@@ -169,9 +169,17 @@ std::optional<std::string> StockfishProcess::takeBestMove() {
   return std::exchange(bestMove_, std::nullopt);
 }
 
+std::vector<std::string> StockfishProcess::takeCandidateLines() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(candidateLines_, {});
+}
+
 void StockfishProcess::takeLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   std::lock_guard lock(mutex_);
+  // Bounded: a search repeats each candidate once per depth.
+  if (line.starts_with("info ") && line.find(" multipv ") != std::string_view::npos && candidateLines_.size() < 100000)
+    candidateLines_.emplace_back(line);
   if (line == "uciok") uciOk_ = true;
   if (line.starts_with("bestmove")) bestMove_ = std::string(line);
 }

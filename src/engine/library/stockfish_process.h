@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace chess {
 
@@ -35,6 +36,8 @@ class StockfishProcess {
   bool exited() const;
   // The last "bestmove" line since the previous take, if any.
   std::optional<std::string> takeBestMove();
+  // The "info ... multipv" lines since the previous take, oldest first.
+  std::vector<std::string> takeCandidateLines();
 
   pid_t pid() const { return pid_; }
 
@@ -49,6 +52,7 @@ class StockfishProcess {
   bool uciOk_ = false;
   bool exited_ = false;
   std::optional<std::string> bestMove_;
+  std::vector<std::string> candidateLines_;
   std::thread reader_;
 };
 

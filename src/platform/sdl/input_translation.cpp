@@ -53,6 +53,9 @@ std::optional<InputEvent> InputTranslator::translate(const SDL_Event& e) {
   using Kind = InputEvent::Kind;
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
+      // The right button is a key of its own: it never touches.
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT)
+        return InputEvent{Kind::keyDown, 0, fromWindow(e.button.x, e.button.y), "mouse right"};
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) return std::nullopt;
       mouseDown_ = true;
       lastMouse_ = fromWindow(e.button.x, e.button.y);
@@ -62,6 +65,8 @@ std::optional<InputEvent> InputTranslator::translate(const SDL_Event& e) {
       lastMouse_ = fromWindow(e.motion.x, e.motion.y);
       return InputEvent{Kind::fingerMove, 0, lastMouse_, {}};
     case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT)
+        return InputEvent{Kind::keyUp, 0, fromWindow(e.button.x, e.button.y), "mouse right"};
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return std::nullopt;
       mouseDown_ = false;
       lastMouse_ = fromWindow(e.button.x, e.button.y);

@@ -4,9 +4,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <type_traits>
 
+#include "platform/canvas.h"
 #include "platform/log.h"
 #include "platform/sdl/gl_program.h"
 #include "platform/widgets.h"
+#include "platform/world_canvas.h"
 
 namespace platform::sdl {
 namespace {
@@ -77,6 +79,24 @@ void setLight(Renderer3D::View& view, const Light* light) {
   view.ambient = l.ambient;
 }
 
+MeshHandle unitSquare() {
+  auto m = std::make_shared<Mesh>();
+  m->name = "world canvas square";
+  m->positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  m->normals.assign(4, Vec3(0, 0, 1));
+  m->indices = {0, 1, 2, 0, 2, 3};
+  return m;
+}
+
+// A canvas's 2D affine transform as a 3D one in the canvas plane.
+Mat4 planeMatrix(const Mat3& m) {
+  Mat4 out(1.0f);
+  out[0] = glm::vec4(m[0][0], m[0][1], 0, 0);
+  out[1] = glm::vec4(m[1][0], m[1][1], 0, 0);
+  out[3] = glm::vec4(m[2][0], m[2][1], 0, 1);
+  return out;
+}
+
 }  // namespace
 
 Renderer3D::~Renderer3D() {
@@ -88,8 +108,12 @@ Renderer3D::~Renderer3D() {
   if (program_) glDeleteProgram(program_);
 }
 
-bool Renderer3D::init() {
+// The program is built when the first mesh is drawn, not before the first frame: most screens
+// have none, and the software renderer takes long to compile it.
+bool Renderer3D::ensureProgram() {
+  if (program_ || programFailed_) return program_ != 0;
   program_ = buildProgram("mesh", kVertexShader, kFragmentShader);
+  programFailed_ = program_ == 0;
   if (!program_) return false;
   uModel_ = glGetUniformLocation(program_, "model");
   uViewProjection_ = glGetUniformLocation(program_, "viewProjection");
@@ -102,6 +126,7 @@ bool Renderer3D::init() {
   uShininess_ = glGetUniformLocation(program_, "shininess");
   uCamera_ = glGetUniformLocation(program_, "cameraPosition");
   uUnlit_ = glGetUniformLocation(program_, "unlit");
+  quad_ = unitSquare();
   return true;
 }
 
@@ -158,6 +183,7 @@ void Renderer3D::addMesh(GameObject& object, View& view) {
   item.specular = m.specular;
   item.shininess = m.shininess;
   item.unlit = m.unlit;
+  item.translucent = m.baseColor.a < 1;
   view.items.push_back(item);
 }
 
@@ -165,6 +191,33 @@ void Renderer3D::addItems(GameObject& object, View& view) {
   if (object.destroyed() || !object.activeSelf()) return;
   addMesh(object, view);
   for (auto& child : object.children()) addItems(*child, view);
+}
+
+void Renderer3D::addWorldImages(GameObject& object, const Mat4& unitsToWorld, View& view) {
+  if (object.destroyed() || !object.activeSelf()) return;
+  auto* image = activeComponent<Image>(object);
+  if (image && image->color().a > 0) {
+    const GpuMesh* g = upload(quad_);
+    const Rect r = object.rect().rect();
+    Item item;
+    item.vao = g->vao;
+    item.indexCount = g->indexCount;
+    item.meshSerial = g->serial;
+    item.model = unitsToWorld * planeMatrix(object.rect().localToCanvas()) *
+                 glm::scale(glm::translate(Mat4(1.0f), Vec3(r.x, r.y, 0)), Vec3(r.width, r.height, 1));
+    item.color = image->color();
+    item.unlit = true;
+    item.translucent = true;
+    view.items.push_back(item);
+  }
+  for (auto& child : object.children()) addWorldImages(*child, unitsToWorld, view);
+}
+
+void Renderer3D::addWorldCanvases(GameObject& root, View& view) {
+  CanvasList canvases;
+  findCanvases(root, canvases);
+  for (auto& [canvas, object] : canvases)
+    if (canvas->mode == Canvas::Mode::worldSpace) addWorldImages(*object, canvasUnitsToWorld(*object), view);
 }
 
 void Renderer3D::collect(GameObject& sceneRoot, GameObject& kept) {
@@ -176,11 +229,13 @@ void Renderer3D::collect(GameObject& sceneRoot, GameObject& kept) {
   current_.view = camera->viewMatrix();
   current_.projection = camera->projectionMatrix();
   current_.clearColor = camera->clearColor;
+  current_.viewport = camera->viewport;
   Light* light = findFirst<Light>(sceneRoot);
   if (!light) light = findFirst<Light>(kept);
   setLight(current_, light);
   addItems(sceneRoot, current_);
   addItems(kept, current_);
+  addWorldCanvases(sceneRoot, current_);
 }
 
 Renderer3D::View Renderer3D::collectUnder(GameObject& root, const Camera& camera, float aspect) {
@@ -217,7 +272,10 @@ void Renderer3D::draw(const View& view, int width, int height, float clearAlpha)
   glClearDepth(1.0);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (view.items.empty() || !program_) return;
+  if (view.items.empty() || !ensureProgram()) return;
+  const auto fw = static_cast<float>(width), fh = static_cast<float>(height);
+  glViewport(static_cast<GLint>(view.viewport.x * fw), static_cast<GLint>(view.viewport.y * fh),
+             static_cast<GLsizei>(view.viewport.width * fw), static_cast<GLsizei>(view.viewport.height * fh));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -232,7 +290,23 @@ void Renderer3D::draw(const View& view, int width, int height, float clearAlpha)
   glUniform3f(uLightColor_, view.lightColor.r, view.lightColor.g, view.lightColor.b);
   glUniform1f(uAmbient_, view.ambient);
   glUniform3f(uCamera_, camera.x, camera.y, camera.z);
+  drawItems(view, false);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  drawItems(view, true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glViewport(0, 0, width, height);
+}
+
+void Renderer3D::drawItems(const View& view, bool translucent) {
   for (const Item& item : view.items) {
+    if (item.translucent != translucent) continue;
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, &item.model[0][0]);
     glUniformMatrix3fv(uNormal_, 1, GL_FALSE, &normal[0][0]);
@@ -243,9 +317,6 @@ void Renderer3D::draw(const View& view, int width, int height, float clearAlpha)
     glBindVertexArray(item.vao);
     glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, nullptr);
   }
-  glBindVertexArray(0);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
 }
 
 void Renderer3D::drawCurrent(int width, int height) {

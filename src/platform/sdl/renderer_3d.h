@@ -1,5 +1,7 @@
 // The perspective pass: meshes with a lit material (one directional light, Blinn-Phong), seen by
-// one camera, depth tested. Drawn before the canvases. Also renders subtrees for sprites.
+// one camera, depth tested, into the camera's viewport. Plain-colour images of world-space
+// canvases are drawn on their planes after the meshes, blended. Drawn before the screen-space
+// canvases. Also renders subtrees for sprites.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -24,10 +26,12 @@ class Renderer3D {
     Color color;
     float specular = 0, shininess = 1;
     bool unlit = false;
+    bool translucent = false;  // drawn after the opaque items, blended, without depth writes
     bool operator==(const Item&) const = default;
   };
   struct View {
     bool active = false;  // a camera was found
+    Rect viewport{0, 0, 1, 1};  // shares of the target, lower-left origin
     Mat4 view{1.0f}, projection{1.0f};
     Color clearColor = Color::black();
     Vec3 lightDirection{0, -1, 0};
@@ -41,7 +45,8 @@ class Renderer3D {
   ~Renderer3D();
   Renderer3D(const Renderer3D&) = delete;
   Renderer3D& operator=(const Renderer3D&) = delete;
-  bool init();
+  // Builds the mesh program now (the window builds it on the first mesh drawn).
+  bool ensureProgram();
 
   // The open scene as its first active camera sees it (aspect from the screen).
   void collect(GameObject& sceneRoot, GameObject& kept);
@@ -66,13 +71,19 @@ class Renderer3D {
   const GpuMesh* upload(const MeshHandle& mesh);
   void addMesh(GameObject& object, View& view);
   void addItems(GameObject& object, View& view);
+  // The plain-colour images of world-space canvases, as translucent quads on their planes.
+  void addWorldCanvases(GameObject& root, View& view);
+  void addWorldImages(GameObject& object, const Mat4& unitsToWorld, View& view);
+  void drawItems(const View& view, bool translucent);
 
   GLuint program_ = 0;
+  bool programFailed_ = false;
   GLint uModel_ = -1, uViewProjection_ = -1, uNormal_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1,
         uAmbient_ = -1, uSpecular_ = -1, uShininess_ = -1, uCamera_ = -1, uUnlit_ = -1;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   View current_, drawn_;
   uint64_t nextSerial_ = 1;
+  MeshHandle quad_;  // the unit square of world-space canvas images
 };
 
 }  // namespace platform::sdl

@@ -20,6 +20,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The screensaver runs as the desktop has it; only a screen that must stay awake turns it off.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log::error(std::string("No display for the window: ") + SDL_GetError());
     return nullptr;
@@ -96,14 +98,30 @@ WindowSize Window::rememberedSize(Orientation o) const {
   return it == remembered_.end() ? WindowSize{} : it->second;
 }
 
+void Window::sceneWants(Orientation wanted) {
+  const WindowSize now = size();
+  const Orientation shape = shapeOf(now.width, now.height);
+  if (shape == wanted) return;
+  if (wanted == Orientation::landscape) {
+    turnedForLandscape_ = true;
+  } else {
+    if (!turnedForLandscape_) return;
+    turnedForLandscape_ = false;
+  }
+  turnTries_ = 0;
+  turnTo(wanted);
+}
+
+void Window::keepTurning() {
+  if (!turning_) return;
+  const WindowSize now = size();
+  if (shapeOf(now.width, now.height) == turningTo_ || ++turnFrames_ < 30) return;
+  turning_ = false;
+  if (++turnTries_ < 3) turnTo(turningTo_);
+}
+
 void Window::turnTo(Orientation wanted) {
   const WindowSize now = size();
-  if (shapeOf(now.width, now.height) == wanted) {
-    turning_ = false;
-    return;
-  }
-  // The window system answers a resize a little later; ask again only if it never does.
-  if (turning_ && ++turnFrames_ < 30) return;
   WindowSize target = rememberedSize(wanted);
   if (target.width <= 0) target = {now.height, now.width};
   if (shapeOf(target.width, target.height) != wanted) {
@@ -120,6 +138,7 @@ void Window::turnTo(Orientation wanted) {
   }
   SDL_SetWindowSize(window_, target.width, target.height);
   turning_ = true;
+  turningTo_ = wanted;
   turnFrames_ = 0;
 }
 

@@ -30,8 +30,12 @@ class Window {
   WindowSize drawableSize() const;  // pixels
   bool vsync() const { return vsync_; }
 
-  // Turns the window when its shape does not match; the size of the shape left is remembered.
-  void turnTo(Orientation orientation);
+  // A scene that opens asks for its orientation. The user's window stands: only a landscape
+  // scene in a portrait window turns it, and a portrait scene turns back only a window that a
+  // landscape scene turned. The size of the shape left is remembered.
+  void sceneWants(Orientation orientation);
+  // Asks again, a few times, when the window system has not answered a turn.
+  void keepTurning();
   // Records a size the window took (the user's resize or our turn) for its shape.
   void noteResize(int width, int height);
   // The size remembered for an orientation (zero when none yet).
@@ -48,9 +52,14 @@ class Window {
   bool vsync_ = false;
   std::filesystem::path sizesFile_;
   WindowSizes remembered_, loaded_;
+  void turnTo(Orientation orientation);
+
   // A turn asked of the window system and not yet seen in the window size.
   bool turning_ = false;
-  int turnFrames_ = 0;
+  Orientation turningTo_ = Orientation::portrait;
+  int turnFrames_ = 0, turnTries_ = 0;
+  // The window is landscape because a landscape scene turned it.
+  bool turnedForLandscape_ = false;
 };
 
 }  // namespace platform::sdl

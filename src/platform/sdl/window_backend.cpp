@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
+#include <deque>
 #include <thread>
 #include <vector>
 
@@ -31,6 +33,8 @@ namespace {
 // Every this many frames, textures of labels not drawn since, and of sprites and meshes that no
 // longer exist, are let go.
 constexpr int64_t kUnusedFrames = 600;
+// A frame's share of the time for pictures made ahead of their first use.
+constexpr std::chrono::milliseconds kPrepareBudget{6};
 
 class SdlWindowBackend final : public WindowBackend {
  public:
@@ -47,14 +51,21 @@ class SdlWindowBackend final : public WindowBackend {
 
   ~SdlWindowBackend() override {
     layout::setTextMeasurer(nullptr);
+    if (screensaverOff_ && screensaverWasOn_) SDL_EnableScreenSaver();
     if (soundPool_) soundPool_->release();
   }
 
-  bool init() { return text_.ok() && renderer2d_.init() && renderer3d_.init(); }
+  // Only what the first frame needs: the 3D program waits for the first mesh.
+  bool init() { return text_.ok() && renderer2d_.init(); }
 
   void beginFrame() override {
     frameSeconds_ = pacer_.beginFrame();
-    window_->turnTo(screen::requestedOrientation());
+    if (const int requests = screen::orientationRequests(); requests != orientationRequests_) {
+      orientationRequests_ = requests;
+      window_->sceneWants(screen::requestedOrientation());
+    }
+    window_->keepTurning();
+    applyScreenSleep();
     SDL_Event e;
     std::vector<InputEvent> cancelled;
     while (SDL_PollEvent(&e)) {
@@ -108,10 +119,15 @@ class SdlWindowBackend final : public WindowBackend {
     }
   }
 
+  // Pictures asked for ahead of time are made after the first frame, in the time left over by
+  // each frame, so that the window shows at once.
   void prepareSprite(const Sprite& sprite) override {
-    if (sprite) sprites_.sprite(sprite);
+    if (sprite) toPrepare_.push_back(sprite);
   }
-  void endFrame() override { pacer_.waitForNextFrame(); }
+  void endFrame() override {
+    prepareSomeSprites();
+    pacer_.waitForNextFrame();
+  }
   bool quitRequested() const override { return quit_; }
 
   int takeFocusChange() override {
@@ -165,6 +181,29 @@ class SdlWindowBackend final : public WindowBackend {
       screen::setDpi(dpi * static_cast<float>(d.width) / static_cast<float>(std::max(1, w.width)));
   }
 
+  void prepareSomeSprites() {
+    if (stats_.framesDrawn == 0 || toPrepare_.empty()) return;
+    const auto until = std::chrono::steady_clock::now() + kPrepareBudget;
+    do {
+      sprites_.sprite(toPrepare_.front());
+      toPrepare_.pop_front();
+    } while (!toPrepare_.empty() && std::chrono::steady_clock::now() < until);
+  }
+
+  // The screen-sleep setting: the screensaver stays off while a screen asks the screen never to
+  // sleep, and comes back as it was when that screen closes.
+  void applyScreenSleep() {
+    const bool off = screen::neverSleep();
+    if (off == screensaverOff_) return;
+    if (off) {
+      screensaverWasOn_ = SDL_IsScreenSaverEnabled() == SDL_TRUE;
+      SDL_DisableScreenSaver();
+    } else if (screensaverWasOn_) {
+      SDL_EnableScreenSaver();
+    }
+    screensaverOff_ = off;
+  }
+
   void drawFrame(WindowSize size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer3d_.drawCurrent(size.width, size.height);
@@ -181,10 +220,13 @@ class SdlWindowBackend final : public WindowBackend {
   FramePacer pacer_;
   InputTranslator input_;
   std::shared_ptr<SdlSoundPool> soundPool_;
+  std::deque<Sprite> toPrepare_;
   double frameSeconds_ = 1.0 / 60.0;
   bool quit_ = false;
   bool redraw_ = true;
   int focus_ = 0;
+  int orientationRequests_ = 0;
+  bool screensaverOff_ = false, screensaverWasOn_ = false;
   RenderStats stats_;
 };
 

@@ -19,7 +19,6 @@ using ::settings::Lang;
 
 constexpr int kAdvancedOffset = 10;
 constexpr int kUnlockAbove = 9;
-// Until the 3D board is part of the game, its scene is the 2D one.
 const std::string kScene2D = "scena", kScene3D = "real";
 
 void setAlpha(platform::Image* image, float alpha) {
@@ -163,11 +162,6 @@ void playingSettings::graphicChoice(bool perspective) {
   }
   if (advancedUnlocked()) features::level += key::readInt(key::advancedMode) * kAdvancedOffset;
   caricaV = false;
-  if (perspective && !platform::scenes::exists(kScene3D)) {
-    platform::log::info("The 3D board is not part of the game yet: opening " + kScene2D + " instead of " + kScene3D);
-    platform::scenes::load(kScene2D);
-    return;
-  }
   platform::scenes::load(perspective ? kScene3D : kScene2D);
 }
 

@@ -1,0 +1,230 @@
+#include "link/wireless_game.h"
+
+#include "link/match_messages.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "settings/features.h"
+
+namespace devicelink {
+namespace {
+
+using settings::features;
+
+bool wifi() { return features::wifiGame; }
+
+}  // namespace
+
+void WirelessGame::write(const std::vector<uint8_t>& data) {
+  if (wifi()) writeWifi(&data);
+  else writeBluetooth(&data);
+}
+
+std::vector<uint8_t> WirelessGame::read() { return wifi() ? readWifi() : readBluetooth(); }
+
+void WirelessGame::waitForData(size_t n, std::function<void(const std::vector<uint8_t>&)> action) {
+  startTask(keepReading(n, std::move(action)));
+}
+
+platform::Task WirelessGame::keepReading(size_t n, std::function<void(const std::vector<uint8_t>&)> action) {
+  BlockAssembler block(n);
+  while (!block.complete()) {
+    block.add(read());
+    co_await platform::nextFrame();
+  }
+  action(block.block());
+}
+
+void WirelessGame::waitForSettings(std::function<void(const ReceivedSettings&)> arrived) {
+  waitForData(kSettingsBlockSize, [this, arrived = std::move(arrived)](const std::vector<uint8_t>& bytes) {
+    auto settings = decodeSettingsBlock(std::span<const uint8_t, kSettingsBlockSize>(bytes.data(), kSettingsBlockSize),
+                                        features::timingSets.size());
+    if (!settings) {
+      peerBroke("a settings block out of range");
+      return;
+    }
+    sendMoveString(std::string(wire::kGameSettingsReceived));
+    arrived(*settings);
+  });
+}
+
+void WirelessGame::waitMove() {
+  waitingMove = true;
+  receivedMove = false;
+  if (!earlyMoves_.empty()) {
+    receivedString = earlyMoves_.front();
+    earlyMoves_.pop_front();
+    receivedMove = true;
+  }
+}
+
+void WirelessGame::sendMoveString(const std::string& move) {
+  if (wifi()) BluetoothAndWifi::sendMessage(move);
+  else sendMessageBluetooth(move);
+}
+
+void WirelessGame::newGameRequest(int action, bool endGame, bool willing) {
+  newGameRequest(action == 1 ? startNewWirelessMatch : std::function<void()>{}, endGame, willing);
+}
+
+void WirelessGame::update() {
+  if (waitingMove && !receivedMove && !earlyMoves_.empty()) waitMove();
+}
+
+void WirelessGame::newGameRequest(std::function<void()> action, bool endGame, bool willing) {
+  if (willing && !action) platform::log::error("(willing && (action == null))");
+  newGameUser = willing;
+  playersAgree = std::move(action);
+  sendMoveString(endGame ? std::string(wire::kRequestNewGame) : wire::newGameText(willing));
+  agreeIfBothWilling();
+}
+
+void WirelessGame::agreeIfBothWilling() {
+  if (!newGameOpponent || !newGameUser) return;
+  newGameOpponent = false;
+  newGameUser = false;
+  if (playersAgree) playersAgree();
+}
+
+void WirelessGame::disconnect() {
+  linkUp_ = false;
+  if (wifi()) terminate();
+  else terminateBluetooth();
+}
+
+void WirelessGame::disconnectionRead() {
+  disconnect();
+  platform::scenes::load("main");
+}
+
+void WirelessGame::onEveryMessage(const std::string& message) {
+  using namespace wire;
+  if (message == kGameSettingsReceived) {
+    gameSettingsReceived = true;
+  } else if (message == kChess960Received) {
+    chess960Received = true;
+  } else if (message.starts_with(kChess960Prefix)) {
+    backRank(message.substr(kChess960Prefix.size()));
+  } else if (message == kRequestNewGame) {
+    newGameOpponent = true;
+    agreeIfBothWilling();
+  } else if (message.starts_with(kNewGamePrefix)) {
+    newGameOpponent = message.ends_with("True");
+    agreeIfBothWilling();
+  } else if (message == kReset) {
+  } else if (message.starts_with(kNewTimePrefix)) {
+    clockNotice(message);
+  } else if (message.starts_with(kNoTimeEndPrefix)) {
+    if (noTimeEnd) noTimeEnd(timeOutIsWhite(message));
+  } else {
+    moveArrived(message);
+  }
+}
+
+void WirelessGame::clockNotice(const std::string& message) {
+  auto notice = wire::parseClockNotice(message);
+  if (!notice) {
+    platform::log::warning("Clock notice ignored, it does not parse: " + message.substr(0, 100));
+    return;
+  }
+  if (controller)
+    controller->setClocksFromHost(platform::TimeSpan::fromTicks(notice->blackTicks),
+                                  platform::TimeSpan::fromTicks(notice->whiteTicks),
+                                  platform::DateTime::fromTicks(notice->startOfTurnTicks));
+}
+
+// A back rank that arrives while none is awaited is ignored (the host sends it again).
+void WirelessGame::backRank(const std::string& letters) {
+  auto arrived = std::move(pwArrived);
+  pwArrived = nullptr;
+  if (!arrived) return;
+  if (!wire::parseBackRank(letters)) {
+    peerBroke("a back rank a match cannot start from: " + letters.substr(0, 20));
+    return;
+  }
+  arrived(letters);
+}
+
+void WirelessGame::moveArrived(const std::string& move) {
+  if (!wire::isMoveText(move)) {
+    peerBroke("a text that is neither a message of the match nor a move: " + move.substr(0, 40));
+    return;
+  }
+  if (waitingMove && !receivedMove) {
+    receivedMove = true;
+    receivedString = move;
+  } else {
+    earlyMoves_.push_back(move);
+  }
+}
+
+void WirelessGame::peerBroke(const std::string& why) {
+  platform::log::error("The peer sent " + why + "; the link is closed");
+  disconnect();
+  linkLost();
+}
+
+void WirelessGame::linkLost() {
+  linkUp_ = false;
+  if (controller) controller->stopForDisconnection();
+  if (auto* notice = disconnection.get()) notice->setActive(true);
+}
+
+void WirelessGame::onDisconnectBluetooth() {
+  BluetoothAndWifi::onDisconnectBluetooth();
+  linkLost();
+}
+
+void WirelessGame::onMessageBluetooth(const std::string& message) {
+  onEveryMessage(message.ends_with('\n') ? message.substr(0, message.size() - 1) : message);
+}
+
+void WirelessGame::onServiceDisconnected() {
+  BluetoothAndWifi::onServiceDisconnected();
+  linkLost();
+}
+
+void WirelessGame::communicationDisconnected() {
+  BluetoothAndWifi::communicationDisconnected();
+  linkLost();
+}
+
+void WirelessGame::onMessage(const std::string& message) { onEveryMessage(message); }
+
+platform::Task settingsSendTask(platform::Ref<WirelessGame> link, SettingsBlock block, std::function<void()> startNewGame) {
+  const std::vector<uint8_t> bytes(block.begin(), block.end());
+  for (;;) {
+    if (!link) co_return;
+    link->write(bytes);
+    const auto sent = platform::clock::now();
+    while (platform::clock::now() - sent < platform::TimeSpan::fromMilliseconds(1400)) {
+      if (!link) co_return;
+      if (link->gameSettingsReceived) {
+        startNewGame();
+        co_return;
+      }
+      co_await platform::nextFrame();
+    }
+  }
+}
+
+platform::Task backRankSendTask(platform::Ref<WirelessGame> link, std::string letters, std::function<void()> fine) {
+  if (!link) co_return;
+  link->chess960Received = false;
+  for (;;) {
+    if (!link) co_return;
+    const std::string message = wire::backRankText(letters);
+    link->sendMoveString(message);
+    platform::log::info(message);
+    const auto sent = platform::clock::now();
+    while (platform::clock::now() - sent < platform::TimeSpan::fromMilliseconds(500)) {
+      if (!link) co_return;
+      if (link->chess960Received) {
+        fine();
+        co_return;
+      }
+      co_await platform::nextFrame();
+    }
+  }
+}
+
+}  // namespace devicelink

@@ -1,0 +1,12 @@
+// The two-computer screens: the wireless menu "wireless" and the connection screen
+// "connection", each laid out and handed to its controller on "Main Camera".
+#pragma once
+
+#include "platform/scene.h"
+
+namespace scenes {
+
+void buildWireless(platform::Scene& scene);
+void buildConnection(platform::Scene& scene);
+
+}  // namespace scenes

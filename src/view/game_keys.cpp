@@ -1,0 +1,44 @@
+// Desktop shortcuts: each reaches the handler of the button it stands for, with its refusals.
+#include "core/ui_game.h"
+#include "platform/input.h"
+
+namespace core {
+
+namespace {
+
+bool held(const char* left, const char* right) {
+  return platform::input::getKey(left) || platform::input::getKey(right);
+}
+
+}  // namespace
+
+void uiGame::keyboardShortcuts() {
+  using platform::input::getKeyDown;
+  const bool ctrl = held("left ctrl", "right ctrl");
+  const bool shift = held("left shift", "right shift");
+  if (getKeyDown("mouse right")) clearSelection();
+  // Escape is the phone's back key: it closes the dialog, else lets go of a piece, else asks to quit.
+  if (getKeyDown("escape")) {
+    if (isAskingConfirm)
+      cancelButton();
+    else if (!primaSelezione || pieceDrag.active())
+      clearSelection();
+    else
+      quitButton();
+  }
+  const bool undo = ctrl && !shift && getKeyDown("z");
+  const bool redo = ctrl && (getKeyDown("y") || (shift && getKeyDown("z")));
+  if (undo || redo) {
+    pieceDrag.snapBack();
+    if (undo) undoButton();
+    else redoButton();
+  }
+  if (ctrl) return;
+  if (getKeyDown("h")) hintButton();
+  if (getKeyDown("f") && !buttonsNotActive()) {
+    pieceDrag.snapBack();
+    changeViewButton(-1);
+  }
+}
+
+}  // namespace core

@@ -1,0 +1,44 @@
+// Collects what the plug-ins post on the message bus, waiting a bounded time for an event.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/message_bus.h"
+
+namespace link_test {
+
+class BusWatch {
+ public:
+  // Waits up to `limit` for an event of that operation to the object; takes it off the list.
+  std::optional<platform::messages::Message> waitFor(const std::string& object, const std::string& operation,
+                                                     std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      for (auto& m : platform::messages::takeAll()) seen_.push_back(std::move(m));
+      for (auto it = seen_.begin(); it != seen_.end(); ++it) {
+        if (it->objectName == object && it->operation == operation) {
+          auto m = *it;
+          seen_.erase(it);
+          return m;
+        }
+      }
+      if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  // Everything seen so far, in order.
+  std::vector<std::string> operations() {
+    for (auto& m : platform::messages::takeAll()) seen_.push_back(std::move(m));
+    std::vector<std::string> out;
+    for (auto& m : seen_) out.push_back(m.objectName + "." + m.operation);
+    return out;
+  }
+
+ private:
+  std::vector<platform::messages::Message> seen_;
+};
+
+}  // namespace link_test
