@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -105,10 +106,13 @@ TEST_F(RealWindow, TheModelOfE2StandsOnCell41InBothViews) {
 TEST_F(RealWindow, AnUnchangedSceneIsNotDrawnAgainAndATurnIsDrawnEveryStep) {
   for (int i = 0; i < 3; ++i) runtime->frame();
   const auto before = backend->stats();
+  const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 10; ++i) runtime->frame();
   const auto idle = backend->stats();
-  // The match clock's label may change once in these frames; nothing else does.
-  EXPECT_LE(idle.framesDrawn - before.framesDrawn, 1);
+  // The match clock's label changes once a second of real time (more than one second when the
+  // machine is slow); nothing else does.
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_LE(idle.framesDrawn - before.framesDrawn, 1 + seconds.count());
   g->changeViewButton(-1);
   for (int i = 0; i < 4; ++i) runtime->frame();
   EXPECT_GT(backend->stats().framesDrawn, idle.framesDrawn);
