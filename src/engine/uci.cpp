@@ -32,8 +32,9 @@ constexpr const char* noBestMoveError = "La risposta al commando 'go' non contie
 // The library keeps one position for the whole process, and "legalmove" and "go" act on the last
 // one it was given. Every native call of every bridge takes this lock, and a "position" keeps it
 // until the command that acts on it has been sent, so no other thread (nor the worker of an older
-// screen's bridge) can slip its own position in between. Every native call returns promptly, so
-// the lock is never held for a search; it is never held across a sleep.
+// screen's bridge) can slip its own position in between. Every native call returns promptly (the
+// longest is a "go" that runs the library's own small search, which holds the library itself
+// anyway), so the lock is never held for a Stockfish search, nor across a sleep.
 std::mutex& libraryMutex() {
   static std::mutex mutex;
   return mutex;
