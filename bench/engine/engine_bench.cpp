@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "engine/engine_library.h"
 #include "engine/library/movegen.h"
@@ -58,6 +59,42 @@ void positionReplayedAndLegalMove(benchmark::State& state) {
   }
 }
 BENCHMARK(positionReplayedAndLegalMove);
+
+// "go" runs the library's own search inside the call when Stockfish cannot take the position
+// (here a pawn on the first rank), capped at 20000 nodes: the longest a "go" keeps the library,
+// and so the longest a main-thread legalMoves can wait for a search worker's pair.
+void goOfAPositionStockfishCannotTake(benchmark::State& state) {
+  const auto& library = engine::chessEngineLibrary();
+  char reply[1000];
+  for (auto _ : state) {
+    library.uciCommand("position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNP w kq - 0 1\n", reply, sizeof reply);
+    library.bestMove(0, nullptr, 0);
+    library.uciCommand("go nodes 20000", reply, sizeof reply);
+    benchmark::DoNotOptimize(reply);
+  }
+}
+BENCHMARK(goOfAPositionStockfishCannotTake)->Unit(benchmark::kMillisecond);
+
+// The same pair for a position Stockfish takes: "go" only writes to Stockfish. Each search is
+// stopped and its answer awaited outside the timing, so that every "go" finds Stockfish idle.
+void goOfAStockfishPosition(benchmark::State& state) {
+  const auto& library = engine::chessEngineLibrary();
+  char reply[1000];
+  library.uciInit();
+  while (library.uciCommand("isready", reply, sizeof reply), std::string(reply) != "readyok")
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (auto _ : state) {
+    library.uciCommand(middleGame, reply, sizeof reply);
+    library.bestMove(0, nullptr, 0);
+    library.uciCommand("go nodes 20000", reply, sizeof reply);
+    state.PauseTiming();
+    library.uciCommand("stop", reply, sizeof reply);
+    char answer[100];
+    while (library.bestMove(1, answer, sizeof answer) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(goOfAStockfishPosition)->Unit(benchmark::kMicrosecond);
 
 void perft5(benchmark::State& state) {
   uint64_t nodes = 0;

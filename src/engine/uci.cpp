@@ -29,6 +29,17 @@ constexpr auto readyPoll = 10ms;
 constexpr auto answerPoll = 40ms;
 constexpr const char* noBestMoveError = "La risposta al commando 'go' non contiene la stringa 'bestmove'";
 
+// The library keeps one position for the whole process, and "legalmove" and "go" act on the last
+// one it was given. Every native call of every bridge takes this lock, and a "position" keeps it
+// until the command that acts on it has been sent, so no other thread (nor the worker of an older
+// screen's bridge) can slip its own position in between. Every native call returns promptly (the
+// longest is a "go" that runs the library's own small search, which holds the library itself
+// anyway), so the lock is never held for a Stockfish search, nor across a sleep.
+std::mutex& libraryMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 Timing withDefaults(Timing timing) {
   if (!timing.sleep) timing.sleep = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };
   if (!timing.now) timing.now = [] { return std::chrono::steady_clock::now(); };
@@ -68,7 +79,10 @@ void Uci::init(bool heavy) {
 
 // Start worker.
 void Uci::startSequence(bool heavy) {
-  library_.uciInit();
+  {
+    std::lock_guard lock(libraryMutex());
+    library_.uciInit();
+  }
   uciCommand("uci");
   setOption("UCI_Chess960", settings::features::chess960 ? "true" : "false");
   setOption("Ponder", "false");
@@ -103,14 +117,22 @@ void Uci::setPosition(const std::string& startpos, const std::vector<std::string
   uciCommand(positionCommand(startpos, moves));
 }
 
-std::vector<std::string> Uci::legalMoves(const std::string& startpos, const std::vector<std::string>& moves) {
-  setPosition(startpos, moves);
-  std::string reply = uciCommand("legalmove");
+// The position and "legalmove" go out under one lock: the list is of this position, whatever a
+// search worker sends meanwhile.
+std::string Uci::legalMoveReply(const std::string& startpos, const std::vector<std::string>& moves) {
+  std::lock_guard lock(libraryMutex());
+  callLibrary(positionCommand(startpos, moves), commandBufferLength);
+  std::string reply = callLibrary("legalmove", commandBufferLength);
   for (int length = commandBufferLength;
        reply.size() + longestMoveText > size_t(length - 1) && length < largestLegalMoveBuffer;) {
     length *= legalMoveBufferGrowth;
     reply = callLibrary("legalmove", length);
   }
+  return reply;
+}
+
+std::vector<std::string> Uci::legalMoves(const std::string& startpos, const std::vector<std::string>& moves) {
+  const std::string reply = legalMoveReply(startpos, moves);
   // Every move ends with a space; whatever follows the last space is dropped.
   std::vector<std::string> result;
   size_t start = 0;
@@ -139,7 +161,9 @@ double boundedWaitTime(double milliseconds) {
 
 void Uci::search(const std::string& startpos, const std::vector<std::string>& moves, int nodes, int time) {
   searchStarted.store(true, std::memory_order_release);
-  setPosition(startpos, moves);
+  // The worker sends the position together with "go": sent from here, a legalMoves of the main
+  // thread could replace it before the worker's "go" and the search would run on that position.
+  std::string position = positionCommand(startpos, moves);
   using settings::features;
   float seconds = features::minTime + float(platform::random::value()) * (features::maxTime - features::minTime);
   GoCommandParameters parameters{goCommandText(nodes, time), boundedWaitTime(double(seconds) * 1000.0)};
@@ -147,20 +171,28 @@ void Uci::search(const std::string& startpos, const std::vector<std::string>& mo
     platform::log::error(library_.error);
     return;
   }
-  startWorker([this, parameters] { goCommand(parameters); });
+  startWorker([this, position = std::move(position), parameters] { goCommand(position, parameters); });
 }
 
-// Search worker: sends "go", then polls every 40 ms until the answer is there and at least
-// waitTime has passed since the command.
-void Uci::goCommand(const GoCommandParameters& parameters) {
-  library_.bestMove(0, nullptr, 0);
-  uciCommand(parameters.command);
+// Search worker: sends the position and "go" under one lock, then polls every 40 ms until the
+// answer is there and at least waitTime has passed since the command.
+void Uci::goCommand(const std::string& position, const GoCommandParameters& parameters) {
+  {
+    std::lock_guard lock(libraryMutex());
+    callLibrary(position, commandBufferLength);
+    library_.bestMove(0, nullptr, 0);
+    callLibrary(parameters.command, commandBufferLength);
+  }
   const auto t0 = timing_.now();
   const auto minimum = std::chrono::duration<double, std::milli>(parameters.waitTime);
   std::string message;
   for (;;) {
     char buffer[answerBufferLength] = {};
-    int found = library_.bestMove(1, buffer, answerBufferLength);
+    int found = 0;
+    {
+      std::lock_guard lock(libraryMutex());
+      found = library_.bestMove(1, buffer, answerBufferLength);
+    }
     buffer[answerBufferLength - 1] = '\0';
     if (found != 0 && timing_.now() - t0 >= minimum) {
       message = buffer;
@@ -194,7 +226,10 @@ std::string Uci::bestMoveStr() const {
   return bestMoveStr_;
 }
 
-std::string Uci::uciCommand(const std::string& command) { return callLibrary(command, commandBufferLength); }
+std::string Uci::uciCommand(const std::string& command) {
+  std::lock_guard lock(libraryMutex());
+  return callLibrary(command, commandBufferLength);
+}
 
 std::string Uci::callLibrary(const std::string& command, int length) {
   if (!library_.loaded()) return {};

@@ -47,12 +47,16 @@ class Uci : public std::enable_shared_from_this<Uci> {
   // Starts the engine on a start worker and returns at once. `heavy` asks for one search thread
   // per two cores instead of one; the game screen passes false.
   void init(bool heavy);
-  // Each sends its command and returns when the library has answered (promptly).
+  // Each sends its command and returns when the library has answered (promptly). Any of them
+  // may first wait for the calls another thread is making: at most a search worker's position
+  // and "go", which returns at once, or after the library's own small search when Stockfish
+  // cannot take the position.
   void setOption(const std::string& name, const std::string& value);
   void setPosition(const std::string& startpos, const std::vector<std::string>& moves);
   std::vector<std::string> legalMoves(const std::string& startpos, const std::vector<std::string>& moves);
   // Starts a search on a search worker and returns at once; nodes and time (ms) below 1 are
-  // left out of the "go" command.
+  // left out of the "go" command. The worker sends the position right before its "go", and no
+  // other position reaches the library in between.
   void search(const std::string& startpos, const std::vector<std::string>& moves, int nodes, int time);
   std::string uciCommand(const std::string& command);
 
@@ -80,11 +84,12 @@ class Uci : public std::enable_shared_from_this<Uci> {
   Uci(EngineLibrary library, Timing timing);
   void startSequence(bool heavy);
   void readyWait();
-  void goCommand(const GoCommandParameters& parameters);
+  void goCommand(const std::string& position, const GoCommandParameters& parameters);
+  std::string legalMoveReply(const std::string& startpos, const std::vector<std::string>& moves);
   void publishBestMove(std::string message);
   void startWorker(std::function<void()> work);
   std::string stateReply();
-  // One command with a reply buffer of `length` characters.
+  // One command with a reply buffer of `length` characters; the caller holds the library lock.
   std::string callLibrary(const std::string& command, int length);
 
   EngineLibrary library_;

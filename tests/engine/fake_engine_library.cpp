@@ -6,6 +6,15 @@
 namespace engine::fakes {
 namespace {
 
+void announce(const std::string& call) {
+  std::function<void(const std::string&)> hook;
+  {
+    std::lock_guard lock(fakeEngine().mutex);
+    hook = fakeEngine().beforeCall;
+  }
+  if (hook) hook(call);
+}
+
 void copyOut(const std::string& text, char* str, int len) {
   if (!str || len <= 0) return;
   size_t n = std::min(text.size(), size_t(len - 1));
@@ -14,11 +23,13 @@ void copyOut(const std::string& text, char* str, int len) {
 }
 
 void fakeInit() {
+  announce("init");
   std::lock_guard lock(fakeEngine().mutex);
   fakeEngine().calls.push_back("init");
 }
 
 void fakeCommand(const char* command, char* str, int len) {
+  announce(std::string("command ") + command);
   FakeEngine& fake = fakeEngine();
   std::function<std::string(const std::string&)> reply;
   {
@@ -33,6 +44,7 @@ void fakeCommand(const char* command, char* str, int len) {
 }
 
 int fakeBestMove(int action, char* str, int len) {
+  announce("bestMove " + std::to_string(action));
   FakeEngine& fake = fakeEngine();
   std::function<std::string()> answer;
   {
@@ -56,6 +68,7 @@ void FakeEngine::reset() {
   calls.clear();
   reply = nullptr;
   answer = nullptr;
+  beforeCall = nullptr;
 }
 
 std::vector<std::string> FakeEngine::commandsCopy() {

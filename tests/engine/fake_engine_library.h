@@ -21,6 +21,8 @@ struct FakeEngine {
   std::function<std::string(const std::string&)> reply;
   // The final line, or empty while there is none.
   std::function<std::string()> answer;
+  // Runs on the calling thread before every call is recorded, with its entry in `calls`.
+  std::function<void(const std::string&)> beforeCall;
 
   void reset();
   std::vector<std::string> commandsCopy();

@@ -150,8 +150,10 @@ class FakeStockfish : public ::testing::Test {
     ASSERT_TRUE(library.loaded()) << library.error;
   }
   void TearDown() override {
-    library.uciInit();  // ends the script
+    // Ends the script. The library starts a fresh engine at once, so the variable goes first: a
+    // fresh script would write into the folder while it is being removed.
     unsetenv("QUORVATH_ENGINE");
+    library.uciInit();
     std::filesystem::remove_all(folder);
   }
   std::string command(const std::string& line) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <thread>
 
 #include "engine/engine_seed.h"
 #include "engine/fake_engine_library.h"
@@ -225,6 +227,88 @@ TEST_F(UciTest, AnswerWithoutBestmoveEndsTheWorkerWithTheErrorText) {
   EXPECT_TRUE(platform::log::contains("La risposta al commando 'go' non contiene la stringa 'bestmove'"));
   EXPECT_FALSE(uci->bestMoveFound.load());
   EXPECT_TRUE(uci->searchStarted.load());
+}
+
+// Keeps one position, as the library does: "legalmove" answers the last move of that position,
+// and every "go" is written down with the position it would search.
+struct OnePositionEngine {
+  std::mutex mutex;
+  std::string position;
+  std::vector<std::string> searched;  // "<go line> on <position line>"
+
+  OnePositionEngine() {
+    fakeEngine().reply = [this](const std::string& command) {
+      std::lock_guard lock(mutex);
+      if (command.starts_with("position ")) position = command;
+      if (command.starts_with("go")) searched.push_back(command + " on " + position);
+      if (command != "legalmove" || position.empty()) return std::string();
+      std::string line = position.substr(0, position.size() - 1);  // without the line feed
+      return line.substr(line.rfind(' ') + 1) + " ";
+    };
+    fakeEngine().answer = [] { return std::string("bestmove g1f3"); };
+  }
+  std::vector<std::string> searchedCopy() {
+    std::lock_guard lock(mutex);
+    return searched;
+  }
+};
+
+// The main thread asks for legal moves once the worker has come to its "bestMove 0", right before
+// its "go"; the worker is held there until that legalMoves has returned, or for 300 ms when the
+// legalMoves rightly waits for the worker. The legalMoves' position must not become the search's,
+// also when it comes from the bridge of the next game screen while the old screen's worker is
+// still starting.
+TEST_F(UciTest, SearchRunsOnItsOwnPositionWhateverTheMainThreadAsksBeforeItsGo) {
+  for (bool sameBridge : {true, false}) {
+    fakeEngine().reset();
+    OnePositionEngine engine;
+    const auto mainThread = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool workerAtGo = false, legalMovesDone = false;
+    fakeEngine().beforeCall = [&](const std::string& call) {
+      if (call != "bestMove 0" || std::this_thread::get_id() == mainThread) return;
+      std::unique_lock lock(mutex);
+      workerAtGo = true;
+      changed.notify_all();
+      changed.wait_for(lock, 300ms, [&] { return legalMovesDone; });
+    };
+    uci = Uci::create(fakeLibrary(), time.timing());
+    auto asking = sameBridge ? uci : Uci::create(fakeLibrary(), time.timing());
+    uci->search("startpos", {"e2e4"}, 6, 0);
+    {
+      std::unique_lock lock(mutex);
+      ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return workerAtGo; }));
+    }
+    EXPECT_THAT(asking->legalMoves("startpos", {"d2d4"}), ElementsAre("d2d4")) << sameBridge;
+    {
+      std::lock_guard lock(mutex);
+      legalMovesDone = true;
+    }
+    changed.notify_all();
+    ASSERT_TRUE(eventually([&] { return uci->runningWorkers() == 0; }));
+    EXPECT_TRUE(uci->bestMoveFound.load());
+    EXPECT_THAT(engine.searchedCopy(), ElementsAre("go nodes 6 on position startpos moves e2e4\n")) << sameBridge;
+  }
+}
+
+// Searches and legal-move lists from the main thread while earlier workers still send: every
+// "go" searches its own position and every list is of the position asked about.
+TEST_F(UciTest, PairsOfMainThreadAndWorkersNeverInterleave) {
+  OnePositionEngine engine;
+  makeUci();
+  constexpr int rounds = 200;
+  for (int i = 1; i <= rounds; ++i) {
+    uci->search("startpos", {"s" + std::to_string(i)}, i, 0);
+    ASSERT_THAT(uci->legalMoves("startpos", {"l" + std::to_string(i)}), ElementsAre("l" + std::to_string(i)));
+  }
+  ASSERT_TRUE(eventually([&] { return uci->runningWorkers() == 0; }));
+  auto searched = engine.searchedCopy();
+  ASSERT_EQ(searched.size(), size_t(rounds));
+  for (const std::string& line : searched) {
+    std::string nodes = line.substr(std::string("go nodes ").size(), line.find(" on ") - 9);
+    EXPECT_EQ(line, "go nodes " + nodes + " on position startpos moves s" + nodes + "\n");
+  }
 }
 
 TEST_F(UciTest, WorkerKeepsTheBridgeAliveUntilItEnds) {
