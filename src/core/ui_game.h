@@ -296,6 +296,10 @@ class uiGame : public platform::Component {
   GameOptionsFlags options() const;
 
   std::vector<int> lastAnimationSteps_;  // step counts of the animations run (tests)
+  // The piece let go by the drag that played the coming move, and where: its animation glides on
+  // from there instead of jumping back to the origin square.
+  platform::Ref<platform::GameObject> droppedPiece_;
+  platform::Vec2 droppedAt_{0, 0};
   int syncedVariantMatch_ = -1;
   int matchNumber_ = 0;
   std::string startBody_;  // FEN body of the position just placed, for fine()
