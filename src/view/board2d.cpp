@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/runtime.h"
+#include "platform/layout_dirty.h"
 #include "platform/scene.h"
 #include "platform/screen.h"
 #include "platform/frame_time.h"
@@ -21,9 +22,25 @@ using settings::Lang;
 void uiGame::awake() {
   threeDim = platform::prefs::getInt("threeDim", 1) == 1;
   // The banner area is handed back to the layout when a banner loads.
-  if (ui2DMode && adsArea) {
-    Vec2 screen = platform::screen::size();
-    if (screen.y > 0 && screen.x / screen.y > 0.5625f) adsArea->ignoreLayout = true;
+  if (ui2DMode && adsArea && screenAspect() > kBannerAspect) adsArea->ignoreLayout = true;
+}
+
+float screenAspect() {
+  const Vec2 screen = platform::screen::size();
+  return screen.y > 0 ? screen.x / screen.y : 1.0f;
+}
+
+// A resize of the window across either aspect switches its rule, both ways; the opening size
+// applied them already (the compact layout only when above its aspect).
+void uiGame::followScreenAspect() {
+  if (!ui2DMode) return;
+  const float aspect = screenAspect();
+  const bool compact = aspect > kCompactAspect;
+  if (compactLayout && compactShown_.value_or(false) != compact) compactLayout(compact);
+  compactShown_ = compact;
+  if (adsArea && !bannerLoaded_ && adsArea->ignoreLayout != (aspect > kBannerAspect)) {
+    adsArea->ignoreLayout = aspect > kBannerAspect;
+    platform::layout::markDirty();
   }
 }
 
