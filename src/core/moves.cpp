@@ -59,6 +59,7 @@ std::optional<std::string> uiGame::moveOfSelectedTo(const std::string& target) c
 
 void uiGame::startDrag(int col, int riga, const platform::Touch& touch, bool letGoOnItsSquare) {
   dragLetsGo = letGoOnItsSquare;
+  droppedPiece_ = {};
   if (auto* piece = pieceObject(boardIDs[col][riga])) pieceDrag.begin(*piece, touch);
 }
 
@@ -80,6 +81,10 @@ bool uiGame::dropDraggedPiece() {
   if (!move) {
     pieceDrag.snapBack();
     return false;
+  }
+  if (platform::GameObject* piece = pieceDrag.piece()) {
+    droppedPiece_ = piece->ref();
+    droppedAt_ = piece->rect().anchoredPosition();
   }
   pieceDrag.drop();
   moves.emplace_back(*move, -1, -1, false, -1, 0);

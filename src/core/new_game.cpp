@@ -20,8 +20,7 @@ using settings::Lang;
 
 void uiGame::start() {
   platform::screen::setNeverSleep(true);
-  const auto screen = platform::screen::size();
-  if (ui2DMode && compactLayout && screen.y > 0 && screen.x / screen.y > 0.6f) compactLayout();
+  followScreenAspect();
   std::vector<platform::Label*> labels;
   for (auto& t : Txs)
     if (t) labels.push_back(t.get());

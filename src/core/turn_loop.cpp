@@ -15,6 +15,7 @@ bool uiGame::isTwoDevice() const { return features::wirelessGame; }
 bool uiGame::isOpponentTurn() const { return extraFeatures.isCpuPlaying && extraFeatures.cpuColor == player; }
 
 void uiGame::update() {
+  followScreenAspect();
   if (mustDevicesBeSynch) return;
   if (!uci || !uci->uciReady.load(std::memory_order_acquire)) {
     showEngineNotice();

@@ -214,8 +214,9 @@ class uiGame : public platform::Component {
   std::unique_ptr<Annunci> annunci;  // none without the device services
   std::shared_ptr<WirelessGame> wirelessGame;
   Ref<settings::GameOptions> gameOptions;  // the options panel; every highlight is on without one
-  // The scene's compact layout for wide screens, run by the start-up routine.
-  std::function<void()> compactLayout;
+  // The scene's compact layout for wide screens switched on (true) or back off (false): set by
+  // the start-up routine and again whenever the window's aspect crosses kCompactAspect.
+  std::function<void(bool compact)> compactLayout;
   // How the engine bridge is made (tests put a fake library behind it).
   std::function<std::shared_ptr<engine::Uci>()> makeUci;
 
@@ -299,7 +300,16 @@ class uiGame : public platform::Component {
   void continueAfterInterstitial(Annunci::adType type);
   GameOptionsFlags options() const;
 
+  // The width rules follow the window: the compact layout as last set, and whether a banner has
+  // loaded (its area then stays in the layout at any width).
+  void followScreenAspect();
+  std::optional<bool> compactShown_;
+  bool bannerLoaded_ = false;
   std::vector<int> lastAnimationSteps_;  // step counts of the animations run (tests)
+  // The piece let go by the drag that played the coming move, and where: its animation glides on
+  // from there instead of jumping back to the origin square.
+  platform::Ref<platform::GameObject> droppedPiece_;
+  platform::Vec2 droppedAt_{0, 0};
   int syncedVariantMatch_ = -1;
   int matchNumber_ = 0;
   std::string startBody_;  // FEN body of the position just placed, for fine()
@@ -320,6 +330,12 @@ std::string clockText(platform::TimeSpan span);
 // Steps of a move animation over `cells` cells: cells^(1/1.3) * 1.5 rounded half to even, + 3.
 int animationStepCount(double cells);
 // One animation step in scaled seconds.
+// Above these aspects (width / height) of the 2D screen the compact layout applies, and the
+// banner area leaves the layout until a banner loads.
+inline constexpr float kCompactAspect = 0.6f;
+inline constexpr float kBannerAspect = 0.5625f;
+// The screen's width / height (1 before the screen has a size).
+float screenAspect();
 inline constexpr double kAnimationStep = 0.033333335;
 inline constexpr double kPromotionPause = 0.14;
 inline constexpr double kCaptureVisibleDistance = 0.95;

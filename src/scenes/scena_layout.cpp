@@ -138,6 +138,16 @@ class Builder {
     out_.promozione2D = buildPromotionPanel(overlays, "promozione2D", false);
     out_.promozione3D = buildPromotionPanel(overlays, "promozione3D", true);
     buildConfirmation(overlays);
+    keepBuiltHeights();
+  }
+
+  void keepBuiltHeights() {
+    std::vector<Ref<LayoutElement>> changed = out_.bottomActionLayout;
+    changed.insert(changed.end(), out_.editBottomLayout.begin(), out_.editBottomLayout.end());
+    changed.push_back(out_.viewLayout);
+    changed.push_back(out_.adsArea);
+    for (auto& e : changed)
+      if (e) out_.builtHeights.push_back({e, e->minHeight, e->preferredHeight});
   }
 
  private:
@@ -596,6 +606,18 @@ void applyCompactLayout(const ScenaLayout& layout) {
     layout.adsArea->preferredHeight = kCompactBannerHeight;
     layout.adsArea->minHeight = kCompactBannerHeight;
   }
+  platform::layout::markDirty();
+}
+
+void setCompactLayout(const ScenaLayout& layout, bool compact) {
+  if (compact) return applyCompactLayout(layout);
+  if (layout.pieces) layout.pieces->setActive(true);
+  if (layout.timeInfo) layout.timeInfo->setActive(true);
+  for (const auto& built : layout.builtHeights)
+    if (built.element) {
+      built.element->minHeight = built.minHeight;
+      built.element->preferredHeight = built.preferredHeight;
+    }
   platform::layout::markDirty();
 }
 

@@ -86,6 +86,12 @@ struct ScenaLayout {
   Ref<platform::Button> quitButton, boardButton, settingsButton, undoButton, redoButton, hintBt;
   std::vector<Ref<platform::LayoutElement>> bottomActionLayout;  // its elements, for the compact layout
   float minHeightBottAct = 0;                                     // their height in the compact layout
+  // The heights the compact layout changes, as built, so a wider window can be undone.
+  struct BuiltHeight {
+    Ref<platform::LayoutElement> element;
+    float minHeight, preferredHeight;
+  };
+  std::vector<BuiltHeight> builtHeights;
 
   // The view row: image-set button (caption and picture) and board-turn button (caption).
   Ref<platform::LayoutElement> viewLayout;
@@ -145,6 +151,8 @@ inline constexpr float kCompactAspect = 0.6f;
 inline constexpr float kBannerAspect = 0.5625f;
 float screenAspect();
 void applyCompactLayout(const ScenaLayout& layout);
+// The compact layout on (as above) or off (the panels and heights the screen was built with).
+void setCompactLayout(const ScenaLayout& layout, bool compact);
 // Takes the banner area out of the layout (false) or puts it back (true).
 void setBannerInLayout(const ScenaLayout& layout, bool inLayout);
 

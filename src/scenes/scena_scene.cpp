@@ -96,7 +96,7 @@ void handScenaObjects(core::uiGame& g, const ScenaLayout& l) {
   g.shadowsPawns = l.shadowsPawns;
   g.Txs = l.Txs;
   g.Bts = l.Bts;
-  g.compactLayout = [l] { applyCompactLayout(l); };
+  g.compactLayout = [l](bool compact) { setCompactLayout(l, compact); };
 }
 
 void bindScenaHandlers(core::uiGame& g, const ScenaLayout& l) {

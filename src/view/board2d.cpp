@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/runtime.h"
+#include "platform/layout_dirty.h"
 #include "platform/scene.h"
 #include "platform/screen.h"
 #include "platform/frame_time.h"
@@ -23,16 +24,33 @@ void uiGame::awake() {
   threeDim = platform::prefs::getInt("threeDim", 1) == 1;
   // On a wide screen the board has the banner's place until a banner loads; the start-up routine
   // hands this handler to the ads controller.
-  if (ui2DMode && adsArea) {
-    Vec2 screen = platform::screen::size();
-    if (screen.y > 0 && screen.x / screen.y > 0.5625f) {
-      adsArea->ignoreLayout = true;
-      bannerLoadedHandler = [this] {
-        if (adsArea) adsArea->ignoreLayout = false;
-        platform::layout::markDirty();
-        startTask(relayoutTask());
-      };
-    }
+  if (ui2DMode && adsArea && screenAspect() > kBannerAspect) {
+    adsArea->ignoreLayout = true;
+    bannerLoadedHandler = [this] {
+      bannerLoaded_ = true;
+      if (adsArea) adsArea->ignoreLayout = false;
+      platform::layout::markDirty();
+      startTask(relayoutTask());
+    };
+  }
+}
+
+float screenAspect() {
+  const Vec2 screen = platform::screen::size();
+  return screen.y > 0 ? screen.x / screen.y : 1.0f;
+}
+
+// A resize of the window across either aspect switches its rule, both ways; the opening size
+// applied them already (the compact layout only when above its aspect).
+void uiGame::followScreenAspect() {
+  if (!ui2DMode) return;
+  const float aspect = screenAspect();
+  const bool compact = aspect > kCompactAspect;
+  if (compactLayout && compactShown_.value_or(false) != compact) compactLayout(compact);
+  compactShown_ = compact;
+  if (adsArea && !bannerLoaded_ && adsArea->ignoreLayout != (aspect > kBannerAspect)) {
+    adsArea->ignoreLayout = aspect > kBannerAspect;
+    platform::layout::markDirty();
   }
 }
 

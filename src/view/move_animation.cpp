@@ -21,6 +21,7 @@ int animationStepCount(double cells) {
 void uiGame::startAnimation(int ID1, int ID2, Pedina pedina, const std::string& move, bool timeDirection) {
   // The first step runs at once, so the turn loop sees changingScreen in this same frame.
   startTask(moveOnScreen(ID1, ID2, pedina, move, timeDirection));
+  droppedPiece_ = {};  // read by the first step, which has run; no later animation may take it
 }
 
 platform::Task uiGame::moveOnScreen(int ID1, int ID2, Pedina pedina, std::string move, bool timeDirection) {
@@ -50,6 +51,9 @@ platform::Task uiGame::moveOnScreen(int ID1, int ID2, Pedina pedina, std::string
       dest1 = Vec2(timeDirection ? c.rookTo : c.rookFrom, r2) * size;
     }
   }
+  // A piece dropped by a drag goes on from where it was let go.
+  if (timeDirection && droppedPiece_.get() && droppedPiece_.get() == pieceObject(ID1)) start0 = droppedAt_;
+  droppedPiece_ = {};
   const double distance = glm::length(dest0 - start0) / (size > 0 ? size : 1.0f);
   const int n = animationStepCount(distance);
   lastAnimationSteps_.push_back(n);

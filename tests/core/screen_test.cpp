@@ -373,6 +373,100 @@ TEST_F(Screen, ConfirmingAnEditedPositionRenumbersItsPiecesAndRestartsTheRules) 
 
 namespace {
 
+// A move played by dropping a dragged piece glides on from where it was let go; a move by two
+// touches still starts on its origin square with the full step count.
+class Drops : public GameFixture {
+ protected:
+  // A point in screen pixels inside a board cell, `off` cells from its centre.
+  platform::Vec2 pixelsIn(const std::string& square, platform::Vec2 off = {0, 0}) {
+    runtime->ensureLayout();
+    auto* cell = runtime->find(cellName(square));
+    platform::Vec2 corners[4];
+    cell->rect().canvasCorners(corners);
+    const float w = std::abs(corners[2].x - corners[0].x);
+    return (cell->rect().canvasCenter() + off * w) * platform::Canvas::scaleFactor(platform::screen::size());
+  }
+  // Press on `from`, drag in a few frames, release off-centre on `to`; returns where the piece
+  // stood (in its parent's space) the frame before it was let go.
+  platform::Vec2 dragTo(const std::string& from, const std::string& to) {
+    using platform::InputEvent;
+    const platform::Vec2 a = pixelsIn(from), b = pixelsIn(to, {0.3f, -0.25f});
+    platform::input::queue({InputEvent::Kind::fingerDown, 0, a, std::string()});
+    frames(1);
+    for (int i = 1; i <= 3; ++i) {
+      platform::input::queue({InputEvent::Kind::fingerMove, 0, a + (b - a) * (i / 3.0f), std::string()});
+      frames(1);
+    }
+    const platform::Vec2 held = pieceOn(from)->rect().anchoredPosition();
+    platform::input::queue({InputEvent::Kind::fingerUp, 0, b, std::string()});
+    frames(1);
+    return held;
+  }
+  platform::GameObject* pieceOn(const std::string& square) {
+    const int id = game().boardIDs[square[0] - 'a'][square[1] - '1'];
+    return id < 0 ? nullptr : &game().imagesIDs[static_cast<size_t>(id)]->gameObject();
+  }
+  platform::Vec2 cellAt(const std::string& square) {
+    return platform::Vec2(square[0] - 'a', square[1] - '1') * (game().gridPawns->rect().width() / 8);
+  }
+};
+
+TEST_F(Drops, ADroppedPieceGlidesOnFromTheDropAndATouchedOneFromItsSquare) {
+  auto& g = openGame();
+  waitPlayable();
+  const float cell = g.gridPawns->rect().width() / 8;
+  struct Case {
+    const char* move;
+    bool dragged;
+    const char* captured;  // the square of the piece it takes, or of the castling rook's start
+    const char* rookTo;
+  };
+  const Case cases[] = {
+      {"e2e4", true, nullptr, nullptr},  {"d7d5", false, nullptr, nullptr}, {"e4d5", true, "d5", nullptr},
+      {"g8f6", false, nullptr, nullptr}, {"g1f3", true, nullptr, nullptr},  {"f6d5", false, "d5", nullptr},
+      {"f1c4", true, nullptr, nullptr},  {"d5b6", false, nullptr, nullptr}, {"e1g1", true, "h1", "f1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.move);
+    const std::string move = c.move, from = move.substr(0, 2), to = move.substr(2, 2);
+    platform::GameObject* mover = pieceOn(from);
+    platform::GameObject* other = c.captured ? pieceOn(c.captured) : nullptr;
+    ASSERT_NE(mover, nullptr);
+    const size_t animations = g.animationSteps().size();
+    platform::Vec2 start = cellAt(from);
+    if (c.dragged) {
+      start = dragTo(from, to);
+      // The first step is one step from the drop towards the target, nowhere near the origin.
+      const platform::Vec2 at = mover->rect().anchoredPosition();
+      EXPECT_LT(glm::length(start - cellAt(to)), 0.5f * cell) << "dropped off the centre of the target";
+      EXPECT_LE(glm::length(at - start), glm::length(cellAt(to) - start) + 0.01f);
+      EXPECT_LT(glm::length(at - cellAt(to)), 0.5f * cell);
+    } else {
+      tapSquare(from);
+      tapSquare(to);
+      const int n = core::animationStepCount(glm::length(cellAt(to) - start) / cell);
+      const platform::Vec2 first = start + (cellAt(to) - start) / static_cast<float>(n);
+      EXPECT_NEAR(glm::length(mover->rect().anchoredPosition() - first), 0.0f, 0.01f);
+    }
+    ASSERT_EQ(g.animationSteps().size(), animations + 1);
+    EXPECT_EQ(g.animationSteps().back(), core::animationStepCount(glm::length(cellAt(to) - start) / cell));
+    if (c.dragged && c.captured && !c.rookTo) {
+      EXPECT_FALSE(other->activeSelf()) << "taken as the mover arrives";
+    }
+    settle();
+    if (c.captured && !c.rookTo) {
+      EXPECT_FALSE(other->activeSelf());
+    }
+    ASSERT_EQ(g.moves.back().move.substr(0, 4), move);
+    EXPECT_EQ(pieceOn(to), mover);
+    EXPECT_EQ(mover->rect().anchoredPosition(), cellAt(to));
+    if (c.rookTo) {
+      EXPECT_EQ(pieceOn(c.rookTo), other);
+      EXPECT_EQ(other->rect().anchoredPosition(), cellAt(c.rookTo));
+    }
+  }
+}
+
 class Keys : public GameFixture {
  protected:
   void press(std::initializer_list<const char*> keys) {

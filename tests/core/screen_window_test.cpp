@@ -370,6 +370,10 @@ TEST_F(ScreenPixels, AResizedWindowKeepsItsSizeAndTheBoardFollows) {
     ASSERT_EQ(platform::screen::size(), platform::Vec2(w, h)) << "the user's size stands";
     const std::string name = "resized_" + std::to_string(w) + "x" + std::to_string(h);
     shot(name);
+    // The compact layout follows the window's aspect, both ways.
+    const bool compact = static_cast<float>(w) / static_cast<float>(h) > 0.6f;
+    EXPECT_EQ(runtime->find("pieces")->activeSelf(), !compact) << name;
+    EXPECT_EQ(runtime->find("timeInfo")->activeSelf(), !compact) << name;
     // The whole board inside the window, and the pieces still on their squares.
     const float scale = platform::Canvas::scaleFactor(platform::screen::size());
     for (const char* corner : {"07", "70"}) {

@@ -20,6 +20,7 @@
 #include "scena_dressing.h"
 #include "scenes/scena_arrangement.h"
 #include "scenes/scena_layout.h"
+#include "scenes/scena_scene.h"
 #include "settings/game_options.h"
 #include "settings/lang.h"
 
@@ -218,10 +219,34 @@ TEST_F(ScenaLayoutTest, EveryNamedObjectIsThereAndInTheStruct) {
 
 // ---- fitting the screen ----
 
+// Every visible thing inside the screen and on no other; buttons big enough to hit.
+void expectNothingOverlaps(GameObject& screen, const char* when = "") {
+  const Vec2 units = platform::Canvas::sizeInUnits(platform::screen::size());
+  const float pixels = platform::Canvas::scaleFactor(platform::screen::size());
+  std::vector<GameObject*> things;
+  collectVisible(screen, things);
+  ASSERT_GE(things.size(), 14u);
+  for (auto* a : things) {
+    const Rect r = drawnBox(*a);
+    EXPECT_GE(r.x, -0.5f) << when << " " << a->name();
+    EXPECT_GE(r.y, -0.5f) << when << " " << a->name();
+    EXPECT_LE(r.x + r.width, units.x + 0.5f) << when << " " << a->name();
+    EXPECT_LE(r.y + r.height, units.y + 0.5f) << when << " " << a->name();
+    if (a->getComponent<platform::Button>()) {
+      EXPECT_GE(std::min(r.width, r.height) * pixels, 40.0f) << when << " " << a->name() << " is too small to hit";
+    }
+    for (auto* b : things) {
+      if (a < b && !isAncestor(a, b) && !isAncestor(b, a)) {
+        EXPECT_LT(overlap(r, drawnBox(*b)), 1.0f) << when << " " << a->name() << " overlaps " << b->name();
+      }
+    }
+  }
+}
+
 struct Size {
   int width, height;
   bool compact, bannerOut;
-  bool widenedLater = false;  // opened tall, then widened: the rules ran for the tall window
+  bool widenedLater = false;  // the rules left out: the layout as built, in a wide window
 };
 
 class ScenaFits : public ScenaLayoutTest, public ::testing::WithParamInterface<std::tuple<Size, bool>> {};
@@ -237,26 +262,8 @@ TEST_P(ScenaFits, NothingOverlapsAndEverythingIsOnScreen) {
   qvtest::dress(layout, threeDim);
   runtime->frame();
 
+  expectNothingOverlaps(*find("screen"));
   const Vec2 units = platform::Canvas::sizeInUnits(platform::screen::size());
-  const float pixels = platform::Canvas::scaleFactor(platform::screen::size());
-  std::vector<GameObject*> things;
-  collectVisible(*find("screen"), things);
-  ASSERT_GE(things.size(), 14u);
-  for (auto* a : things) {
-    const Rect r = drawnBox(*a);
-    EXPECT_GE(r.x, -0.5f) << a->name();
-    EXPECT_GE(r.y, -0.5f) << a->name();
-    EXPECT_LE(r.x + r.width, units.x + 0.5f) << a->name();
-    EXPECT_LE(r.y + r.height, units.y + 0.5f) << a->name();
-    if (a->getComponent<platform::Button>()) {
-      EXPECT_GE(std::min(r.width, r.height) * pixels, 40.0f) << a->name() << " is too small to hit";
-    }
-    for (auto* b : things) {
-      if (a < b && !isAncestor(a, b) && !isAncestor(b, a)) {
-        EXPECT_LT(overlap(r, drawnBox(*b)), 1.0f) << a->name() << " overlaps " << b->name();
-      }
-    }
-  }
   // The whole board, and not a small one.
   const Rect board = box(*find("boardPicture"));
   EXPECT_GE(std::min(board.width, board.height), 0.6f * std::min(units.x, units.y));
@@ -293,6 +300,46 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScenaFits,
                                                               Size{700, 900, true, true},
                                                               Size{1280, 720, false, false, true}),
                                             ::testing::Bool()));
+
+// The screen with its controller follows the window across both width rules and back: the
+// compact layout and the banner area switch, and the heights come back as built.
+TEST_F(ScenaLayoutTest, TheWidthRulesFollowTheWindowThroughResizes) {
+  platform::log::setEcho(false);
+  platform::prefs::reset();
+  backend = std::make_unique<platform::headless::HeadlessBackend>(540, 960);
+  runtime = std::make_unique<platform::Runtime>(*backend);
+  platform::scenes::registerBuilder("scena", scenes::buildScena);
+  ASSERT_TRUE(runtime->loadSceneNow("scena"));
+  runtime->frame();
+  auto* view = find("viewLayout")->getComponent<platform::LayoutElement>();
+  auto* banner = find("banner")->getComponent<platform::LayoutElement>();
+  const float viewHeight = view->minHeight, bannerHeight = banner->preferredHeight;
+  struct Window {
+    int width, height;
+    bool compact, bannerOut;
+  };
+  const Window windows[] = {{1280, 720, true, true}, {540, 960, false, false}, {576, 960, false, true},
+                            {700, 900, true, true},  {400, 700, false, true},  {1080, 1920, false, false}};
+  for (const auto& w : windows) {
+    const std::string when = std::to_string(w.width) + "x" + std::to_string(w.height);
+    SCOPED_TRACE(when);
+    backend->resizeByUser(w.width, w.height);
+    runtime->frame();
+    runtime->frame();
+    ASSERT_EQ(platform::screen::size(), Vec2(w.width, w.height)) << "the window keeps its size";
+    EXPECT_EQ(find("pieces")->activeSelf(), !w.compact);
+    EXPECT_EQ(find("timeInfo")->activeSelf(), !w.compact);
+    EXPECT_EQ(banner->ignoreLayout, w.bannerOut);
+    EXPECT_EQ(banner->preferredHeight, w.compact ? 105 : bannerHeight);
+    if (!w.compact) {
+      EXPECT_EQ(view->minHeight, viewHeight) << "back as built";
+    }
+    expectNothingOverlaps(*find("screen"), when.c_str());
+    const Vec2 units = platform::Canvas::sizeInUnits(platform::screen::size());
+    const Rect board = box(*find("boardPicture"));
+    EXPECT_GE(std::min(board.width, board.height), 0.6f * std::min(units.x, units.y));
+  }
+}
 
 // ---- pieces on their squares ----
 

@@ -12,7 +12,15 @@ HeadlessBackend::HeadlessBackend(int portraitWidth, int portraitHeight)
   screen::setSize(portraitWidth_, portraitHeight_);
 }
 
+void HeadlessBackend::resizeByUser(int width, int height) {
+  userSized_ = true;
+  portraitWidth_ = width;
+  portraitHeight_ = height;
+  screen::setSize(width, height);
+}
+
 void HeadlessBackend::beginFrame() {
+  if (userSized_) return;
   bool landscape = screen::requestedOrientation() == Orientation::landscape;
   int w = landscape ? portraitHeight_ : portraitWidth_;
   int h = landscape ? portraitWidth_ : portraitHeight_;

@@ -33,11 +33,15 @@ class HeadlessBackend : public Backend {
   void setSoundPool(std::shared_ptr<SoundPool> pool) { soundPool_ = std::move(pool); }
   void simulateFocus(bool focused) { pendingFocus_ = focused ? 1 : -1; }
   long long renderedFrames() const { return renderedFrames_; }
+  // The screen resized as a desktop window by its user: the size stands, whatever the scene's
+  // orientation asks, until the next resize.
+  void resizeByUser(int width, int height);
   // What the last rendered frame drew on its canvases.
   const DrawList& drawList() const { return drawList_; }
 
  private:
   int portraitWidth_, portraitHeight_;
+  bool userSized_ = false;
   long long renderedFrames_ = 0;
   DrawList drawList_;
   int pendingFocus_ = 0;
