@@ -9,7 +9,7 @@
 set -u
 game=$1 host_script=$2 guest_script=$3 limit=${4:-60}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${PAIR_KEEP:-}" ] || rm -rf "$work"' EXIT
 export QUORVATH_LINK_TARGET=127.0.0.1
 # A port range of this pair's own, so that pairs of test runs side by side never meet.
 export QUORVATH_LINK_PORT=$((20000 + RANDOM % 40000))
@@ -25,7 +25,8 @@ killed=0
 if [ -n "${PAIR_KILL_HOST_ON:-}" ]; then
   for _ in $(seq $((limit * 10))); do
     if grep -q -- "$PAIR_KILL_HOST_ON" "$work/host.out" 2>/dev/null; then
-      pkill -KILL -P "$host" && killed=1  # the game process under this pair's own timeout
+      pkill -KILL -P "$host"  # the game process under this pair's own timeout
+      killed=1
       break
     fi
     kill -0 "$host" 2>/dev/null || break
@@ -38,7 +39,7 @@ for side in host guest; do
   echo "== $side"; cat "$work/$side.out"; grep -v "^\(0\|1\|-\?[0-9]\+\)$" "$work/$side.err" | tail -n 25
 done
 if [ -n "${PAIR_KILL_HOST_ON:-}" ]; then
-  [ $killed -eq 1 ] || { echo "the host was never killed"; exit 1; }
+  [ $killed -eq 1 ] && [ $host_rc -eq 137 ] || { echo "the host was never killed (exit $host_rc)"; exit 1; }
   host_rc=0
 fi
 if [ -n "${PAIR_SAME_KEY:-}" ]; then
