@@ -67,6 +67,9 @@ struct GameServices {
   // Sets up a two-device match in place of the local set-up: the settings exchange, then
   // startNewGame on both devices.
   std::function<void(uiGame&)> setupWirelessGame;
+  // Places a two-device Chess960 match's back rank and runs fine() once both devices hold the
+  // same one (the host draws and sends it, the guest waits for it).
+  std::function<void(uiGame&)> agreeBackRank;
   // Puts the ads controller on the game screen's object `screen`; it ends with that object.
   std::function<std::unique_ptr<Annunci>(platform::GameObject& screen)> makeAnnunci;
 };

@@ -181,6 +181,11 @@ void uiGame::setUpNewMatch() {
   playerMoves = {};
   cellCheck.reset();
   resetCapturedDisplay();
+  if (isTwoDevice() && extraFeatures.chess960 && gameServices().agreeBackRank) {
+    mustDevicesBeSynch = true;  // the turn loop waits for the agreed rank
+    gameServices().agreeBackRank(*this);
+    return;
+  }
   if (extraFeatures.chess960)
     placeChess960Position();
   else
@@ -224,7 +229,9 @@ void uiGame::placeStandardPosition() {
   startBody_ = kStandardBody;
 }
 
-void uiGame::placeChess960Position() {
+void uiGame::placeChess960Position() { placeBackRank(drawChess960BackRank()); }
+
+std::string uiGame::drawChess960BackRank() {
   std::string slots(8, ' ');
   auto intoEmpty = [&](int k, char letter) {
     for (auto& s : slots)
@@ -242,17 +249,21 @@ void uiGame::placeChess960Position() {
   int next = 0;
   for (auto& s : slots)
     if (s == ' ') s = rest[next++];
-  const std::string letters = "BNRQK";
+  return slots;
+}
+
+void uiGame::placeBackRank(const std::string& letters) {
+  const std::string kinds = "BNRQK";
   for (int col = 0; col < 8; ++col) {
-    int code = 2 * static_cast<int>(letters.find(slots[static_cast<size_t>(col)])) + 3;
+    int code = 2 * static_cast<int>(kinds.find(letters[static_cast<size_t>(col)])) + 3;
     board[col][0] = code;
     board[col][1] = pedoneBianco;
     board[col][6] = pedoneNero;
     board[col][7] = code + 1;
   }
-  std::string lower = slots;
+  std::string lower = letters;
   for (auto& ch : lower) ch = static_cast<char>(ch - 'A' + 'a');
-  startBody_ = lower + "/pppppppp/8/8/8/8/PPPPPPPP/" + slots;
+  startBody_ = lower + "/pppppppp/8/8/8/8/PPPPPPPP/" + letters;
 }
 
 int uiGame::rand(int max) {

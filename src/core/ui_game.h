@@ -69,6 +69,10 @@ class uiGame : public platform::Component {
   int rand(int max);
   void newStartpos();
   void fine();
+  // Draws a Chess960 back rank (letters from "BNRQK", files a to h), and places one with its
+  // pawns and black's mirror image.
+  std::string drawChess960BackRank();
+  void placeBackRank(const std::string& letters);
 
   // ---- moves
   bool completeMove();
@@ -245,6 +249,9 @@ class uiGame : public platform::Component {
   ObjectRef conferma, boardButtons, boardButtonsRect, settingsObject, settingsObjectRect;
   ObjectRef endCanvas, advancedForm, endNewGame, endUndo, waitTx, newGameBt, cancelRequest;
   ObjectRef eyeEnd, bottomAction, disconnection, engineNotice;
+  Ref<platform::Button> disconnectionOk;               // bound to the link when one is made
+  std::vector<Ref<platform::Button>> buttonsNoWireless;  // of no use in a two-computer match
+  std::vector<Ref<platform::Label>> textsNoWireless;
   ObjectRef numbers, editBottom;                  // the captured counters; the editor's bar
   std::vector<Ref<platform::Image>> shadowsPawns;  // under the palette icons while editing
   Ref<platform::LayoutElement> adsArea;

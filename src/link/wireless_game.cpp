@@ -193,7 +193,7 @@ void WirelessGame::onMessage(const std::string& message) { onEveryMessage(messag
 platform::Task settingsSendTask(platform::Ref<WirelessGame> link, SettingsBlock block, std::function<void()> startNewGame) {
   const std::vector<uint8_t> bytes(block.begin(), block.end());
   for (;;) {
-    if (!link) co_return;
+    if (!link || !link->linkUp()) co_return;
     link->write(bytes);
     const auto sent = platform::clock::now();
     while (platform::clock::now() - sent < platform::TimeSpan::fromMilliseconds(1400)) {
@@ -211,7 +211,7 @@ platform::Task backRankSendTask(platform::Ref<WirelessGame> link, std::string le
   if (!link) co_return;
   link->chess960Received = false;
   for (;;) {
-    if (!link) co_return;
+    if (!link || !link->linkUp()) co_return;
     const std::string message = wire::backRankText(letters);
     link->sendMoveString(message);
     platform::log::info(message);

@@ -4,6 +4,7 @@
 
 #include "core/game_services.h"
 #include "core/ui_game.h"
+#include "link/match_messages.h"
 #include "link/settings_block.h"
 #include "link/wireless_game.h"
 #include "platform/log.h"
@@ -70,6 +71,7 @@ std::shared_ptr<core::WirelessGame> makeWirelessGame() {
   auto& object = g->gameObject();
   auto& link = object.addComponent<WirelessGame>();
   link.disconnection = g->disconnection;
+  if (auto* ok = g->disconnectionOk.get()) ok->addListener(link, [&link] { link.disconnectionRead(); });
   link.ownController(std::make_unique<GameScreenController>(*g));
   link.noTimeEnd = [g](bool whiteRanOut) { g->timeOutEnd(whiteRanOut ? core::bianco : core::nero); };
   link.startNewWirelessMatch = [g] { startNewWirelessMatch(*g); };
@@ -78,22 +80,27 @@ std::shared_ptr<core::WirelessGame> makeWirelessGame() {
   return nullptr;
 }
 
+// Undo, hint and the editor would part the two boards.
+void switchOffNoWireless(uiGame& g) {
+  for (auto& b : g.buttonsNoWireless)
+    if (b) b->setInteractable(false);
+  if (g.buttonsNoWireless.empty() || !g.buttonsNoWireless.front()) return;
+  const platform::Color tint = g.buttonsNoWireless.front()->disabledTint;
+  for (auto& text : g.textsNoWireless)
+    if (text) text->setColor(tint);
+}
+
 // Host: the settings block every 1400 ms until confirmed, then the match. Guest: the match once
 // the block has come.
 void setupWirelessGame(uiGame& g) {
   auto* link = dynamic_cast<WirelessGame*>(g.wirelessGame.get());
   if (!link) return;
+  switchOffNoWireless(g);
   g.extraFeatures = core::ExtraFeatures{};
   g.extraFeatures.isCpuPlaying = true;
   if (features::host) {
     MatchSettings mine{features::userColor, features::cpuColor, features::whiteFirst, features::chess960,
                        features::timedGame, std::clamp(features::timing, 0, 2)};
-    // Each device would draw a back rank of its own until the game screen sends and takes the
-    // host's; until then a linked match is standard chess, and says so.
-    if (mine.chess960) {
-      platform::log::warning("Chess960 over the link is not ready yet; this match is standard chess");
-      mine.chess960 = false;
-    }
     g.extraFeatures.userColor = mine.userColor;
     g.extraFeatures.cpuColor = mine.cpuColor;
     g.extraFeatures.whiteFirst = mine.whiteFirst;
@@ -117,9 +124,29 @@ void setupWirelessGame(uiGame& g) {
   });
 }
 
+// The host draws the back rank and sends it until the guest confirms; the guest places the rank
+// it receives and confirms. Each side then runs fine() and builds its view.
+void agreeBackRank(uiGame& g) {
+  auto* link = dynamic_cast<WirelessGame*>(g.wirelessGame.get());
+  if (!link) return;
+  if (features::host) {
+    const std::string letters = g.drawChess960BackRank();
+    g.placeBackRank(letters);
+    g.startTask(devicelink::backRankSendTask(link->gameObject().getComponentRef<WirelessGame>(), letters,
+                                             [&g] { g.fine(); }));
+    return;
+  }
+  link->waitChess960([&g, link](const std::string& letters) {
+    g.placeBackRank(letters);  // checked by the link: a rank a match can start from
+    link->sendMoveString(std::string(devicelink::wire::kChess960Received));
+    g.fine();
+  });
+}
+
 }  // namespace
 
 void installGameScreenLink() {
+  core::gameServices().agreeBackRank = agreeBackRank;
   core::gameServices().makeWirelessGame = makeWirelessGame;
   core::gameServices().setupWirelessGame = setupWirelessGame;
 }

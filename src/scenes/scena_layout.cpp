@@ -138,6 +138,8 @@ class Builder {
     out_.promozione2D = buildPromotionPanel(overlays, "promozione2D", false);
     out_.promozione3D = buildPromotionPanel(overlays, "promozione3D", true);
     buildConfirmation(overlays);
+    buildDisconnection(overlays);
+    for (const auto* b : {&out_.undoButton, &out_.redoButton, &out_.hintBt, &out_.editButton}) noWireless(**b);
     keepBuiltHeights();
   }
 
@@ -576,6 +578,22 @@ class Builder {
     auto& buttons = buttonRow(*cardObject, "confermaButtons", kBarHeight);
     out_.yesButton = button(buttons, "yesButton", "yesTx");
     out_.cancelButton = button(buttons, "cancelButton", "cancelTx");
+  }
+
+  // Over everything else: nothing on the screen is of use once the link is gone.
+  void buildDisconnection(GameObject& overlays) {
+    GameObject* cardObject = nullptr;
+    auto& notice = modal(overlays, "disconnection", cardObject);
+    out_.disconnection = notice.ref();
+    auto& text = label(*cardObject, "disconnectionTx", 44, kLightText, true);
+    element(text.gameObject(), 170);
+    out_.disconnectionOk = button(*cardObject, "disconnectionOk", "disconnectionOkTx", kBarHeight);
+  }
+
+  void noWireless(Button& b) {
+    out_.buttonsNoWireless.push_back(b);
+    for (const auto& child : b.gameObject().children())
+      if (auto* caption = child->getComponent<Label>()) out_.textsNoWireless.push_back(*caption);
   }
 
   ScenaLayout& out_;

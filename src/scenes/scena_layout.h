@@ -132,6 +132,13 @@ struct ScenaLayout {
   Ref<platform::GameObject> engineNotice;
   Ref<platform::Label> engineNoticeStr;
 
+  // The notice of a lost link with its OK button, and what a two-computer match cannot use (the
+  // buttons are switched off, their captions take the disabled tint).
+  Ref<platform::GameObject> disconnection;
+  Ref<platform::Button> disconnectionOk;
+  std::vector<Ref<platform::Button>> buttonsNoWireless;
+  std::vector<Ref<platform::Label>> textsNoWireless;
+
   // The banner area: the layout element of the object tagged "ads".
   Ref<platform::LayoutElement> adsArea;
 

@@ -90,6 +90,10 @@ void handScenaObjects(core::uiGame& g, const ScenaLayout& l) {
   g.eyeOff = l.eyeOff;
   g.engineNotice = l.engineNotice;
   g.engineNoticeStr = l.engineNoticeStr;
+  g.disconnection = l.disconnection;
+  g.disconnectionOk = l.disconnectionOk;
+  g.buttonsNoWireless = l.buttonsNoWireless;
+  g.textsNoWireless = l.textsNoWireless;
   g.adsArea = l.adsArea;
   g.numbers = l.numbers;
   g.editBottom = l.editBottom;
