@@ -1,6 +1,7 @@
 // The perspective pass: mesh upload, scene collection and lit drawing.
 #include "platform/sdl/renderer_3d.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <type_traits>
 
@@ -304,18 +305,34 @@ void Renderer3D::draw(const View& view, int width, int height, float clearAlpha)
   glViewport(0, 0, width, height);
 }
 
+// Opaque items near to far, so that the depth test drops what the pieces hide before the
+// software renderer shades it; see-through ones far to near, so that each blends over what is
+// behind it.
+std::vector<const Renderer3D::Item*> Renderer3D::drawOrder(const View& view, bool translucent) {
+  std::vector<std::pair<float, const Item*>> byDepth;
+  for (const Item& item : view.items)
+    if (item.translucent == translucent) byDepth.emplace_back((view.view * item.model[3]).z, &item);
+  // View space looks down -z: the nearest item has the largest z.
+  std::stable_sort(byDepth.begin(), byDepth.end(), [translucent](const auto& a, const auto& b) {
+    return translucent ? a.first < b.first : a.first > b.first;
+  });
+  std::vector<const Item*> order;
+  order.reserve(byDepth.size());
+  for (const auto& entry : byDepth) order.push_back(entry.second);
+  return order;
+}
+
 void Renderer3D::drawItems(const View& view, bool translucent) {
-  for (const Item& item : view.items) {
-    if (item.translucent != translucent) continue;
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, &item.model[0][0]);
+  for (const Item* item : drawOrder(view, translucent)) {
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item->model)));
+    glUniformMatrix4fv(uModel_, 1, GL_FALSE, &item->model[0][0]);
     glUniformMatrix3fv(uNormal_, 1, GL_FALSE, &normal[0][0]);
-    glUniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
-    glUniform1f(uSpecular_, item.specular);
-    glUniform1f(uShininess_, std::max(item.shininess, 1.0f));
-    glUniform1i(uUnlit_, item.unlit ? 1 : 0);
-    glBindVertexArray(item.vao);
-    glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, nullptr);
+    glUniform4f(uColor_, item->color.r, item->color.g, item->color.b, item->color.a);
+    glUniform1f(uSpecular_, item->specular);
+    glUniform1f(uShininess_, std::max(item->shininess, 1.0f));
+    glUniform1i(uUnlit_, item->unlit ? 1 : 0);
+    glBindVertexArray(item->vao);
+    glDrawElements(GL_TRIANGLES, item->indexCount, GL_UNSIGNED_INT, nullptr);
   }
 }
 

@@ -74,6 +74,7 @@ class Renderer3D {
   // The plain-colour images of world-space canvases, as translucent quads on their planes.
   void addWorldCanvases(GameObject& root, View& view);
   void addWorldImages(GameObject& object, const Mat4& unitsToWorld, View& view);
+  static std::vector<const Item*> drawOrder(const View& view, bool translucent);
   void drawItems(const View& view, bool translucent);
 
   GLuint program_ = 0;
