@@ -17,12 +17,15 @@ namespace {
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
+layout(location = 2) in float alpha;
 uniform mat4 model;
 uniform mat4 viewProjection;
 uniform mat3 normalMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
+out float vAlpha;
 void main() {
+  vAlpha = alpha;
   vec4 world = model * vec4(position, 1.0);
   vWorld = world.xyz;
   vNormal = normalMatrix * normal;
@@ -33,6 +36,7 @@ void main() {
 const char* kFragmentShader = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
+in float vAlpha;
 uniform vec4 baseColor;
 uniform vec3 lightDirection;
 uniform vec3 lightColor;
@@ -43,14 +47,14 @@ uniform vec3 cameraPosition;
 uniform bool unlit;
 out vec4 fragColor;
 void main() {
-  if (unlit) { fragColor = baseColor; return; }
+  if (unlit) { fragColor = vec4(baseColor.rgb, baseColor.a * vAlpha); return; }
   vec3 n = normalize(vNormal);
   vec3 l = normalize(-lightDirection);
   vec3 v = normalize(cameraPosition - vWorld);
   float diffuse = max(dot(n, l), 0.0);
   float shine = diffuse > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), shininess) : 0.0;
   vec3 rgb = baseColor.rgb * (ambient + diffuse * lightColor) + specular * shine * lightColor;
-  fragColor = vec4(rgb, baseColor.a);
+  fragColor = vec4(rgb, baseColor.a * vAlpha);
 }
 )";
 
@@ -139,6 +143,10 @@ const Renderer3D::GpuMesh* Renderer3D::upload(const MeshHandle& mesh) {
     log::warning("Mesh without a normal per position: " + mesh->name);
     return nullptr;
   }
+  if (!mesh->alphas.empty() && mesh->alphas.size() != mesh->positions.size()) {
+    log::warning("Mesh with alphas but not one per position: " + mesh->name);
+    return nullptr;
+  }
   GpuMesh g = it != meshes_.end() ? it->second : GpuMesh{};
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
@@ -146,10 +154,12 @@ const Renderer3D::GpuMesh* Renderer3D::upload(const MeshHandle& mesh) {
     glGenBuffers(1, &g.ebo);
   }
   std::vector<float> data;
-  data.reserve(mesh->positions.size() * 6);
+  constexpr GLsizei kStride = 7 * sizeof(float);
+  data.reserve(mesh->positions.size() * 7);
   for (size_t i = 0; i < mesh->positions.size(); ++i) {
     const Vec3 p = mesh->positions[i], n = mesh->normals[i];
-    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    const float a = mesh->alphas.empty() ? 1.0f : mesh->alphas[i];
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, a});
   }
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -158,9 +168,11 @@ const Renderer3D::GpuMesh* Renderer3D::upload(const MeshHandle& mesh) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
                mesh->indices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(0));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(6 * sizeof(float)));
   glBindVertexArray(0);
   g.source = mesh;
   g.indexCount = static_cast<GLsizei>(mesh->indices.size());
