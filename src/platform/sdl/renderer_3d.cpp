@@ -176,6 +176,7 @@ const Renderer3D::GpuMesh* Renderer3D::upload(const MeshHandle& mesh) {
   glBindVertexArray(0);
   g.source = mesh;
   g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+  g.seeThrough = std::any_of(mesh->alphas.begin(), mesh->alphas.end(), [](float a) { return a < 1; });
   g.serial = nextSerial_++;
   return &(meshes_[mesh.get()] = g);
 }
@@ -196,7 +197,7 @@ void Renderer3D::addMesh(GameObject& object, View& view) {
   item.specular = m.specular;
   item.shininess = m.shininess;
   item.unlit = m.unlit;
-  item.translucent = m.baseColor.a < 1;
+  item.translucent = m.baseColor.a < 1 || g->seeThrough;
   view.items.push_back(item);
 }
 

@@ -67,6 +67,7 @@ class Renderer3D {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
     uint64_t serial = 0;
+    bool seeThrough = false;  // some vertex alpha under 1
   };
   const GpuMesh* upload(const MeshHandle& mesh);
   void addMesh(GameObject& object, View& view);
