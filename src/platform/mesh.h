@@ -16,6 +16,7 @@ struct Mesh {
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;     // one per position
   std::vector<uint32_t> indices; // triangles, counter-clockwise seen from outside
+  std::vector<float> alphas;     // none, or one per position: scales the material's alpha
 };
 
 struct Material {

@@ -66,7 +66,7 @@ GameObject& meshObject(GameObject& parent, std::string name, platform::MeshHandl
 platform::Template modelTemplate(size_t kind) {
   return [kind] {
     auto model = GameObject::create("model");
-    auto& mesh = meshObject(*model, "mesh", view::art::pawnModels()[kind], view::art::whiteMaterial());
+    auto& mesh = meshObject(*model, "mesh", view::art::boardModels()[kind], view::art::whiteMaterial());
     mesh.node().setLocalRotation(glm::angleAxis(glm::radians(-90.0f), Vec3(1, 0, 0)));
     meshObject(mesh, "shadow", view::art::contactShadowMesh(), view::art::contactShadowMaterial());
     return model;

@@ -178,6 +178,25 @@ TEST(WindowRender, ThePerspectivePassDrawsALitCube) {
   EXPECT_TRUE(qvtest::near({corner[0], corner[1], corner[2]}, {10, 20, 30}, 2));
 }
 
+// Vertex alphas scale the material's, and make an opaque material blend: white at half over the
+// background, twice, since see-through items show their far faces too.
+TEST(WindowRender, VertexAlphasBlendOverTheBackground) {
+  QV_OPEN_WINDOW(backend);
+  Runtime runtime(*backend);
+  qvtest::showScene(runtime, [](Scene& scene) {
+    buildCube(scene);
+    auto* renderer = scene.find("cube")->getComponent<MeshRenderer>();
+    auto mesh = std::make_shared<Mesh>(*renderer->mesh);
+    mesh->alphas.assign(mesh->positions.size(), 0.5f);
+    renderer->mesh = mesh;
+    renderer->material->baseColor = Color::white();
+    renderer->material->unlit = true;
+  });
+  const ImageData frame = backend->capture();
+  const uint8_t* centre = frame.pixel(frame.width / 2, frame.height / 2);
+  EXPECT_TRUE(qvtest::near({centre[0], centre[1], centre[2]}, {194, 197, 199}));
+}
+
 TEST(WindowRender, TheCanvasDrawsOverThePerspectivePass) {
   QV_OPEN_WINDOW(backend);
   Runtime runtime(*backend);

@@ -1,6 +1,7 @@
 // The perspective pass: mesh upload, scene collection and lit drawing.
 #include "platform/sdl/renderer_3d.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <type_traits>
 
@@ -16,12 +17,15 @@ namespace {
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
+layout(location = 2) in float alpha;
 uniform mat4 model;
 uniform mat4 viewProjection;
 uniform mat3 normalMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
+out float vAlpha;
 void main() {
+  vAlpha = alpha;
   vec4 world = model * vec4(position, 1.0);
   vWorld = world.xyz;
   vNormal = normalMatrix * normal;
@@ -32,6 +36,7 @@ void main() {
 const char* kFragmentShader = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
+in float vAlpha;
 uniform vec4 baseColor;
 uniform vec3 lightDirection;
 uniform vec3 lightColor;
@@ -42,14 +47,14 @@ uniform vec3 cameraPosition;
 uniform bool unlit;
 out vec4 fragColor;
 void main() {
-  if (unlit) { fragColor = baseColor; return; }
+  if (unlit) { fragColor = vec4(baseColor.rgb, baseColor.a * vAlpha); return; }
   vec3 n = normalize(vNormal);
   vec3 l = normalize(-lightDirection);
   vec3 v = normalize(cameraPosition - vWorld);
   float diffuse = max(dot(n, l), 0.0);
   float shine = diffuse > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), shininess) : 0.0;
   vec3 rgb = baseColor.rgb * (ambient + diffuse * lightColor) + specular * shine * lightColor;
-  fragColor = vec4(rgb, baseColor.a);
+  fragColor = vec4(rgb, baseColor.a * vAlpha);
 }
 )";
 
@@ -138,6 +143,10 @@ const Renderer3D::GpuMesh* Renderer3D::upload(const MeshHandle& mesh) {
     log::warning("Mesh without a normal per position: " + mesh->name);
     return nullptr;
   }
+  if (!mesh->alphas.empty() && mesh->alphas.size() != mesh->positions.size()) {
+    log::warning("Mesh with alphas but not one per position: " + mesh->name);
+    return nullptr;
+  }
   GpuMesh g = it != meshes_.end() ? it->second : GpuMesh{};
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
@@ -145,10 +154,12 @@ const Renderer3D::GpuMesh* Renderer3D::upload(const MeshHandle& mesh) {
     glGenBuffers(1, &g.ebo);
   }
   std::vector<float> data;
-  data.reserve(mesh->positions.size() * 6);
+  constexpr GLsizei kStride = 7 * sizeof(float);
+  data.reserve(mesh->positions.size() * 7);
   for (size_t i = 0; i < mesh->positions.size(); ++i) {
     const Vec3 p = mesh->positions[i], n = mesh->normals[i];
-    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    const float a = mesh->alphas.empty() ? 1.0f : mesh->alphas[i];
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, a});
   }
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -157,12 +168,15 @@ const Renderer3D::GpuMesh* Renderer3D::upload(const MeshHandle& mesh) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
                mesh->indices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(0));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(6 * sizeof(float)));
   glBindVertexArray(0);
   g.source = mesh;
   g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+  g.seeThrough = std::any_of(mesh->alphas.begin(), mesh->alphas.end(), [](float a) { return a < 1; });
   g.serial = nextSerial_++;
   return &(meshes_[mesh.get()] = g);
 }
@@ -183,7 +197,7 @@ void Renderer3D::addMesh(GameObject& object, View& view) {
   item.specular = m.specular;
   item.shininess = m.shininess;
   item.unlit = m.unlit;
-  item.translucent = m.baseColor.a < 1;
+  item.translucent = m.baseColor.a < 1 || g->seeThrough;
   view.items.push_back(item);
 }
 
@@ -304,18 +318,34 @@ void Renderer3D::draw(const View& view, int width, int height, float clearAlpha)
   glViewport(0, 0, width, height);
 }
 
+// Opaque items near to far, so that the depth test drops what the pieces hide before the
+// software renderer shades it; see-through ones far to near, so that each blends over what is
+// behind it.
+std::vector<const Renderer3D::Item*> Renderer3D::drawOrder(const View& view, bool translucent) {
+  std::vector<std::pair<float, const Item*>> byDepth;
+  for (const Item& item : view.items)
+    if (item.translucent == translucent) byDepth.emplace_back((view.view * item.model[3]).z, &item);
+  // View space looks down -z: the nearest item has the largest z.
+  std::stable_sort(byDepth.begin(), byDepth.end(), [translucent](const auto& a, const auto& b) {
+    return translucent ? a.first < b.first : a.first > b.first;
+  });
+  std::vector<const Item*> order;
+  order.reserve(byDepth.size());
+  for (const auto& entry : byDepth) order.push_back(entry.second);
+  return order;
+}
+
 void Renderer3D::drawItems(const View& view, bool translucent) {
-  for (const Item& item : view.items) {
-    if (item.translucent != translucent) continue;
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, &item.model[0][0]);
+  for (const Item* item : drawOrder(view, translucent)) {
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item->model)));
+    glUniformMatrix4fv(uModel_, 1, GL_FALSE, &item->model[0][0]);
     glUniformMatrix3fv(uNormal_, 1, GL_FALSE, &normal[0][0]);
-    glUniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
-    glUniform1f(uSpecular_, item.specular);
-    glUniform1f(uShininess_, std::max(item.shininess, 1.0f));
-    glUniform1i(uUnlit_, item.unlit ? 1 : 0);
-    glBindVertexArray(item.vao);
-    glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, nullptr);
+    glUniform4f(uColor_, item->color.r, item->color.g, item->color.b, item->color.a);
+    glUniform1f(uSpecular_, item->specular);
+    glUniform1f(uShininess_, std::max(item->shininess, 1.0f));
+    glUniform1i(uUnlit_, item->unlit ? 1 : 0);
+    glBindVertexArray(item->vao);
+    glDrawElements(GL_TRIANGLES, item->indexCount, GL_UNSIGNED_INT, nullptr);
   }
 }
 

@@ -67,6 +67,7 @@ class Renderer3D {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
     uint64_t serial = 0;
+    bool seeThrough = false;  // some vertex alpha under 1
   };
   const GpuMesh* upload(const MeshHandle& mesh);
   void addMesh(GameObject& object, View& view);
@@ -74,6 +75,7 @@ class Renderer3D {
   // The plain-colour images of world-space canvases, as translucent quads on their planes.
   void addWorldCanvases(GameObject& root, View& view);
   void addWorldImages(GameObject& object, const Mat4& unitsToWorld, View& view);
+  static std::vector<const Item*> drawOrder(const View& view, bool translucent);
   void drawItems(const View& view, bool translucent);
 
   GLuint program_ = 0;

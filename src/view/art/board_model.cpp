@@ -1,5 +1,6 @@
 #include "view/art/board_model.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -137,19 +138,30 @@ const BoardModel& boardModel() {
 
 MeshHandle contactShadowMesh() {
   static const MeshHandle mesh = [] {
-    MeshBuilder b;
-    // Three discs, one over the other: the middle is covered three times, the rim once.
-    const int segments = 32;
-    const float radii[3] = {0.95f, 0.8f, 0.66f};
-    for (int layer = 0; layer < 3; ++layer) {
-      const float r = radii[layer], y = 0.004f + 0.002f * static_cast<float>(layer);
-      for (int s = 0; s < segments; ++s) {
-        const float a0 = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / segments;
-        const float a1 = 2 * std::numbers::pi_v<float> * static_cast<float>(s + 1) / segments;
-        b.triangle({0, y, 0}, {r * std::cos(a1), y, r * std::sin(a1)}, {r * std::cos(a0), y, r * std::sin(a0)});
+    // One disc fading from the middle to nothing at the rim: rings of (radius, share of the
+    // material's alpha), a fan in the middle and strips between the rings.
+    constexpr int kSegments = 32;
+    constexpr std::array<std::pair<float, float>, 4> kRings{{{0.0f, 1.0f}, {0.5f, 0.85f}, {0.8f, 0.42f}, {0.95f, 0.0f}}};
+    constexpr float kHeight = 0.005f;
+    auto m = std::make_shared<platform::Mesh>();
+    m->name = "contact shadow";
+    m->positions.push_back({0, kHeight, 0});
+    m->alphas.push_back(kRings[0].second);
+    for (size_t ring = 1; ring < kRings.size(); ++ring)
+      for (int s = 0; s < kSegments; ++s) {
+        const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments, r = kRings[ring].first;
+        m->positions.push_back({r * std::cos(a), kHeight, r * std::sin(a)});
+        m->alphas.push_back(kRings[ring].second);
       }
-    }
-    return std::make_shared<platform::Mesh>(b.build("contact shadow", 10));
+    m->normals.assign(m->positions.size(), Vec3(0, 1, 0));
+    auto at = [](size_t ring, int s) { return static_cast<uint32_t>(1 + (ring - 1) * kSegments + (s % kSegments)); };
+    // Counter-clockwise seen from above (+y): angles grow from +x towards +z, so a triangle
+    // runs from the larger angle to the smaller.
+    for (int s = 0; s < kSegments; ++s) m->indices.insert(m->indices.end(), {0, at(1, s + 1), at(1, s)});
+    for (size_t ring = 1; ring + 1 < kRings.size(); ++ring)
+      for (int s = 0; s < kSegments; ++s)
+        m->indices.insert(m->indices.end(), {at(ring, s), at(ring, s + 1), at(ring + 1, s + 1), at(ring, s), at(ring + 1, s + 1), at(ring + 1, s)});
+    return MeshHandle(std::move(m));
   }();
   return mesh;
 }
@@ -158,7 +170,7 @@ MaterialHandle contactShadowMaterial() {
   static const MaterialHandle material = [] {
     auto m = std::make_shared<Material>();
     m->name = "contact shadow";
-    m->baseColor = Color{0.05f, 0.03f, 0.02f, 0.2f};
+    m->baseColor = Color{0.05f, 0.03f, 0.02f, 0.5f};
     m->unlit = true;
     return m;
   }();

@@ -16,8 +16,8 @@ struct BoardModel {
 // Built on first use and shared afterwards.
 const BoardModel& boardModel();
 
-// A shadow of stacked translucent discs (darker towards the middle), just over y = 0 in model
-// units, a little wider than a piece's base.
+// A soft shadow: one translucent disc fading from the middle to its rim, just over y = 0 in
+// model units, a little wider than a piece's base.
 platform::MeshHandle contactShadowMesh();
 platform::MaterialHandle contactShadowMaterial();
 

@@ -158,9 +158,9 @@ void addHead(MeshBuilder& b) {
 
 }  // namespace
 
-platform::Mesh buildKnightMesh() {
+platform::Mesh buildKnightMesh(int segments) {
   MeshBuilder b;
-  b.lathe(knightPedestal(), 36);
+  b.lathe(knightPedestal(), segments);
   addHead(b);
   // Eyes, half sunk into each side.
   const float eyeZ = sideHeight(kKnightEye, distanceToOutline(kKnightEye, knightOutline())) - 0.02f;

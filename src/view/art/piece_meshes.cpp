@@ -11,15 +11,14 @@ namespace view::art {
 
 namespace {
 
-constexpr int kSegments = 36;
 constexpr float kCreaseDegrees = 38;
 
 }  // namespace
 
-platform::Mesh buildPieceMesh(PieceKind kind) {
-  if (kind == PieceKind::knight) return buildKnightMesh();
+platform::Mesh buildPieceMesh(PieceKind kind, int segments) {
+  if (kind == PieceKind::knight) return buildKnightMesh(segments);
   MeshBuilder b;
-  b.lathe(pieceProfile(kind), kSegments);
+  b.lathe(pieceProfile(kind), segments);
   if (kind == PieceKind::rook) {
     const Merlons& m = kRookMerlons;
     float pitch = 360.0f / static_cast<float>(m.count);
@@ -44,13 +43,24 @@ platform::Mesh buildPieceMesh(PieceKind kind) {
 
 platform::MeshHandle pieceMesh(PieceKind kind) { return pawnModels()[static_cast<size_t>(kind) - 1]; }
 
+namespace {
+
+std::array<platform::MeshHandle, kPieceKinds> modelSet(int segments) {
+  std::array<platform::MeshHandle, kPieceKinds> m;
+  for (int k = 1; k <= kPieceKinds; ++k)
+    m[static_cast<size_t>(k) - 1] = std::make_shared<const platform::Mesh>(buildPieceMesh(static_cast<PieceKind>(k), segments));
+  return m;
+}
+
+}  // namespace
+
 const std::array<platform::MeshHandle, kPieceKinds>& pawnModels() {
-  static const std::array<platform::MeshHandle, kPieceKinds> models = [] {
-    std::array<platform::MeshHandle, kPieceKinds> m;
-    for (int k = 1; k <= kPieceKinds; ++k)
-      m[static_cast<size_t>(k) - 1] = std::make_shared<const platform::Mesh>(buildPieceMesh(static_cast<PieceKind>(k)));
-    return m;
-  }();
+  static const std::array<platform::MeshHandle, kPieceKinds> models = modelSet(kReliefSegments);
+  return models;
+}
+
+const std::array<platform::MeshHandle, kPieceKinds>& boardModels() {
+  static const std::array<platform::MeshHandle, kPieceKinds> models = modelSet(kBoardSegments);
   return models;
 }
 

@@ -13,13 +13,20 @@
 
 namespace view::art {
 
+// Lathe segments of the relief set (drawn large, one piece a picture) and of the 3D board, where
+// a piece is some 60 pixels wide and 20 segments keep its outline round at a third fewer triangles.
+inline constexpr int kReliefSegments = 36;
+inline constexpr int kBoardSegments = 20;
+
 // The model of one kind, built on first use and shared afterwards.
 platform::MeshHandle pieceMesh(PieceKind kind);
 // The six models by kind - 1: pawn, bishop, knight, rook, queen, king.
 const std::array<platform::MeshHandle, kPieceKinds>& pawnModels();
+// The same six, lighter, for the 3D board.
+const std::array<platform::MeshHandle, kPieceKinds>& boardModels();
 
 // Builders, uncached.
-platform::Mesh buildPieceMesh(PieceKind kind);
-platform::Mesh buildKnightMesh();
+platform::Mesh buildPieceMesh(PieceKind kind, int segments = kReliefSegments);
+platform::Mesh buildKnightMesh(int segments = kReliefSegments);
 
 }  // namespace view::art

@@ -36,21 +36,47 @@ TEST_P(PieceMeshTest, IsWellFormedAndSmall) {
   for (auto n : m.normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-3f);
 }
 
+struct Winding {
+  double volume = 0;
+  size_t disagree = 0;  // triangles whose winding goes against their vertices' normals
+};
+
+Winding windingOf(const platform::Mesh& m) {
+  Winding w;
+  for (size_t t = 0; t < m.indices.size(); t += 3) {
+    auto a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+    w.volume += glm::dot(a, glm::cross(b, c)) / 6.0;
+    auto face = glm::cross(b - a, c - a);
+    auto n = m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
+    if (glm::dot(face, n) <= 0) ++w.disagree;
+  }
+  return w;
+}
+
 // A closed mesh wound counter-clockwise from outside encloses a positive volume, and each
 // triangle's winding agrees with its vertices' normals.
 TEST_P(PieceMeshTest, FacesOutwards) {
-  const platform::Mesh& m = *pieceMesh(GetParam());
-  double volume = 0;
-  size_t disagree = 0;
-  for (size_t t = 0; t < m.indices.size(); t += 3) {
-    auto a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
-    volume += glm::dot(a, glm::cross(b, c)) / 6.0;
-    auto face = glm::cross(b - a, c - a);
-    auto n = m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
-    if (glm::dot(face, n) <= 0) ++disagree;
-  }
-  EXPECT_GT(volume, 0.1);
-  EXPECT_EQ(disagree, 0u);
+  const Winding w = windingOf(*pieceMesh(GetParam()));
+  EXPECT_GT(w.volume, 0.1);
+  EXPECT_EQ(w.disagree, 0u);
+}
+
+// The 3D board's lighter model is the same piece: as tall, as wide within the chord of its
+// coarser lathe, facing outwards, with fewer triangles.
+TEST_P(PieceMeshTest, BoardModelIsTheSamePieceLighter) {
+  const PieceKind kind = GetParam();
+  const platform::Mesh& light = *boardModels()[static_cast<size_t>(kind) - 1];
+  const platform::Mesh& full = *pieceMesh(kind);
+  EXPECT_EQ(light.name, full.name);
+  EXPECT_LT(light.indices.size(), full.indices.size());
+  const Bounds a = boundsOf(light, 1), b = boundsOf(full, 1);
+  EXPECT_NEAR(a.hi.y, b.hi.y, 1e-3f);
+  EXPECT_NEAR(a.lo.y, b.lo.y, 1e-3f);
+  EXPECT_GT(a.hi.x - a.lo.x, 0.97f * (b.hi.x - b.lo.x));
+  EXPECT_GT(a.hi.z - a.lo.z, 0.97f * (b.hi.z - b.lo.z));
+  const Winding w = windingOf(light);
+  EXPECT_GT(w.volume, 0.95 * windingOf(full).volume);
+  EXPECT_EQ(w.disagree, 0u);
 }
 
 // Scaled as the board scales it, a piece stands on y = 0 within one square.
