@@ -19,9 +19,11 @@ struct State {
   bool echo = true;
 };
 
+// Never destroyed: detached worker threads (a Bluetooth look-up that blocks for seconds) may still
+// log while the process's statics are torn down at exit.
 State& state() {
-  static State s;
-  return s;
+  static State* s = new State;
+  return *s;
 }
 
 const char* prefix(Level level) {

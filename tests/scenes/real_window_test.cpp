@@ -110,9 +110,10 @@ TEST_F(RealWindow, AnUnchangedSceneIsNotDrawnAgainAndATurnIsDrawnEveryStep) {
   for (int i = 0; i < 10; ++i) runtime->frame();
   const auto idle = backend->stats();
   // The match clock's label changes once a second of real time (more than one second when the
-  // machine is slow); nothing else does.
+  // machine is slow), and the relief pictures made after the first frames may land once; nothing
+  // else redraws an idle screen.
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
-  EXPECT_LE(idle.framesDrawn - before.framesDrawn, 1 + seconds.count());
+  EXPECT_LE(idle.framesDrawn - before.framesDrawn, 2 + seconds.count());
   g->changeViewButton(-1);
   for (int i = 0; i < 4; ++i) runtime->frame();
   EXPECT_GT(backend->stats().framesDrawn, idle.framesDrawn);
