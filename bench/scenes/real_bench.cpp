@@ -16,29 +16,14 @@
 #include "platform/screen.h"
 #include "platform/sdl/window_backend.h"
 #include "scenes/real_scene.h"
+#include "support/unpaced_backend.h"
 #include "settings/features.h"
 #include "view/ui_game_3d.h"
 
 namespace {
 
+using benchsupport::UnpacedBackend;
 using Clock = std::chrono::steady_clock;
-
-class UnpacedBackend : public platform::Backend {
- public:
-  explicit UnpacedBackend(platform::sdl::WindowBackend& window) : window_(window) {}
-  void beginFrame() override { window_.beginFrame(); }
-  double frameSeconds() override { return window_.frameSeconds(); }
-  void render(platform::Scene& scene, platform::GameObject& kept, const platform::DrawList& canvas) override {
-    window_.render(scene, kept, canvas);
-  }
-  void endFrame() override {}
-  bool quitRequested() const override { return false; }
-  bool screenshot(const std::filesystem::path& file, std::string& error) override { return window_.screenshot(file, error); }
-  bool headless() const override { return false; }
-
- private:
-  platform::sdl::WindowBackend& window_;
-};
 
 struct Screen {
   std::unique_ptr<platform::sdl::WindowBackend> window;

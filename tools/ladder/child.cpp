@@ -9,7 +9,7 @@
 
 namespace ladder {
 
-Child::Child(const std::string& program, const std::string& spec, const std::string& errorLog) {
+Child::Child(const std::string& program, const std::string& playerName, const std::string& errorLog) {
   int down[2], up[2];
   if (::pipe2(down, O_CLOEXEC) != 0 || ::pipe2(up, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   pid_ = ::fork();
@@ -19,7 +19,7 @@ Child::Child(const std::string& program, const std::string& spec, const std::str
     ::dup2(up[1], 1);
     int err = ::open(errorLog.empty() ? "/dev/null" : errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (err >= 0) ::dup2(err, 2);
-    ::execl(program.c_str(), program.c_str(), "--player", spec.c_str(), static_cast<char*>(nullptr));
+    ::execl(program.c_str(), program.c_str(), "--player", playerName.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(down[0]);

@@ -1,4 +1,4 @@
-// A player process of the ladder: this same program started with "--player SPEC", spoken to one
+// A player process of the ladder: this same program started with "--player PLAYER", spoken to one
 // line at a time through pipes.
 #pragma once
 
@@ -11,8 +11,8 @@ namespace ladder {
 
 class Child {
  public:
-  // Starts `program --player spec`; its error output goes to `errorLog` (or nowhere).
-  Child(const std::string& program, const std::string& spec, const std::string& errorLog);
+  // Starts `program --player playerName`; its error output goes to `errorLog` (or nowhere).
+  Child(const std::string& program, const std::string& playerName, const std::string& errorLog);
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;

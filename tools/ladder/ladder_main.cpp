@@ -139,26 +139,26 @@ class Ladder {
                   e.low, e.high, median(plies), same, endings.c_str());
     }
     std::printf("\ntime per move (ms): player, moves, median, 90th percentile, max\n");
-    for (auto& [spec, micros] : micros_) {
+    for (auto& [playerName, micros] : micros_) {
       std::vector<long> sorted = micros;
       std::sort(sorted.begin(), sorted.end());
       auto at = [&](double q) { return sorted.empty() ? 0.0 : sorted[size_t(q * double(sorted.size() - 1))] / 1000.0; };
-      std::printf("%-10s %7zu %9.2f %9.2f %9.2f\n", spec.c_str(), sorted.size(), at(0.5), at(0.9), at(1.0));
+      std::printf("%-10s %7zu %9.2f %9.2f %9.2f\n", playerName.c_str(), sorted.size(), at(0.5), at(0.9), at(1.0));
     }
   }
 
  private:
   struct Seat {
-    std::string spec;
+    std::string playerName;
     std::unique_ptr<Child> child;
   };
 
-  Child& seat(std::vector<Seat>& seats, size_t index, const std::string& spec) {
+  Child& seat(std::vector<Seat>& seats, size_t index, const std::string& playerName) {
     if (seats.size() <= index) seats.resize(index + 1);
-    if (!seats[index].child || seats[index].spec != spec) {
+    if (!seats[index].child || seats[index].playerName != playerName) {
       seats[index].child.reset();
-      seats[index].child = std::make_unique<Child>(program_, spec, "");
-      seats[index].spec = spec;
+      seats[index].child = std::make_unique<Child>(program_, playerName, "");
+      seats[index].playerName = playerName;
     }
     return *seats[index].child;
   }

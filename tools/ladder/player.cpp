@@ -134,21 +134,21 @@ class SimplePlayer : public Player {
   std::mt19937_64 random_;
 };
 
-std::unique_ptr<Player> makePlayer(const std::string& spec) {
-  if (spec == "random") return std::make_unique<SimplePlayer>(false);
-  if (spec == "greedy") return std::make_unique<SimplePlayer>(true);
-  bool today = spec.starts_with("today:");
-  int level = std::stoi(today ? spec.substr(6) : spec);
-  if (level < 1 || level > 20) throw std::runtime_error("no level " + spec);
+std::unique_ptr<Player> makePlayer(const std::string& playerName) {
+  if (playerName == "random") return std::make_unique<SimplePlayer>(false);
+  if (playerName == "greedy") return std::make_unique<SimplePlayer>(true);
+  bool today = playerName.starts_with("today:");
+  int level = std::stoi(today ? playerName.substr(6) : playerName);
+  if (level < 1 || level > 20) throw std::runtime_error("no level " + playerName);
   if (today) return std::make_unique<TodayPlayer>(level);
   return std::make_unique<LevelPlayer>(level);
 }
 
 }  // namespace
 
-int runPlayer(const std::string& spec) {
+int runPlayer(const std::string& playerName) {
   try {
-    auto player = makePlayer(spec);
+    auto player = makePlayer(playerName);
     std::string line;
     while (std::getline(std::cin, line)) {
       if (line == "quit") break;
@@ -166,7 +166,7 @@ int runPlayer(const std::string& spec) {
     }
     return 0;
   } catch (const std::exception& e) {
-    std::cerr << "player " << spec << ": " << e.what() << std::endl;
+    std::cerr << "player " << playerName << ": " << e.what() << std::endl;
     return 1;
   }
 }

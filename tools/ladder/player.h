@@ -13,6 +13,6 @@
 namespace ladder {
 
 // Runs the player until "quit" or the end of its input; returns the process exit code.
-int runPlayer(const std::string& spec);
+int runPlayer(const std::string& playerName);
 
 }  // namespace ladder
