@@ -3,6 +3,7 @@
 // its buttons; the dump lines scripts read.
 #include <gtest/gtest.h>
 
+#include "support/recording_url_opener.h"
 #include "platform/preferences.h"
 #include "scenes/scene_registry.h"
 #include "services/consent.h"
@@ -14,10 +15,7 @@
 
 namespace {
 
-struct RecordingOpener : services::UrlOpener {
-  void open(const std::string& url) override { opened.push_back(url); }
-  std::vector<std::string> opened;
-};
+using testing_support::RecordingOpener;
 
 class MainScene : public testing_support::HeadlessFixture {
  protected:

@@ -3,6 +3,7 @@
 // the object it was built for.
 #include <gtest/gtest.h>
 
+#include "support/recording_url_opener.h"
 #include "platform/message_bus.h"
 #include "services/consent.h"
 #include "services/consent_dialog.h"
@@ -18,10 +19,7 @@ using services::consent_events::error;
 using services::consent_events::loaded;
 using services::consent_events::opened;
 
-struct RecordingOpener : services::UrlOpener {
-  void open(const std::string& url) override { opened.push_back(url); }
-  std::vector<std::string> opened;
-};
+using testing_support::RecordingOpener;
 
 class ConsentDialogTest : public testing_support::HeadlessFixture {
  protected:

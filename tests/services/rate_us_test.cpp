@@ -3,6 +3,7 @@
 // panel's three buttons (the store page through a recording URL opener).
 #include <gtest/gtest.h>
 
+#include "support/recording_url_opener.h"
 #include "platform/date_time.h"
 #include "platform/preferences.h"
 #include "services/build_settings.h"
@@ -15,10 +16,7 @@ namespace {
 using platform::DateTime;
 using services::RateUs;
 
-struct RecordingOpener : services::UrlOpener {
-  void open(const std::string& url) override { opened.push_back(url); }
-  std::vector<std::string> opened;
-};
+using testing_support::RecordingOpener;
 
 const DateTime kStart = DateTime::fromCivil({2026, 3, 1, 10, 0, 0, 0});
 

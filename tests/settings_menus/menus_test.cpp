@@ -3,6 +3,7 @@
 // the silence of its first frame.
 #include <gtest/gtest.h>
 
+#include "support/recording_url_opener.h"
 #include "platform/preferences.h"
 #include "scenes/scene_registry.h"
 #include "services/consent.h"
@@ -19,10 +20,7 @@ namespace {
 
 using settings::features;
 
-struct RecordingOpener : services::UrlOpener {
-  void open(const std::string& url) override { opened.push_back(url); }
-  std::vector<std::string> opened;
-};
+using testing_support::RecordingOpener;
 
 class Menus : public testing_support::HeadlessFixture {
  protected:
