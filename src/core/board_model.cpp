@@ -109,6 +109,12 @@ void uiGame::dump(platform::DumpLines& out) const {
   out.emplace_back("wirelessGame", flag(isTwoDevice()));
   out.emplace_back("host", flag(isTwoDevice() && settings::features::host));
   out.emplace_back("linkUp", flag(wirelessGame && wirelessGame->linkUp()));
+  if (wirelessGame) {
+    out.emplace_back("waitingMove", flag(wirelessGame->waitingMove));
+    out.emplace_back("receivedMove", flag(wirelessGame->receivedMove));
+    out.emplace_back("queuedMoves", std::to_string(wirelessGame->queuedMoves()));
+    out.emplace_back("peerWantsNewMatch", flag(wirelessGame->peerWantsNewMatch()));
+  }
   std::string cells;
   for (int riga = 0; riga < 8; ++riga)
     for (int col = 0; col < 8; ++col) cells += static_cast<char>('0' + static_cast<int>(cell[col][riga]));

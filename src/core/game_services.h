@@ -51,6 +51,10 @@ class WirelessGame {
   virtual bool linkUp() const = 0;
   // The peer sent a move that is not legal here: the link counts as broken.
   virtual void refusePeerMove(const std::string& move) = 0;
+  // Moves of the peer that came before the slot was armed and wait for it.
+  virtual size_t queuedMoves() const = 0;
+  // The peer has asked for a new match and not withdrawn it.
+  virtual bool peerWantsNewMatch() const = 0;
 };
 
 // Hooks of the device services and analytics.

@@ -82,7 +82,20 @@ void WirelessGame::agreeIfBothWilling() {
   if (!newGameOpponent || !newGameUser) return;
   newGameOpponent = false;
   newGameUser = false;
+  forgetOldMatchMoves();
   if (playersAgree) playersAgree();
+}
+
+// At the agreement the peer has not yet sent a move of the new match (it sends them only after
+// its own agreement, which follows ours or the message that made ours), so whatever sits in the
+// slot or the queue belongs to the match being left. Kept, it would be played on the new board.
+void WirelessGame::forgetOldMatchMoves() {
+  if (receivedMove && waitingMove) earlyMoves_.push_front(receivedString);
+  for (const auto& move : earlyMoves_) platform::log::info("A move of the match being left is dropped: " + move);
+  earlyMoves_.clear();
+  waitingMove = false;
+  receivedMove = false;
+  receivedString.clear();
 }
 
 void WirelessGame::disconnect() {

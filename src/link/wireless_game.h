@@ -87,7 +87,8 @@ class WirelessGame : public BluetoothAndWifi, public core::WirelessGame {
   // Hands a move that came early to the slot once the turn loop has armed it.
   void update() override;
   // Moves that arrived before the slot was armed, oldest first.
-  size_t queuedMoves() const { return earlyMoves_.size(); }
+  size_t queuedMoves() const override { return earlyMoves_.size(); }
+  bool peerWantsNewMatch() const override { return newGameOpponent; }
 
   void onDisconnectBluetooth() override;
   void onMessageBluetooth(const std::string& message) override;
@@ -101,6 +102,7 @@ class WirelessGame : public BluetoothAndWifi, public core::WirelessGame {
   void backRank(const std::string& letters);
   void moveArrived(const std::string& move);
   void agreeIfBothWilling();
+  void forgetOldMatchMoves();
   void linkLost();
 
   bool newGameOpponent = false;

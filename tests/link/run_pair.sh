@@ -6,6 +6,7 @@
 # PAIR_KILL_HOST_ON=REGEX: the host's process is killed (SIGKILL) once its output has a line
 #   matching REGEX (a `dump` in its script), as a computer that goes away without a word.
 # PAIR_SAME_KEY=KEY: both scripts `dump`, and the two values of KEY must be equal.
+# PAIR_HOST_ARGS, PAIR_GUEST_ARGS: more options for that side's game (`--seed 2`).
 set -u
 game=$1 host_script=$2 guest_script=$3 limit=${4:-60}
 work=$(mktemp -d)
@@ -13,14 +14,15 @@ trap '[ -n "${PAIR_KEEP:-}" ] || rm -rf "$work"' EXIT
 export QUORVATH_LINK_TARGET=127.0.0.1
 # A port range of this pair's own, so that pairs of test runs side by side never meet.
 export QUORVATH_LINK_PORT=$((20000 + RANDOM % 40000))
-run() {  # name script
+run() {  # name script extra-options
   mkdir -p "$work/$1/data" "$work/$1/config"
   : >"$work/$1.out"
+  # shellcheck disable=SC2086  # the extra options are words
   exec timeout "$limit" "$game" --headless --script "$2" --data-dir "$work/$1/data" --config-dir "$work/$1/config" \
-    >"$work/$1.out" 2>"$work/$1.err"
+    $3 >"$work/$1.out" 2>"$work/$1.err"
 }
-run host "$host_script" & host=$!
-run guest "$guest_script" & guest=$!
+run host "$host_script" "${PAIR_HOST_ARGS:-}" & host=$!
+run guest "$guest_script" "${PAIR_GUEST_ARGS:-}" & guest=$!
 killed=0
 if [ -n "${PAIR_KILL_HOST_ON:-}" ]; then
   for _ in $(seq $((limit * 10))); do

@@ -205,6 +205,43 @@ TEST_P(Protocol, BothAskingAtOnceStartsExactlyOneNewMatchOnEachSide) {
   EXPECT_EQ(agreed, 2);
 }
 
+// The peer's last moves of a match this side had not played yet (its turn loop held by the
+// board-buttons panel or the end panel) must not land on the new board.
+TEST_P(Protocol, AnAgreedNewMatchDropsTheMovesOfTheMatchBeingLeft) {
+  for (bool fromThePeer : {false, true}) {
+    SCOPED_TRACE(fromThePeer ? "agreed on the peer's message" : "agreed on this side's request");
+    int agreed = 0;
+    game->waitingMove = true;
+    game->receivedMove = false;
+    game->onEveryMessage("e7e5");  // into the armed slot
+    game->onEveryMessage("g8f6");  // and one more behind it
+    ASSERT_TRUE(game->receivedMove);
+    ASSERT_EQ(game->queuedMoves(), 1u);
+    if (fromThePeer) {
+      game->newGameRequest([&] { ++agreed; }, false, true);
+      game->onEveryMessage("newGameTrue");
+    } else {
+      game->onEveryMessage("requestNewGame");
+      game->newGameRequest([&] { ++agreed; }, true, true);
+    }
+    EXPECT_EQ(agreed, 1);
+    EXPECT_FALSE(game->waitingMove);
+    EXPECT_FALSE(game->receivedMove);
+    EXPECT_EQ(game->queuedMoves(), 0u);
+    EXPECT_TRUE(platform::log::contains("A move of the match being left is dropped: e7e5"));
+    EXPECT_TRUE(platform::log::contains("A move of the match being left is dropped: g8f6"));
+    // The new match's first move is taken as usual once the turn loop arms the slot.
+    game->onEveryMessage("d7d5");
+    game->waitingMove = true;
+    frames(1);
+    EXPECT_TRUE(game->receivedMove);
+    EXPECT_EQ(game->receivedString, "d7d5");
+    game->waitingMove = game->receivedMove = false;
+    platform::log::clearRecent();
+  }
+  EXPECT_TRUE(game->linkUp());
+}
+
 TEST_P(Protocol, AWithdrawnRequestLeavesThePeersLaterRequestWaiting) {
   int agreed = 0;
   game->newGameRequest([&] { ++agreed; }, false, true);
