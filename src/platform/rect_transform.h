@@ -10,7 +10,7 @@ class GameObject;
 
 class RectTransform {
  public:
-  explicit RectTransform(GameObject& owner) : owner_(&owner) {}
+  explicit RectTransform(GameObject&) {}
   RectTransform(const RectTransform&) = delete;
   RectTransform& operator=(const RectTransform&) = delete;
   // Copies the stored fields; the owner stays.
@@ -70,7 +70,6 @@ class RectTransform {
  private:
   void changed();
 
-  GameObject* owner_;
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};

@@ -67,6 +67,8 @@ Entry entry(const char* name, T& field, const prefkey::Key* key = nullptr) {
              field = *value;
              if constexpr (!std::is_same_v<T, std::string>) {
                if (key) prefkey::write(*key, *value);
+             } else {
+               (void)key;  // text fields have no key of their own
              }
              return true;
            }}};
