@@ -8,6 +8,7 @@
 #include "app/script_runner.h"
 #include "core/game_store.h"
 #include "engine/engine_seed.h"
+#include "link/bluetooth_and_wifi.h"
 #include "platform/folders.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
@@ -39,9 +40,17 @@ std::unique_ptr<platform::Backend> makeBackend(bool headless) {
 #endif
 }
 
+// The radio plug-ins' I/O threads end when main does, while the message bus and the log they
+// post to still exist. Left to the static destructors, a link that closes as the process exits
+// could post into a bus already freed.
+struct PluginsReleasedAtExit {
+  ~PluginsReleasedAtExit() { devicelink::BluetoothAndWifi::releasePlugins(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  PluginsReleasedAtExit plugins;
   std::string error;
   auto options = app::parseCommandLine({argv + 1, argv + argc}, error);
   if (!options) {
