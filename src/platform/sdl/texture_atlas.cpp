@@ -11,11 +11,12 @@ namespace {
 
 int alignUp(int value, int align) { return (value + align - 1) / align * align; }
 
-// The picture inside a border of `padding` pixels: its edge pixels repeated, or transparent.
-ImageData padded(const ImageData& image, int padding, bool extrude) {
-  ImageData out(image.width + 2 * padding, image.height + 2 * padding);
+// The picture inside a border of `padding` pixels (its edge pixels repeated, or transparent), at
+// the corner of a transparent box of the given size.
+ImageData padded(const ImageData& image, int padding, bool extrude, int width, int height) {
+  ImageData out(width, height);
   const size_t row = static_cast<size_t>(image.width) * 4;
-  for (int y = 0; y < out.height; ++y) {
+  for (int y = 0; y < image.height + 2 * padding; ++y) {
     const bool insideY = y >= padding && y < padding + image.height;
     if (!insideY && !extrude) continue;
     const int sy = std::clamp(y - padding, 0, image.height - 1);
@@ -41,23 +42,10 @@ TextureAtlas::~TextureAtlas() {
   for (auto& [id, entry] : entries_) deleteTexture(entry.own);
 }
 
-void TextureAtlas::setFilters(const Texture& texture) const {
-  glBindTexture(GL_TEXTURE_2D, texture.id);
-  // Mipmap levels stop where a level's texel would span two pictures.
-  const int levels = options_.mipmaps ? std::bit_width(static_cast<unsigned>(options_.align)) - 1 : 0;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
 int TextureAtlas::newPage() {
   auto page = std::make_unique<Page>();
-  const std::vector<uint8_t> clear(static_cast<size_t>(options_.pageSize) * options_.pageSize * 4, 0);
-  page->texture = uploadTexture(clear.data(), options_.pageSize, options_.pageSize, false);
-  setFilters(page->texture);
-  page->mipmapsStale = options_.mipmaps;
+  // Not cleared: only the boxes of pictures are ever sampled, and each is uploaded whole.
+  page->texture = allocateTexture(options_.pageSize, options_.pageSize, levels());
   pages_.push_back(std::move(page));
   return static_cast<int>(pages_.size()) - 1;
 }
@@ -110,9 +98,6 @@ void TextureAtlas::repack(int pageIndex) {
   page.nextShelfY = 0;
   page.pictures = 0;
   page.deadArea = 0;
-  const std::vector<uint8_t> clear(static_cast<size_t>(options_.pageSize) * options_.pageSize * 4, 0);
-  reuploadTexture(page.texture, clear.data(), options_.pageSize, options_.pageSize, false);
-  setFilters(page.texture);
   for (Entry* entry : moving) {
     entry->page = -1;
     // Packed tallest first they fit again; should one not, another page takes it.
@@ -124,13 +109,15 @@ void TextureAtlas::repack(int pageIndex) {
 
 void TextureAtlas::upload(const Entry& entry) {
   Page& page = *pages_[static_cast<size_t>(entry.page)];
-  const ImageData box = padded(entry.image, options_.padding, options_.extrude);
+  // With mipmaps the whole slot goes up, so that its smaller levels hold nothing of what was
+  // there before; its size and place are multiples of the alignment, which keeps each level whole.
+  const bool wholeSlot = levels() > 1;
+  const ImageData box = padded(entry.image, options_.padding, options_.extrude,
+                               wholeSlot ? entry.slotWidth : paddedWidth(entry),
+                               wholeSlot ? entry.slotHeight : paddedHeight(entry));
   glBindTexture(GL_TEXTURE_2D, page.texture.id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, entry.x, entry.y, box.width, box.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                  box.rgba.data());
+  uploadWithMipmaps(box, entry.x, entry.y, levels());
   page.texture.serial = newTextureSerial();
-  page.mipmapsStale = options_.mipmaps;
 }
 
 TextureAtlas::Id TextureAtlas::add(const ImageData& image) {
@@ -182,6 +169,11 @@ void TextureAtlas::remove(Id id) {
   entries_.erase(it);
 }
 
+int TextureAtlas::levels() const {
+  // Levels stop where a texel would span two pictures.
+  return options_.mipmaps ? std::bit_width(static_cast<unsigned>(options_.align)) : 1;
+}
+
 TextureRegion TextureAtlas::region(Id id) const {
   auto it = entries_.find(id);
   if (it == entries_.end()) return {};
@@ -191,15 +183,6 @@ TextureRegion TextureAtlas::region(Id id) const {
   const Vec2 min(static_cast<float>(e.x + options_.padding), static_cast<float>(e.y + options_.padding));
   return {&pages_[static_cast<size_t>(e.page)]->texture, min / size,
           (min + Vec2(static_cast<float>(e.image.width), static_cast<float>(e.image.height))) / size};
-}
-
-void TextureAtlas::flush() {
-  for (auto& page : pages_) {
-    if (!page->mipmapsStale) continue;
-    glBindTexture(GL_TEXTURE_2D, page->texture.id);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    page->mipmapsStale = false;
-  }
 }
 
 }  // namespace platform::sdl

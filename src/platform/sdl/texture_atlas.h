@@ -50,8 +50,6 @@ class TextureAtlas {
   Id replace(Id id, ImageData image);
   // The picture's place now (it moves when its page is packed again); no texture for an unknown id.
   TextureRegion region(Id id) const;
-  // Brings the mipmaps of changed pages up to date. Call before drawing.
-  void flush();
   // Changes when pictures move (a page packed again): regions taken before are stale.
   uint64_t generation() const { return generation_; }
 
@@ -68,7 +66,6 @@ class TextureAtlas {
     int nextShelfY = 0;
     int pictures = 0;
     long long deadArea = 0;  // padded area of removed pictures not yet reclaimed
-    bool mipmapsStale = false;
   };
   struct Entry {
     ImageData image;
@@ -85,7 +82,8 @@ class TextureAtlas {
   void repack(int page);
   int newPage();
   void upload(const Entry& entry);
-  void setFilters(const Texture& texture) const;
+  // Mipmap levels of a page, the full-size one included.
+  int levels() const;
 
   Options options_;
   // Pages and entries stay where they are, so a Texture pointer lasts the frame.
