@@ -11,7 +11,8 @@ namespace {
 // Pieces and buttons (up to 256 pixels) share pages; pictures start on multiples of 16 with 16
 // pixels of their own edge around them, so mipmaps down to 1/16 never mix two pictures.
 TextureAtlas::Options spriteAtlas() {
-  return {.pageSize = 2048, .largest = 512, .padding = 16, .extrude = true, .align = 16, .mipmaps = true};
+  return {.pageSize = 2048, .firstPageSize = 512, .largest = 512, .padding = 16, .extrude = true, .align = 16,
+          .mipmaps = true};
 }
 
 ImageData whitePicture() {

@@ -35,6 +35,7 @@ TextureAtlas::TextureAtlas(Options options) : options_(options) {
   options_.align = std::max(1, options_.align);
   options_.padding = std::max(0, options_.padding);
   options_.largest = std::min(options_.largest, options_.pageSize);
+  options_.firstPageSize = std::clamp(options_.firstPageSize, 1, options_.pageSize);
 }
 
 TextureAtlas::~TextureAtlas() {
@@ -45,22 +46,23 @@ TextureAtlas::~TextureAtlas() {
 int TextureAtlas::newPage() {
   auto page = std::make_unique<Page>();
   // Not cleared: only the boxes of pictures are ever sampled, and each is uploaded whole.
-  page->texture = allocateTexture(options_.pageSize, options_.pageSize, levels());
+  page->texture = allocateTexture(options_.firstPageSize, options_.firstPageSize, levels());
   pages_.push_back(std::move(page));
   return static_cast<int>(pages_.size()) - 1;
 }
 
 bool TextureAtlas::place(int pageIndex, Entry& entry) {
   Page& page = *pages_[static_cast<size_t>(pageIndex)];
+  const int size = page.texture.width;
   const int w = alignUp(paddedWidth(entry), options_.align), h = alignUp(paddedHeight(entry), options_.align);
   // The lowest shelf that takes it without wasting more than half its height.
   Shelf* best = nullptr;
   for (Shelf& shelf : page.shelves)
-    if (h <= shelf.height && shelf.height <= 2 * h && shelf.x + w <= options_.pageSize &&
+    if (h <= shelf.height && shelf.height <= 2 * h && shelf.x + w <= size &&
         (!best || shelf.height < best->height))
       best = &shelf;
   if (!best) {
-    if (page.nextShelfY + h > options_.pageSize || w > options_.pageSize) return false;
+    if (page.nextShelfY + h > size || w > size) return false;
     page.shelves.push_back({page.nextShelfY, h, 0});
     page.nextShelfY += h;
     best = &page.shelves.back();
@@ -78,6 +80,8 @@ bool TextureAtlas::place(int pageIndex, Entry& entry) {
 bool TextureAtlas::placeAnywhere(Entry& entry) {
   for (size_t p = 0; p < pages_.size(); ++p)
     if (place(static_cast<int>(p), entry)) return true;
+  for (size_t p = 0; p < pages_.size(); ++p)
+    if (placeGrowing(static_cast<int>(p), entry)) return true;
   // A page a quarter of which is holes is worth packing again.
   const long long quarter = static_cast<long long>(options_.pageSize) * options_.pageSize / 4;
   for (size_t p = 0; p < pages_.size(); ++p) {
@@ -85,7 +89,26 @@ bool TextureAtlas::placeAnywhere(Entry& entry) {
     repack(static_cast<int>(p));
     if (place(static_cast<int>(p), entry)) return true;
   }
-  return place(newPage(), entry);
+  return placeGrowing(newPage(), entry);
+}
+
+bool TextureAtlas::placeGrowing(int pageIndex, Entry& entry) {
+  while (!place(pageIndex, entry)) {
+    if (pages_[static_cast<size_t>(pageIndex)]->texture.width >= options_.pageSize) return false;
+    grow(pageIndex);
+  }
+  return true;
+}
+
+void TextureAtlas::grow(int pageIndex) {
+  Page& page = *pages_[static_cast<size_t>(pageIndex)];
+  const int size = std::min(options_.pageSize, 2 * page.texture.width);
+  deleteTexture(page.texture);
+  page.texture = allocateTexture(size, size, levels());
+  // Shelves keep their places and may now run wider; only the texture coordinates change.
+  for (auto& [id, entry] : entries_)
+    if (entry.page == pageIndex) upload(entry);
+  ++generation_;
 }
 
 void TextureAtlas::repack(int pageIndex) {
@@ -179,7 +202,7 @@ TextureRegion TextureAtlas::region(Id id) const {
   if (it == entries_.end()) return {};
   const Entry& e = it->second;
   if (e.page < 0) return {&e.own, {0, 0}, {1, 1}};
-  const float size = static_cast<float>(options_.pageSize);
+  const float size = static_cast<float>(pages_[static_cast<size_t>(e.page)]->texture.width);
   const Vec2 min(static_cast<float>(e.x + options_.padding), static_cast<float>(e.y + options_.padding));
   return {&pages_[static_cast<size_t>(e.page)]->texture, min / size,
           (min + Vec2(static_cast<float>(e.image.width), static_cast<float>(e.image.height))) / size};

@@ -29,8 +29,8 @@ Texture allocateTexture(int width, int height, int levels);
 // texture, each at (x, y) halved as often. For mipmaps that match the level above, x, y and the
 // picture's size are multiples of 2^(levels - 1).
 void uploadWithMipmaps(const ImageData& picture, int x, int y, int levels);
-// The picture at half its size, each pixel the mean of the 2 x 2 it covers (the last row or
-// column repeated where a size is odd).
+// The picture at half its size, rounded down, each pixel the mean of the 2 x 2 it covers (a side
+// of one pixel stays one).
 ImageData halved(const ImageData& picture);
 void deleteTexture(Texture& texture);
 // A serial no texture had before, for a texture whose pixels changed in place.
