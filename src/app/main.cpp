@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
   platform::log::info("Assets: " + platform::folders::assets().string());
   scenes::registerAll();
   core::setGameStore(std::make_shared<storage::FileGameStore>());
+  // The window takes the main thread a while to open: slow pictures are made meanwhile.
+  if (!options->headless) scenes::makeFirstPicturesAhead(options->scene);
   auto backend = makeBackend(options->headless);
   if (!backend) return 1;
   platform::Runtime runtime(*backend);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/sprites_ahead.h"
 
 namespace platform::sdl {
 namespace {
@@ -43,7 +44,8 @@ TextureRegion SpriteCache::sprite(const Sprite& sprite) {
   Entry entry;
   entry.source = sprite;
   ImageData image;
-  if (sprite->make) image = sprite->make(renderer_);
+  if (auto made = takeMadeAhead(sprite)) image = std::move(*made);
+  else if (sprite->make) image = sprite->make(renderer_);
   ++made_;
   entry.picture = atlas_.add(image);
   if (!entry.picture) log::warning("Sprite without pixels: " + sprite->name);
