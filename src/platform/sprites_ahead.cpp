@@ -3,6 +3,7 @@
 
 #include <future>
 #include <mutex>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 
@@ -33,7 +34,11 @@ void makeAhead(const Sprite& sprite) {
   auto [it, fresh] = madeAhead().try_emplace(sprite.get());
   if (!fresh) return;
   it->second.sprite = sprite;
-  it->second.pixels = std::async(std::launch::async, [sprite] { return sprite->make(nullptr); });
+  try {
+    it->second.pixels = std::async(std::launch::async, [sprite] { return sprite->make(nullptr); });
+  } catch (const std::system_error&) {
+    madeAhead().erase(it);  // no thread to spare: the sprite cache makes it when it is drawn
+  }
 }
 
 std::optional<ImageData> takeMadeAhead(const Sprite& sprite) {
