@@ -220,8 +220,6 @@ void Renderer2D::draw(Vec2 screen) {
   drawnVertices_ = vertices_;
   drawnBatches_ = batches_;
   if (vertices_.empty() || !program_) return;
-  sprites_.atlas().flush();
-  text_.flush();
   const size_t quads = vertices_.size() / 4;
   glBindVertexArray(vao_);
   if (quads > indexQuads_) {
