@@ -66,7 +66,7 @@ void uiGame::dump(platform::DumpLines& out) const {
   out.emplace_back("moves", joined(moves));
   out.emplace_back("redoMoves", joined(redoMoves));
   out.emplace_back("legalMoves", std::to_string(
-      uci && uci->uciReady.load(std::memory_order_acquire)
+      uci && !startpos.empty() && uci->uciReady.load(std::memory_order_acquire)
           ? uci->legalMoves(startpos, StringFromMoveInfo(moves)).size()
           : legalMoves.size()));
   out.emplace_back("fiftyCounter", std::to_string(fiftyCounter));
