@@ -27,6 +27,8 @@ MaterialHandle wood(std::string name, Color color, float specular, float shinine
   m->baseColor = color;
   m->specular = specular;
   m->shininess = shininess;
+  // Flat faces: lit at their corners, which spares the software renderer most of a frame.
+  m->perVertexLight = true;
   return m;
 }
 
