@@ -142,7 +142,7 @@ MeshHandle contactShadowMesh() {
   static const MeshHandle mesh = [] {
     // One disc fading from the middle to nothing at the rim: rings of (radius, share of the
     // material's alpha), a fan in the middle and strips between the rings.
-    constexpr int kSegments = 32;
+    constexpr int kSegments = 16;  // the rim fades out, so its corners do not show
     constexpr std::array<std::pair<float, float>, 4> kRings{{{0.0f, 1.0f}, {0.5f, 0.85f}, {0.8f, 0.42f}, {0.95f, 0.0f}}};
     constexpr float kHeight = 0.005f;
     auto m = std::make_shared<platform::Mesh>();
