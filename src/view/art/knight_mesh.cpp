@@ -163,7 +163,7 @@ void addHead(MeshBuilder& b, Spacing step) {
 
 platform::Mesh buildKnightMesh(const MeshDetail& detail) {
   MeshBuilder b;
-  b.lathe(simplified(knightPedestal(), detail.tolerance), detail.segments);
+  b.lathe(latheProfile(knightPedestal(), detail), detail.segments);
   addHead(b, {detail.knightStep, 2 * detail.knightStep});
   // Eyes, half sunk into each side.
   const float eyeZ = sideHeight(kKnightEye, distanceToOutline(kKnightEye, knightOutline())) - 0.02f;

@@ -16,10 +16,17 @@ constexpr float kCreaseDegrees = 38;
 
 }  // namespace
 
+std::vector<Vec2> latheProfile(const std::vector<Vec2>& profile, const MeshDetail& detail) {
+  std::vector<Vec2> out = simplified(profile, detail.tolerance);
+  // A profile starts on the axis at the foot: without the bottom it starts at the rim.
+  if (!detail.bottom && out.size() > 2 && out.front().x == 0) out.erase(out.begin());
+  return out;
+}
+
 platform::Mesh buildPieceMesh(PieceKind kind, const MeshDetail& detail) {
   if (kind == PieceKind::knight) return buildKnightMesh(detail);
   MeshBuilder b;
-  b.lathe(simplified(pieceProfile(kind), detail.tolerance), detail.segments);
+  b.lathe(latheProfile(pieceProfile(kind), detail), detail.segments);
   if (kind == PieceKind::rook) {
     const Merlons& m = kRookMerlons;
     float pitch = 360.0f / static_cast<float>(m.count);
