@@ -1,7 +1,7 @@
 // The 3D game screen "real" in a 1280 x 720 window with all 32 pieces: one frame while the board
-// turns (every frame drawn; `maxMs` is the slowest frame of the run), one frame while nothing
-// changes (nothing drawn), and the time from asking for the scene to its first drawn frame with
-// the models on the board. Needs a display; with Mesa's software renderer:
+// turns (every frame drawn; `medianMs` and `maxMs` are the run's median and slowest frame, wall
+// time), one frame while nothing changes (nothing drawn), and the time from asking for the scene
+// to its first drawn frame with the models on the board. Needs a display; with Mesa's software renderer:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" bench/scenes/scenes_bench
 // Frames are not paced: the time is the frame's own work, the swap included.
 #include <benchmark/benchmark.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -64,17 +65,20 @@ void BM_Frame3D(benchmark::State& state, bool turning) {
   for (int i = 0; i < 10; ++i) s.runtime->frame();
   platform::GameObject* board = s.game->pivotChessboard->parent();
   const auto before = s.window->stats();
-  double slowest = 0;
+  std::vector<double> frames;
   for (auto _ : state) {
     const auto start = Clock::now();
     if (turning) board->node().rotate({0, 1, 0}, 10);
     s.runtime->frame();
-    slowest = std::max(slowest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   const auto after = s.window->stats();
   state.counters["drawn"] = benchmark::Counter(static_cast<double>(after.framesDrawn - before.framesDrawn),
                                                benchmark::Counter::kAvgIterations);
-  state.counters["maxMs"] = slowest;
+  if (frames.empty()) return;
+  std::sort(frames.begin(), frames.end());
+  state.counters["medianMs"] = frames[frames.size() / 2];
+  state.counters["maxMs"] = frames.back();
 }
 
 // From the scene request to the first frame drawn with the 32 models (the view is built in the

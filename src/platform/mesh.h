@@ -25,6 +25,9 @@ struct Material {
   float specular = 0.2f;   // 0..1
   float shininess = 32.0f;
   bool unlit = false;
+  // Lit at the vertices and blended across each triangle: for large flat surfaces, whose light
+  // barely changes across a face, at a fraction of the software renderer's cost per pixel.
+  bool perVertexLight = false;
 };
 
 using MeshHandle = std::shared_ptr<const Mesh>;

@@ -1,11 +1,15 @@
 #include "scenes/real_scene.h"
 
+#include <algorithm>
+#include <string>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/canvas.h"
 #include "platform/layout.h"
 #include "platform/runtime.h"
 #include "platform/scene3d.h"
+#include "platform/widgets.h"
 #include "platform/screen.h"
 #include "scenes/scena_layout.h"
 #include "scenes/scena_scene.h"
@@ -51,6 +55,42 @@ class CameraViewport : public platform::Component {
     if (next.width > 0 && next.height > 0) camera->viewport = next;
   }
 };
+
+// The 3D screen's total time reads "0h\n7m\n05s", three lines made for a narrow column. The
+// landscape panel has room for it on one line (two where the panel is narrow), so this label
+// shows the source's text with its line breaks as spaces; the source keeps the text and is not
+// drawn.
+class OneLineCopy : public platform::Component {
+ public:
+  platform::Ref<platform::Label> source;
+  void update() override {
+    if (!source || source->text() == copied_) return;
+    copied_ = source->text();
+    std::string line = copied_;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    if (auto* label = gameObject().getComponent<platform::Label>()) label->setText(std::move(line));
+  }
+
+ private:
+  std::string copied_;
+};
+
+void showTotalTimeOnOneLine(const ScenaLayout& layout) {
+  const auto& source = layout.globalTime;
+  if (!source) return;
+  GameObject* slot = source->gameObject().parent();
+  if (!slot) return;
+  auto& line = platform::addChild(*slot, "globalTimeLine");
+  line.rect().stretchToParent();
+  auto& label = line.addComponent<platform::Label>();
+  label.setFontSize(source->fontSize());
+  label.setColor(source->color());
+  label.setAlignment(source->alignment());
+  label.setWrap(true);
+  label.setBestFit(source->bestFit(), source->minFontSize());
+  line.addComponent<OneLineCopy>().source = source;
+  source->setEnabled(false);
+}
 
 GameObject& meshObject(GameObject& parent, std::string name, platform::MeshHandle mesh, platform::MaterialHandle material) {
   auto& o = platform::addChild(parent, std::move(name));
@@ -145,6 +185,7 @@ void buildReal(platform::Scene& scene) {
   scene.orientation = platform::Orientation::landscape;
   ScenaLayout layout = buildScenaLayout(scene);
   hideFlatBoard(scene, layout);
+  showTotalTimeOnOneLine(layout);
   Board3D board = buildBoard3D(scene);
   placeCamera(*layout.mainCamera);
   if (auto* area = scene.find("boardArea")) layout.mainCamera->addComponent<CameraViewport>().area = area->ref();

@@ -251,4 +251,17 @@ TEST_F(RealScene, TheBannerFitsTheCanvasAndPlacesTheCamera) {
   EXPECT_FALSE(settings::GameOptions::gameOptions->rotateChessboardToggle->gameObject().activeSelf());
 }
 
+// The total time keeps its three-line text for scripts, and the panel shows it on one line.
+TEST_F(RealScene, TheTotalTimeShowsOnOneLine) {
+  open(false);
+  g->globalTime->setText(g->formatta(platform::TimeSpan::fromSeconds(7 * 60 + 5)));
+  runtime->frame();
+  EXPECT_EQ(g->globalTime->text(), "0h\n7m\n05s");
+  EXPECT_FALSE(g->globalTime->enabled());
+  auto* shown = runtime->find("globalTimeLine")->getComponent<platform::Label>();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->enabled());
+  EXPECT_EQ(shown->text(), "0h 7m 05s");
+}
+
 }  // namespace

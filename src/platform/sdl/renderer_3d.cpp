@@ -2,6 +2,8 @@
 #include "platform/sdl/renderer_3d.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <glm/gtc/matrix_transform.hpp>
 #include <type_traits>
 
@@ -14,29 +16,10 @@
 namespace platform::sdl {
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-layout(location = 2) in float alpha;
-uniform mat4 model;
-uniform mat4 viewProjection;
-uniform mat3 normalMatrix;
-out vec3 vNormal;
-out vec3 vWorld;
-out float vAlpha;
-void main() {
-  vAlpha = alpha;
-  vec4 world = model * vec4(position, 1.0);
-  vWorld = world.xyz;
-  vNormal = normalMatrix * normal;
-  gl_Position = viewProjection * world;
-}
-)";
-
-const char* kFragmentShader = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in float vAlpha;
+// One source for the three ways of lighting, picked by a define: per pixel (curved, shiny
+// surfaces), per vertex (large flat ones: the software renderer spends most of a frame on their
+// pixels, and a flat face's light barely changes across it), and unlit.
+const char* kLighting = R"(
 uniform vec4 baseColor;
 uniform vec3 lightDirection;
 uniform vec3 lightColor;
@@ -44,19 +27,64 @@ uniform float ambient;
 uniform float specular;
 uniform float shininess;
 uniform vec3 cameraPosition;
-uniform bool unlit;
-out vec4 fragColor;
-void main() {
-  if (unlit) { fragColor = vec4(baseColor.rgb, baseColor.a * vAlpha); return; }
-  vec3 n = normalize(vNormal);
+vec3 lit(vec3 n, vec3 world) {
   vec3 l = normalize(-lightDirection);
-  vec3 v = normalize(cameraPosition - vWorld);
+  vec3 v = normalize(cameraPosition - world);
   float diffuse = max(dot(n, l), 0.0);
   float shine = diffuse > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), shininess) : 0.0;
-  vec3 rgb = baseColor.rgb * (ambient + diffuse * lightColor) + specular * shine * lightColor;
-  fragColor = vec4(rgb, baseColor.a * vAlpha);
+  return baseColor.rgb * (ambient + diffuse * lightColor) + specular * shine * lightColor;
 }
 )";
+
+const char* kVertexShader = R"(
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in float alpha;
+uniform mat4 model;
+uniform mat4 viewProjection;
+uniform mat3 normalMatrix;
+#ifdef PER_PIXEL
+out vec3 vNormal;
+out vec3 vWorld;
+out float vAlpha;
+#else
+out vec4 vColor;
+#endif
+void main() {
+  vec4 world = model * vec4(position, 1.0);
+  gl_Position = viewProjection * world;
+#if defined(PER_PIXEL)
+  vAlpha = alpha;
+  vWorld = world.xyz;
+  vNormal = normalMatrix * normal;
+#elif defined(PER_VERTEX)
+  vColor = vec4(lit(normalize(normalMatrix * normal), world.xyz), baseColor.a * alpha);
+#else
+  vColor = vec4(baseColor.rgb, baseColor.a * alpha);
+#endif
+}
+)";
+
+const char* kFragmentShader = R"(
+out vec4 fragColor;
+#ifdef PER_PIXEL
+in vec3 vNormal;
+in vec3 vWorld;
+in float vAlpha;
+void main() { fragColor = vec4(lit(normalize(vNormal), vWorld), baseColor.a * vAlpha); }
+#else
+in vec4 vColor;
+void main() { fragColor = vColor; }
+#endif
+)";
+
+constexpr const char* kShadingDefines[] = {"#define PER_PIXEL\n", "#define PER_VERTEX\n", "#define UNLIT\n"};
+constexpr const char* kShadingNames[] = {"mesh lit per pixel", "mesh lit per vertex", "mesh unlit"};
+
+Renderer3D::Shading shadingOf(const Material& m) {
+  if (m.unlit) return Renderer3D::Shading::unlit;
+  return m.perVertexLight ? Renderer3D::Shading::perVertex : Renderer3D::Shading::perPixel;
+}
 
 // The object's first component of a type, if enabled.
 template <class T>
@@ -110,29 +138,35 @@ Renderer3D::~Renderer3D() {
     glDeleteBuffers(1, &m.ebo);
     glDeleteVertexArrays(1, &m.vao);
   }
-  if (program_) glDeleteProgram(program_);
+  for (auto& p : programs_)
+    if (p.id) glDeleteProgram(p.id);
 }
 
-// The program is built when the first mesh is drawn, not before the first frame: most screens
-// have none, and the software renderer takes long to compile it.
+// A program is built when the first mesh that needs it is drawn, not before the first frame:
+// most screens have none, and the software renderer takes long to compile one.
+const Renderer3D::Program* Renderer3D::program(Shading shading) {
+  Program& p = programs_[static_cast<size_t>(shading)];
+  if (p.id || p.failed) return p.id ? &p : nullptr;
+  const std::string head = std::string("#version 330 core\n") + kShadingDefines[static_cast<size_t>(shading)] + kLighting;
+  p.id = buildProgram(kShadingNames[static_cast<size_t>(shading)], (head + kVertexShader).c_str(), (head + kFragmentShader).c_str());
+  p.failed = p.id == 0;
+  if (!p.id) return nullptr;
+  p.model = glGetUniformLocation(p.id, "model");
+  p.viewProjection = glGetUniformLocation(p.id, "viewProjection");
+  p.normal = glGetUniformLocation(p.id, "normalMatrix");
+  p.color = glGetUniformLocation(p.id, "baseColor");
+  p.lightDirection = glGetUniformLocation(p.id, "lightDirection");
+  p.lightColor = glGetUniformLocation(p.id, "lightColor");
+  p.ambient = glGetUniformLocation(p.id, "ambient");
+  p.specular = glGetUniformLocation(p.id, "specular");
+  p.shininess = glGetUniformLocation(p.id, "shininess");
+  p.camera = glGetUniformLocation(p.id, "cameraPosition");
+  return &p;
+}
+
 bool Renderer3D::ensureProgram() {
-  if (program_ || programFailed_) return program_ != 0;
-  program_ = buildProgram("mesh", kVertexShader, kFragmentShader);
-  programFailed_ = program_ == 0;
-  if (!program_) return false;
-  uModel_ = glGetUniformLocation(program_, "model");
-  uViewProjection_ = glGetUniformLocation(program_, "viewProjection");
-  uNormal_ = glGetUniformLocation(program_, "normalMatrix");
-  uColor_ = glGetUniformLocation(program_, "baseColor");
-  uLightDir_ = glGetUniformLocation(program_, "lightDirection");
-  uLightColor_ = glGetUniformLocation(program_, "lightColor");
-  uAmbient_ = glGetUniformLocation(program_, "ambient");
-  uSpecular_ = glGetUniformLocation(program_, "specular");
-  uShininess_ = glGetUniformLocation(program_, "shininess");
-  uCamera_ = glGetUniformLocation(program_, "cameraPosition");
-  uUnlit_ = glGetUniformLocation(program_, "unlit");
-  quad_ = unitSquare();
-  return true;
+  if (!quad_) quad_ = unitSquare();
+  return program(Shading::perPixel) != nullptr;
 }
 
 const Renderer3D::GpuMesh* Renderer3D::upload(const MeshHandle& mesh) {
@@ -196,7 +230,7 @@ void Renderer3D::addMesh(GameObject& object, View& view) {
   item.color = m.baseColor;
   item.specular = m.specular;
   item.shininess = m.shininess;
-  item.unlit = m.unlit;
+  item.shading = shadingOf(m);
   item.translucent = m.baseColor.a < 1 || g->seeThrough;
   view.items.push_back(item);
 }
@@ -211,6 +245,7 @@ void Renderer3D::addWorldImages(GameObject& object, const Mat4& unitsToWorld, Vi
   if (object.destroyed() || !object.activeSelf()) return;
   auto* image = activeComponent<Image>(object);
   if (image && image->color().a > 0) {
+    if (!quad_) quad_ = unitSquare();
     const GpuMesh* g = upload(quad_);
     const Rect r = object.rect().rect();
     Item item;
@@ -220,7 +255,7 @@ void Renderer3D::addWorldImages(GameObject& object, const Mat4& unitsToWorld, Vi
     item.model = unitsToWorld * planeMatrix(object.rect().localToCanvas()) *
                  glm::scale(glm::translate(Mat4(1.0f), Vec3(r.x, r.y, 0)), Vec3(r.width, r.height, 1));
     item.color = image->color();
-    item.unlit = true;
+    item.shading = Shading::unlit;
     item.translucent = true;
     view.items.push_back(item);
   }
@@ -286,7 +321,7 @@ void Renderer3D::draw(const View& view, int width, int height, float clearAlpha)
   glClearDepth(1.0);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (view.items.empty() || !ensureProgram()) return;
+  if (view.items.empty()) return;
   const auto fw = static_cast<float>(width), fh = static_cast<float>(height);
   glViewport(static_cast<GLint>(view.viewport.x * fw), static_cast<GLint>(view.viewport.y * fh),
              static_cast<GLsizei>(view.viewport.width * fw), static_cast<GLsizei>(view.viewport.height * fh));
@@ -296,38 +331,36 @@ void Renderer3D::draw(const View& view, int width, int height, float clearAlpha)
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
-  glUseProgram(program_);
-  const Mat4 viewProjection = view.projection * view.view;
-  const Vec3 camera = Vec3(glm::inverse(view.view)[3]);
-  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, &viewProjection[0][0]);
-  glUniform3f(uLightDir_, view.lightDirection.x, view.lightDirection.y, view.lightDirection.z);
-  glUniform3f(uLightColor_, view.lightColor.r, view.lightColor.g, view.lightColor.b);
-  glUniform1f(uAmbient_, view.ambient);
-  glUniform3f(uCamera_, camera.x, camera.y, camera.z);
-  drawItems(view, false);
+  FrameUniforms frame;
+  frame.viewProjection = view.projection * view.view;
+  frame.camera = Vec3(glm::inverse(view.view)[3]);
+  drawItems(view, frame, drawOrder(view, false));
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  drawItems(view, true);
+  drawItems(view, frame, drawOrder(view, true));
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+  glUseProgram(0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glViewport(0, 0, width, height);
 }
 
-// Opaque items near to far, so that the depth test drops what the pieces hide before the
-// software renderer shades it; see-through ones far to near, so that each blends over what is
-// behind it.
+// Opaque items lit per pixel first, near to far, so that the depth test drops what they hide
+// before the software renderer shades it; then the cheaper ones. See-through items far to near,
+// so that each blends over what is behind it.
 std::vector<const Renderer3D::Item*> Renderer3D::drawOrder(const View& view, bool translucent) {
   std::vector<std::pair<float, const Item*>> byDepth;
   for (const Item& item : view.items)
     if (item.translucent == translucent) byDepth.emplace_back((view.view * item.model[3]).z, &item);
   // View space looks down -z: the nearest item has the largest z.
   std::stable_sort(byDepth.begin(), byDepth.end(), [translucent](const auto& a, const auto& b) {
-    return translucent ? a.first < b.first : a.first > b.first;
+    if (translucent) return a.first < b.first;
+    if (a.second->shading != b.second->shading) return a.second->shading < b.second->shading;
+    return a.first > b.first;
   });
   std::vector<const Item*> order;
   order.reserve(byDepth.size());
@@ -335,15 +368,38 @@ std::vector<const Renderer3D::Item*> Renderer3D::drawOrder(const View& view, boo
   return order;
 }
 
-void Renderer3D::drawItems(const View& view, bool translucent) {
-  for (const Item* item : drawOrder(view, translucent)) {
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item->model)));
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, &item->model[0][0]);
-    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, &normal[0][0]);
-    glUniform4f(uColor_, item->color.r, item->color.g, item->color.b, item->color.a);
-    glUniform1f(uSpecular_, item->specular);
-    glUniform1f(uShininess_, std::max(item->shininess, 1.0f));
-    glUniform1i(uUnlit_, item->unlit ? 1 : 0);
+void Renderer3D::useProgram(Shading shading, const View& view, FrameUniforms& frame) {
+  const Program* p = program(shading);
+  frame.current = p;
+  if (!p) return;
+  glUseProgram(p->id);
+  const auto bit = 1u << static_cast<unsigned>(shading);
+  if (frame.set & bit) return;
+  frame.set |= bit;
+  glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, &frame.viewProjection[0][0]);
+  glUniform3f(p->lightDirection, view.lightDirection.x, view.lightDirection.y, view.lightDirection.z);
+  glUniform3f(p->lightColor, view.lightColor.r, view.lightColor.g, view.lightColor.b);
+  glUniform1f(p->ambient, view.ambient);
+  glUniform3f(p->camera, frame.camera.x, frame.camera.y, frame.camera.z);
+}
+
+void Renderer3D::drawItems(const View& view, FrameUniforms& frame, const std::vector<const Item*>& items) {
+  std::optional<Shading> shading;
+  for (const Item* item : items) {
+    if (item->shading != shading) {
+      shading = item->shading;
+      useProgram(item->shading, view, frame);
+    }
+    const Program* p = frame.current;
+    if (!p) continue;
+    glUniformMatrix4fv(p->model, 1, GL_FALSE, &item->model[0][0]);
+    if (p->normal >= 0) {
+      const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item->model)));
+      glUniformMatrix3fv(p->normal, 1, GL_FALSE, &normal[0][0]);
+    }
+    glUniform4f(p->color, item->color.r, item->color.g, item->color.b, item->color.a);
+    glUniform1f(p->specular, item->specular);
+    glUniform1f(p->shininess, std::max(item->shininess, 1.0f));
     glBindVertexArray(item->vao);
     glDrawElements(GL_TRIANGLES, item->indexCount, GL_UNSIGNED_INT, nullptr);
   }

@@ -1,11 +1,14 @@
-// The perspective pass: meshes with a lit material (one directional light, Blinn-Phong), seen by
-// one camera, depth tested, into the camera's viewport. Plain-colour images of world-space
+// The perspective pass: meshes with a lit material (one directional light, Blinn-Phong, per
+// pixel or per vertex as the material asks), seen by one camera, depth tested, into the camera's
+// viewport. Plain-colour images of world-space
 // canvases are drawn on their planes after the meshes, blended. Drawn before the screen-space
 // canvases. Also renders subtrees for sprites.
 #pragma once
 
 #include <epoxy/gl.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +21,8 @@ namespace platform::sdl {
 
 class Renderer3D {
  public:
+  // In drawing order among opaque items.
+  enum class Shading : uint8_t { perPixel, perVertex, unlit };
   struct Item {
     GLuint vao = 0;
     GLsizei indexCount = 0;
@@ -25,7 +30,7 @@ class Renderer3D {
     Mat4 model{1.0f};
     Color color;
     float specular = 0, shininess = 1;
-    bool unlit = false;
+    Shading shading = Shading::perPixel;
     bool translucent = false;  // drawn after the opaque items, blended, without depth writes
     bool operator==(const Item&) const = default;
   };
@@ -45,7 +50,8 @@ class Renderer3D {
   ~Renderer3D();
   Renderer3D(const Renderer3D&) = delete;
   Renderer3D& operator=(const Renderer3D&) = delete;
-  // Builds the mesh program now (the window builds it on the first mesh drawn).
+  // Builds the per-pixel mesh program now (the window builds each program on the first mesh
+  // that needs it).
   bool ensureProgram();
 
   // The open scene as its first active camera sees it (aspect from the screen).
@@ -75,13 +81,25 @@ class Renderer3D {
   // The plain-colour images of world-space canvases, as translucent quads on their planes.
   void addWorldCanvases(GameObject& root, View& view);
   void addWorldImages(GameObject& object, const Mat4& unitsToWorld, View& view);
+  struct Program {
+    GLuint id = 0;
+    bool failed = false;
+    GLint model = -1, viewProjection = -1, normal = -1, color = -1, lightDirection = -1, lightColor = -1,
+          ambient = -1, specular = -1, shininess = -1, camera = -1;
+  };
+  // What a frame sets once on each program it uses.
+  struct FrameUniforms {
+    Mat4 viewProjection{1.0f};
+    Vec3 camera{0, 0, 0};
+    unsigned set = 0;  // a bit per shading whose program has them
+    const Program* current = nullptr;
+  };
+  const Program* program(Shading shading);
+  void useProgram(Shading shading, const View& view, FrameUniforms& frame);
   static std::vector<const Item*> drawOrder(const View& view, bool translucent);
-  void drawItems(const View& view, bool translucent);
+  void drawItems(const View& view, FrameUniforms& frame, const std::vector<const Item*>& items);
 
-  GLuint program_ = 0;
-  bool programFailed_ = false;
-  GLint uModel_ = -1, uViewProjection_ = -1, uNormal_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1,
-        uAmbient_ = -1, uSpecular_ = -1, uShininess_ = -1, uCamera_ = -1, uUnlit_ = -1;
+  std::array<Program, 3> programs_{};
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   View current_, drawn_;
   uint64_t nextSerial_ = 1;

@@ -7,6 +7,7 @@
 
 #include "view/art/letters.h"
 #include "view/art/mesh_builder.h"
+#include "view/art/polygon.h"
 
 namespace view::art {
 namespace {
@@ -27,6 +28,8 @@ MaterialHandle wood(std::string name, Color color, float specular, float shinine
   m->baseColor = color;
   m->specular = specular;
   m->shininess = shininess;
+  // Flat faces: lit at their corners, which spares the software renderer most of a frame.
+  m->perVertexLight = true;
   return m;
 }
 
@@ -86,8 +89,10 @@ void inlayText(MeshBuilder& b, const std::string& text, Vec2 centre, Vec2 along,
   const float scale = capHeight / style.size;
   auto place = [&](Vec2 p) { return centre + along * (p.x * scale) - up * (p.y * scale); };
   const float y = kFrameRise + 0.002f;
+  // Curves sampled for pictures many times this size: thinned to within a hundredth of the
+  // letter's height, a fraction of a pixel on the board, at half the triangles.
   for (const auto& contour : path.contours) {
-    const auto& pts = contour.points;
+    const auto pts = simplified(contour.points, style.size * 0.01f);
     if (pts.size() == 1) bar(b, place(pts[0]), place(pts[0]), style.weight * capHeight, y);
     for (size_t i = 1; i < pts.size(); ++i) bar(b, place(pts[i - 1]), place(pts[i]), style.weight * capHeight, y);
     if (contour.closed && pts.size() > 2) bar(b, place(pts.back()), place(pts.front()), style.weight * capHeight, y);
@@ -140,7 +145,7 @@ MeshHandle contactShadowMesh() {
   static const MeshHandle mesh = [] {
     // One disc fading from the middle to nothing at the rim: rings of (radius, share of the
     // material's alpha), a fan in the middle and strips between the rings.
-    constexpr int kSegments = 32;
+    constexpr int kSegments = 16;  // the rim fades out, so its corners do not show
     constexpr std::array<std::pair<float, float>, 4> kRings{{{0.0f, 1.0f}, {0.5f, 0.85f}, {0.8f, 0.42f}, {0.95f, 0.0f}}};
     constexpr float kHeight = 0.005f;
     auto m = std::make_shared<platform::Mesh>();

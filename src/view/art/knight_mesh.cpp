@@ -16,8 +16,6 @@ namespace view::art {
 
 namespace {
 
-constexpr float kBoundaryStep = 0.04f;   // spacing of points along the outline
-constexpr float kInteriorStep = 0.08f;   // spacing of the grid of points further in
 constexpr float kRoundRadius = 0.16f;    // how far in from the outline the head reaches full thickness
 // Rings of points at these distances inside the outline sample the rounding evenly, so the
 // silhouette of the rounded edge stays smooth.
@@ -27,12 +25,17 @@ struct Triangle {
   size_t a, b, c;
 };
 
-// The outline with no edge longer than kBoundaryStep.
-std::vector<Vec2> densified(const std::vector<Vec2>& outline) {
+// Spacing of the points along the outline, and of the grid of points further in.
+struct Spacing {
+  float boundary, interior;
+};
+
+// The outline with no edge longer than the boundary spacing.
+std::vector<Vec2> densified(const std::vector<Vec2>& outline, float step) {
   std::vector<Vec2> out;
   for (size_t i = 0; i < outline.size(); ++i) {
     Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
-    int pieces = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / kBoundaryStep)));
+    int pieces = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / step)));
     for (int s = 0; s < pieces; ++s) out.push_back(a + (b - a) * (static_cast<float>(s) / static_cast<float>(pieces)));
   }
   return out;
@@ -46,7 +49,7 @@ float nearestDistance(Vec2 p, const std::vector<Vec2>& points) {
 
 // Rings along the outline at kRingDistances, then a triangular grid further in; points that
 // would crowd others (in the ear, at sharp corners) are left out.
-std::vector<Vec2> interiorPoints(const std::vector<Vec2>& outline, const std::vector<Vec2>& boundary) {
+std::vector<Vec2> interiorPoints(const std::vector<Vec2>& outline, const std::vector<Vec2>& boundary, Spacing step) {
   std::vector<Vec2> out;
   const size_t n = boundary.size();
   for (float d : kRingDistances)
@@ -55,17 +58,17 @@ std::vector<Vec2> interiorPoints(const std::vector<Vec2>& outline, const std::ve
       Vec2 inward = glm::normalize(Vec2{-along.y, along.x});  // left of a counter-clockwise outline
       Vec2 p = boundary[i] + inward * d;
       if (!insidePolygon(p, outline) || distanceToOutline(p, outline) < 0.75f * d) continue;
-      if (nearestDistance(p, out) < 0.6f * kBoundaryStep) continue;
+      if (nearestDistance(p, out) < 0.6f * step.boundary) continue;
       out.push_back(p);
     }
   Vec2 lo{1e9f}, hi{-1e9f};
   for (Vec2 p : outline) lo = glm::min(lo, p), hi = glm::max(hi, p);
-  const float rowStep = kInteriorStep * 0.8660254f, clear = kRingDistances[2] + 0.5f * kInteriorStep;
+  const float rowStep = step.interior * 0.8660254f, clear = kRingDistances[2] + 0.5f * step.interior;
   int row = 0;
   for (float y = lo.y + rowStep / 2; y < hi.y; y += rowStep, ++row)
-    for (float x = lo.x + (row % 2 ? kInteriorStep / 2 : 0); x < hi.x; x += kInteriorStep) {
+    for (float x = lo.x + (row % 2 ? step.interior / 2 : 0); x < hi.x; x += step.interior) {
       Vec2 p{x, y};
-      if (insidePolygon(p, outline) && distanceToOutline(p, outline) > clear && nearestDistance(p, out) > 0.5f * kInteriorStep)
+      if (insidePolygon(p, outline) && distanceToOutline(p, outline) > clear && nearestDistance(p, out) > 0.5f * step.interior)
         out.push_back(p);
     }
   return out;
@@ -138,10 +141,10 @@ float sideHeight(Vec2 p, float distance) {
   return knightHalfThickness(p) * std::sqrt(std::max(0.0f, 1 - t * t));
 }
 
-void addHead(MeshBuilder& b) {
+void addHead(MeshBuilder& b, Spacing step) {
   const std::vector<Vec2> outline = knightOutline();
-  std::vector<Vec2> pts = densified(outline);
-  const std::vector<Vec2> inner = interiorPoints(outline, pts);
+  std::vector<Vec2> pts = densified(outline, step.boundary);
+  const std::vector<Vec2> inner = interiorPoints(outline, pts, step);
   pts.insert(pts.end(), inner.begin(), inner.end());
   std::vector<Triangle> tris = delaunay(pts);
   std::erase_if(tris, [&](const Triangle& t) { return !insidePolygon((pts[t.a] + pts[t.b] + pts[t.c]) / 3.0f, outline); });
@@ -158,14 +161,15 @@ void addHead(MeshBuilder& b) {
 
 }  // namespace
 
-platform::Mesh buildKnightMesh(int segments) {
+platform::Mesh buildKnightMesh(const MeshDetail& detail) {
   MeshBuilder b;
-  b.lathe(knightPedestal(), segments);
-  addHead(b);
+  b.lathe(latheProfile(knightPedestal(), detail), detail.segments);
+  addHead(b, {detail.knightStep, 2 * detail.knightStep});
   // Eyes, half sunk into each side.
   const float eyeZ = sideHeight(kKnightEye, distanceToOutline(kKnightEye, knightOutline())) - 0.02f;
-  b.sphere({kKnightEye.x, kKnightEye.y, eyeZ}, kKnightEyeRadius, 10, 6);
-  b.sphere({kKnightEye.x, kKnightEye.y, -eyeZ}, kKnightEyeRadius, 10, 6);
+  const int rings = detail.ornamentSegments * 3 / 5;
+  b.sphere({kKnightEye.x, kKnightEye.y, eyeZ}, kKnightEyeRadius, detail.ornamentSegments, rings);
+  b.sphere({kKnightEye.x, kKnightEye.y, -eyeZ}, kKnightEyeRadius, detail.ornamentSegments, rings);
   return b.build("knight", 38);
 }
 

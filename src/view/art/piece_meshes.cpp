@@ -6,6 +6,7 @@
 
 #include "view/art/mesh_builder.h"
 #include "view/art/piece_profiles.h"
+#include "view/art/polygon.h"
 
 namespace view::art {
 
@@ -15,22 +16,29 @@ constexpr float kCreaseDegrees = 38;
 
 }  // namespace
 
-platform::Mesh buildPieceMesh(PieceKind kind, int segments) {
-  if (kind == PieceKind::knight) return buildKnightMesh(segments);
+std::vector<Vec2> latheProfile(const std::vector<Vec2>& profile, const MeshDetail& detail) {
+  std::vector<Vec2> out = simplified(profile, detail.tolerance);
+  // A profile starts on the axis at the foot: without the bottom it starts at the rim.
+  if (!detail.bottom && out.size() > 2 && out.front().x == 0) out.erase(out.begin());
+  return out;
+}
+
+platform::Mesh buildPieceMesh(PieceKind kind, const MeshDetail& detail) {
+  if (kind == PieceKind::knight) return buildKnightMesh(detail);
   MeshBuilder b;
-  b.lathe(pieceProfile(kind), segments);
+  b.lathe(latheProfile(pieceProfile(kind), detail), detail.segments);
   if (kind == PieceKind::rook) {
     const Merlons& m = kRookMerlons;
     float pitch = 360.0f / static_cast<float>(m.count);
     for (int i = 0; i < m.count; ++i) {
       float a0 = pitch * static_cast<float>(i) + 15;
-      b.ringBlock(m.innerRadius, m.outerRadius, m.bottom, m.top, a0, a0 + m.spanDegrees, 5);
+      b.ringBlock(m.innerRadius, m.outerRadius, m.bottom, m.top, a0, a0 + m.spanDegrees, detail.merlonSteps);
     }
   } else if (kind == PieceKind::queen) {
     const CrownBalls& c = kQueenCrown;
     for (int i = 0; i < c.count; ++i) {
       float a = 6.28318531f * static_cast<float>(i) / static_cast<float>(c.count);
-      b.sphere({c.ringRadius * std::cos(a), c.height, c.ringRadius * std::sin(a)}, c.radius, 10, 6);
+      b.sphere({c.ringRadius * std::cos(a), c.height, c.ringRadius * std::sin(a)}, c.radius, detail.ornamentSegments, detail.ornamentSegments * 3 / 5);
     }
   } else if (kind == PieceKind::king) {
     const Cross& x = kKingCross;
@@ -45,22 +53,22 @@ platform::MeshHandle pieceMesh(PieceKind kind) { return pawnModels()[static_cast
 
 namespace {
 
-std::array<platform::MeshHandle, kPieceKinds> modelSet(int segments) {
+std::array<platform::MeshHandle, kPieceKinds> modelSet(const MeshDetail& detail) {
   std::array<platform::MeshHandle, kPieceKinds> m;
   for (int k = 1; k <= kPieceKinds; ++k)
-    m[static_cast<size_t>(k) - 1] = std::make_shared<const platform::Mesh>(buildPieceMesh(static_cast<PieceKind>(k), segments));
+    m[static_cast<size_t>(k) - 1] = std::make_shared<const platform::Mesh>(buildPieceMesh(static_cast<PieceKind>(k), detail));
   return m;
 }
 
 }  // namespace
 
 const std::array<platform::MeshHandle, kPieceKinds>& pawnModels() {
-  static const std::array<platform::MeshHandle, kPieceKinds> models = modelSet(kReliefSegments);
+  static const std::array<platform::MeshHandle, kPieceKinds> models = modelSet(kReliefDetail);
   return models;
 }
 
 const std::array<platform::MeshHandle, kPieceKinds>& boardModels() {
-  static const std::array<platform::MeshHandle, kPieceKinds> models = modelSet(kBoardSegments);
+  static const std::array<platform::MeshHandle, kPieceKinds> models = modelSet(kBoardDetail);
   return models;
 }
 

@@ -7,6 +7,7 @@
 #include "view/art/materials.h"
 #include "view/art/piece_meshes.h"
 #include "view/art/piece_profiles.h"
+#include "view/art/polygon.h"
 
 namespace view::art {
 
@@ -132,6 +133,39 @@ TEST(PieceMeshes, ModelsAndMaterialsAreShared) {
   EXPECT_NE(whiteMaterial()->baseColor, blackMaterial()->baseColor);
   EXPECT_GT(whiteMaterial()->specular, 0.0f);
   EXPECT_GT(blackMaterial()->specular, 0.0f);
+}
+
+// Thinning a profile keeps its ends and its corners, and every point it leaves out lies within
+// the tolerance of what is kept.
+TEST(SimplifiedPolyline, KeepsEndsCornersAndStaysWithinTolerance) {
+  using platform::Vec2;
+  struct Case {
+    std::vector<Vec2> line;
+    float tolerance;
+    size_t kept;
+  };
+  const std::vector<Case> cases{
+      {{{0, 0}, {1, 0.001f}, {2, -0.001f}, {3, 0}}, 0.01f, 2},  // a wobbly straight line: its ends
+      {{{0, 0}, {1, 0}, {1, 1}}, 0.01f, 3},                     // a corner stays
+      {{{0, 0}, {1, 0}}, 0.5f, 2},
+      {{{0, 0}, {1, 0.2f}, {2, 0}}, 0, 3},                      // no tolerance: unchanged
+  };
+  for (const Case& c : cases) {
+    const auto out = simplified(c.line, c.tolerance);
+    EXPECT_EQ(out.size(), c.kept);
+    EXPECT_EQ(out.front(), c.line.front());
+    EXPECT_EQ(out.back(), c.line.back());
+  }
+  for (PieceKind kind : {PieceKind::pawn, PieceKind::bishop, PieceKind::rook, PieceKind::queen, PieceKind::king}) {
+    const auto full = pieceProfile(kind);
+    const auto thin = simplified(full, kBoardDetail.tolerance);
+    EXPECT_LT(thin.size(), full.size());
+    for (Vec2 p : full) {
+      float nearest = 1e9f;
+      for (size_t i = 0; i + 1 < thin.size(); ++i) nearest = std::min(nearest, distanceToSegment(p, thin[i], thin[i + 1]));
+      EXPECT_LE(nearest, kBoardDetail.tolerance + 1e-6f) << kindName(kind);
+    }
+  }
 }
 
 }  // namespace
