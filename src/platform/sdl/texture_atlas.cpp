@@ -122,7 +122,7 @@ void TextureAtlas::repack(int pageIndex) {
   ++generation_;
 }
 
-void TextureAtlas::upload(const Entry& entry) {
+void TextureAtlas::upload(Entry& entry) {
   Page& page = *pages_[static_cast<size_t>(entry.page)];
   const ImageData box = padded(entry.image, options_.padding, options_.extrude);
   glBindTexture(GL_TEXTURE_2D, page.texture.id);
@@ -130,6 +130,7 @@ void TextureAtlas::upload(const Entry& entry) {
   glTexSubImage2D(GL_TEXTURE_2D, 0, entry.x, entry.y, box.width, box.height, GL_RGBA, GL_UNSIGNED_BYTE,
                   box.rgba.data());
   page.texture.serial = newTextureSerial();
+  entry.version = page.texture.serial;
   page.mipmapsStale = options_.mipmaps;
 }
 
@@ -140,6 +141,7 @@ TextureAtlas::Id TextureAtlas::add(const ImageData& image) {
   entry.image = image;
   if (paddedWidth(entry) > options_.largest || paddedHeight(entry) > options_.largest) {
     entry.own = uploadTexture(image.rgba.data(), image.width, image.height, options_.mipmaps);
+    entry.version = entry.own.serial;
     return id;
   }
   placeAnywhere(entry);
@@ -186,11 +188,11 @@ TextureRegion TextureAtlas::region(Id id) const {
   auto it = entries_.find(id);
   if (it == entries_.end()) return {};
   const Entry& e = it->second;
-  if (e.page < 0) return {&e.own, {0, 0}, {1, 1}};
+  if (e.page < 0) return {&e.own, {0, 0}, {1, 1}, e.version};
   const float size = static_cast<float>(options_.pageSize);
   const Vec2 min(static_cast<float>(e.x + options_.padding), static_cast<float>(e.y + options_.padding));
   return {&pages_[static_cast<size_t>(e.page)]->texture, min / size,
-          (min + Vec2(static_cast<float>(e.image.width), static_cast<float>(e.image.height))) / size};
+          (min + Vec2(static_cast<float>(e.image.width), static_cast<float>(e.image.height))) / size, e.version};
 }
 
 void TextureAtlas::flush() {
