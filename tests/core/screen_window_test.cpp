@@ -200,6 +200,50 @@ TEST_F(ScreenWindow, AtRestTheScreenDrawsOnlyWhenTheTotalTimeTicks) {
   EXPECT_LE(static_cast<double>(drawn), seconds + 2) << drawn << " frames drawn in " << seconds << " s";
 }
 
+// A frame drawn only where it changed shows exactly the picture of the same state drawn whole:
+// a selection's tints, a move's animation and landing, the total time's tick.
+TEST_F(ScreenWindow, APartlyRedrawnFrameEqualsTheWholeRedraw) {
+  backend->forceRedraw();
+  frames(2);
+  const long long screenPixels = static_cast<long long>(platform::screen::width()) * platform::screen::height();
+  auto expectSameAsWhole = [&](const char* what) {
+    const auto partial = backend->capture();
+    backend->forceRedraw();
+    runtime->frame();
+    const auto whole = backend->capture();
+    ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.rgba.size(); ++i) differing += partial.rgba[i] != whole.rgba[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << what;
+  };
+  const auto before = backend->stats();
+  const SDL_Point e2 = windowPointOf("41");
+  push(SDL_MOUSEBUTTONDOWN, e2);
+  frames(1);
+  push(SDL_MOUSEBUTTONUP, e2);
+  frames(2);
+  EXPECT_GT(backend->stats().framesPartial, before.framesPartial) << "the selection drew only its cells";
+  expectSameAsWhole("e2 selected");
+
+  const SDL_Point e4 = windowPointOf("43");
+  push(SDL_MOUSEBUTTONDOWN, e4);
+  frames(1);
+  push(SDL_MOUSEBUTTONUP, e4);
+  frames(3);
+  expectSameAsWhole("e2-e4 on its way");
+  ASSERT_TRUE(runUntil([&] { return settled(); }));
+  frames(3);
+  expectSameAsWhole("e2-e4 landed");
+
+  // The total time ticks once a second: a frame that draws its label and nothing else.
+  const auto resting = backend->stats();
+  ASSERT_TRUE(runUntil([&] { return backend->stats().framesDrawn > resting.framesDrawn; }, 3));
+  const auto ticked = backend->stats();
+  EXPECT_EQ(ticked.framesPartial, resting.framesPartial + 1);
+  EXPECT_LT(ticked.lastPixelsDrawn, screenPixels / 10) << "only the label's box";
+  expectSameAsWhole("the total time ticked");
+}
+
 }  // namespace
 
 namespace {

@@ -82,6 +82,9 @@ void Renderer2D::collect(const DrawList& list, Vec2 screenPixels, int64_t frame)
     build(list, screenPixels);
     if (sprites == sprites_.atlas().generation() && text == text_.atlas().generation()) break;
   }
+}
+
+void Renderer2D::arrange(Vec2 screenPixels) {
   hasBackdrop_ = findBackdrop(screenPixels);
   const size_t skip = hasBackdrop_ ? 1 : 0;
   batches_ = batchQuads(std::span<const DrawnQuad>(quads_).subspan(skip));
@@ -200,10 +203,12 @@ void Renderer2D::addCaret(const DrawItem& item, const LabelText* text, Vec2 text
 }
 
 Damage Renderer2D::damage(Vec2 screen) const {
+  if (!changed()) return {};
   return damageBetween(drawnQuads_, quads_, {0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y)});
 }
 
 void Renderer2D::draw(Vec2 screen, std::span<const PixelRect> clips) {
+  arrange(screen);
   drawnQuads_ = quads_;
   if (!program_) return;
   sprites_.atlas().flush();

@@ -41,7 +41,7 @@ class Renderer2D {
   // view under them then).
   void draw(Vec2 screenPixels, std::span<const PixelRect> clips = {});
   size_t quadCount() const { return quads_.size(); }
-  size_t batchCount() const { return batches_.batches.size(); }
+  size_t batchCount() const { return batches_.batches.size(); }  // of the frame drawn last
 
  private:
 
@@ -53,6 +53,8 @@ class Renderer2D {
   // the picture (0..1 across it, v = 0 at its upper edge).
   void addQuad(const TextureRegion& picture, const Mat3& toCanvas, const Vec2 local[4], Vec2 uvMin, Vec2 uvMax,
                Color color, bool snapToPixels = false);
+  // The draw calls and vertices of the quads, made only for a frame that draws.
+  void arrange(Vec2 screenPixels);
   void drawBatches() const;
   // The first quad when it is an opaque plain colour over the whole screen: drawn as a clear,
   // which costs a software renderer far less than shading every pixel.

@@ -49,6 +49,35 @@ void split(const std::vector<DrawnQuad>& quads, QuadCounts others, std::vector<c
   }
 }
 
+bool samePointee(const DrawnQuad* a, const DrawnQuad* b) { return *a == *b; }
+
+// Lists longer than this (in pairs compared) are drawn whole when their order changes.
+constexpr size_t kLongestOrderCheck = 250'000;
+
+// The boxes of quads outside the longest common subsequence of two lists.
+void addReordered(const std::vector<const DrawnQuad*>& a, const std::vector<const DrawnQuad*>& b,
+                  std::vector<PixelRect>& changed) {
+  const size_t n = a.size(), m = b.size();
+  // lengths[i][j]: the longest common subsequence of a[i..] and b[j..].
+  std::vector<uint32_t> lengths((n + 1) * (m + 1), 0);
+  auto at = [&](size_t i, size_t j) -> uint32_t& { return lengths[i * (m + 1) + j]; };
+  for (size_t i = n; i-- > 0;)
+    for (size_t j = m; j-- > 0;)
+      at(i, j) = samePointee(a[i], b[j]) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+  size_t i = 0, j = 0;
+  while (i < n && j < m) {
+    if (samePointee(a[i], b[j])) {
+      ++i, ++j;
+    } else if (at(i + 1, j) >= at(i, j + 1)) {
+      changed.push_back(a[i++]->bounds());
+    } else {
+      changed.push_back(b[j++]->bounds());
+    }
+  }
+  for (; i < n; ++i) changed.push_back(a[i]->bounds());
+  for (; j < m; ++j) changed.push_back(b[j]->bounds());
+}
+
 // Until none overlap.
 void mergeOverlapping(std::vector<PixelRect>& rects) {
   for (bool again = true; again;) {
@@ -113,11 +142,14 @@ Damage damageBetween(const std::vector<DrawnQuad>& drawn, const std::vector<Draw
   std::vector<PixelRect> changed;
   split(drawn, countsOf(next), keptDrawn, changed);
   split(next, countsOf(drawn), keptNext, changed);
-  // Quads on both lists that swapped places change what covers what anywhere they overlap.
-  if (!std::equal(keptDrawn.begin(), keptDrawn.end(), keptNext.begin(), keptNext.end(),
-                  [](const DrawnQuad* a, const DrawnQuad* b) { return *a == *b; })) {
-    damage.everything = true;
-    return damage;
+  // A quad that moved past others in the drawing order changes what covers what, but only
+  // inside its own box: keep the longest run in common, the rest counts as changed.
+  if (!std::equal(keptDrawn.begin(), keptDrawn.end(), keptNext.begin(), keptNext.end(), samePointee)) {
+    if (keptDrawn.size() * keptNext.size() > kLongestOrderCheck) {
+      damage.everything = true;
+      return damage;
+    }
+    addReordered(keptDrawn, keptNext, changed);
   }
   for (PixelRect& r : changed) r = r.clippedTo(screen);
   damage.rects = mergeRects(std::move(changed), options.maxRects);
