@@ -400,6 +400,39 @@ TEST_F(ScreenPixels, AReliefPieceNearerTheBottomCoversThePieceBehindIt) {
   EXPECT_GT(shared, 3) << "the two pictures overlap on e2";
 }
 
+// The relief pieces of the far rank stand a square tall: the frame's raised back edge takes
+// them in from either side, and nothing of them shows above it. The flat set has no such edge.
+TEST_F(ScreenPixels, TheReliefSetsFarRankStaysInsideTheFrame) {
+  auto& g = game();
+  if (!g.threeDim) g.changeDimButton();
+  for (bool whiteView : {true, false}) {
+    g.changeViewButton(whiteView ? 1 : 0);
+    frames(2);
+    shot(whiteView ? "far_rank_white_view" : "far_rank_black_view");
+    auto* edge = runtime->find("boardBackEdge");
+    ASSERT_TRUE(edge && edge->activeInHierarchy());
+    platform::Vec2 c[4];
+    edge->rect().canvasCorners(c);
+    const float scale = platform::Canvas::scaleFactor(platform::screen::size());
+    const int x0 = static_cast<int>(c[0].x * scale) + 4, x1 = static_cast<int>(c[2].x * scale) - 4;
+    const int top = image.height - static_cast<int>(c[2].y * scale);  // the edge's top row, y down
+    const uint8_t* background = image.pixel(2, top - 4);
+    auto rowDiffers = [&](int y) {
+      int n = 0;
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = image.pixel(x, y);
+        n += std::abs(p[0] - background[0]) + std::abs(p[1] - background[1]) + std::abs(p[2] - background[2]) > 30;
+      }
+      return n;
+    };
+    for (int y = top - 6; y < top - 1; ++y) EXPECT_EQ(rowDiffers(y), 0) << "above the frame, row " << y;
+    EXPECT_EQ(rowDiffers(top + 2), x1 - x0) << "the raised edge itself";
+  }
+  g.changeDimButton();
+  frames(2);
+  EXPECT_FALSE(runtime->find("boardBackEdge")->activeInHierarchy()) << "the flat set";
+}
+
 TEST_F(ScreenPixels, AResizedWindowKeepsItsSizeAndTheBoardFollows) {
   platform::GameObject* pawn = pieceOn(4, 1);
   const platform::Vec2 standingCells = [&] {
