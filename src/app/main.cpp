@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
   platform::log::info("Assets: " + platform::folders::assets().string());
   scenes::registerAll();
   core::setGameStore(std::make_shared<storage::FileGameStore>());
+  // The window takes the main thread a while to open: slow pictures are made meanwhile. Not for
+  // a script, which may still choose the language before the first frame.
+  if (!options->headless && options->script.empty()) scenes::makeFirstPicturesAhead(options->scene);
   auto backend = makeBackend(options->headless);
   if (!backend) return 1;
   platform::Runtime runtime(*backend);

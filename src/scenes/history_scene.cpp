@@ -5,7 +5,9 @@
 #include "platform/canvas.h"
 #include "platform/scroll_list.h"
 #include "platform/widgets.h"
+#include "scenes/menu_style.h"
 #include "view/art/palette.h"
+#include "view/art/panel_pictures.h"
 
 namespace scenes {
 namespace {
@@ -15,7 +17,6 @@ using platform::Color;
 using platform::GameObject;
 using platform::Vec2;
 
-constexpr Color kBackground = Color::rgba8(38, 44, 52);
 constexpr float kRowHeight = 84;
 // The columns of the header and of every row: date, duration, level, result.
 constexpr float kColumnEdges[] = {0, 0.36f, 0.59f, 0.79f, 1};
@@ -49,16 +50,17 @@ std::shared_ptr<GameObject> makeRecordRow() {
   return row;
 }
 
-// A wooden button with an ivory caption localised by the caption's name; `position` places the
+// An ivory menu button with a wood-ink caption localised by the caption's name; `position` places the
 // button's corner (or edge centre) that `anchor` names.
 platform::Ref<platform::Button> addButton(GameObject& parent, const char* name, const char* caption, Vec2 anchor,
                                           Vec2 position, float width, storage::HistoryLayout& layout) {
   auto [o, image, button] = addChild<platform::Image, platform::Button>(parent, name);
   o.rect().place(anchor, position, {width, 118});
-  image.setColor(view::art::kFrameColour);
+  menu_style::styleButton(o, button);
   auto [text, label] = addChild<platform::Label>(o, caption);
   text.rect().stretchToParent();
-  layout.Txs.emplace_back(styleLabel(label, 44, view::art::kIvory, true));
+  label.setRaycastTarget(false);
+  layout.Txs.emplace_back(styleLabel(label, 44, view::art::kInk, true));
   layout.Bts.emplace_back(button);
   return button;
 }
@@ -103,10 +105,10 @@ void addConfirmation(GameObject& canvas, storage::HistoryLayout& layout) {
   dim.setColor(Color{0, 0, 0, 0.6f});  // also keeps taps off the screen below
   auto [box, face] = addChild<platform::Image>(conferma, "confermaBox");
   box.rect().setSizeDelta({800, 460});
-  face.setColor(view::art::kTileFace);
+  face.setSprite(view::art::panelFace());  // a dark-wood card, so the ivory buttons stand out
   auto [question, questionText] = addChild<platform::Label>(box, "historyDeleteQuestionTx");
   question.rect().place({0.5f, 1}, {0, -40}, {720, 220});
-  layout.Txs.emplace_back(styleLabel(questionText, 44, view::art::kInk));
+  layout.Txs.emplace_back(styleLabel(questionText, 44, view::art::kTileFace));
   layout.annulla = addButton(box, "annulla", "historyCancelTx", {0.5f, 0}, {-185, 50}, 330, layout);
   layout.destroy = addButton(box, "destroy", "historyConfirmTx", {0.5f, 0}, {185, 50}, 330, layout);
   conferma.setActive(false);
@@ -123,7 +125,7 @@ storage::HistoryLayout buildHistoryLayout(platform::Scene& scene) {
 
   auto [background, backgroundImage] = addChild<platform::Image>(canvas, "background");
   background.rect().stretchToParent();
-  backgroundImage.setColor(kBackground);
+  backgroundImage.setColor(menu_style::kBackground);
 
   auto [title, titleText] = addChild<platform::Label>(canvas, "historyTitleTx");
   title.rect().place({0.5f, 1}, {0, -90}, {820, 110});

@@ -59,17 +59,6 @@ void addContent(platform::Scene& scene, MainLayout& layout) {
   layout.personalDataText = notice;
 }
 
-void addWirelessNotice(platform::GameObject& canvas, MainLayout& layout) {
-  auto [notice, face] = addChild<platform::Image>(canvas, "wirelessNotice");
-  notice.rect().place({0.5f, 0}, {0, 60}, {800, 150});
-  face.setSprite(view::art::panelFace());
-  auto& text = style::addText(notice, "wirelessNoticeTx", {0, 0}, {720, 120}, 34, style::kTitle);
-  text.setBestFit(true, 18);
-  layout.Txs.emplace_back(text);
-  notice.setActive(false);
-  layout.wirelessNotice = notice;
-}
-
 void addWarning(platform::GameObject& canvas, MainLayout& layout) {
   auto [warning, strip] = addChild<platform::Image>(canvas, "warning");
   warning.rect().setAnchors({0, 1}, {1, 1});
@@ -108,7 +97,6 @@ MainLayout buildMainLayout(platform::Scene& scene) {
   MainLayout layout;
   layout.mainCamera = scene.createRoot("Main Camera");
   addContent(scene, layout);
-  addWirelessNotice(*layout.canvas, layout);
   addWarning(*layout.canvas, layout);
   addRatingPrompt(*layout.canvas, layout);
   return layout;

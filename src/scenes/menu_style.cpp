@@ -32,13 +32,13 @@ platform::HorizontalLayoutGroup& rowGroup(GameObject& o, float spacing) {
   return g;
 }
 
+}  // namespace
+
 void styleButton(GameObject& o, platform::Button& b) {
   o.getComponent<platform::Image>()->setSprite(view::art::buttonFace());
   b.pressedTint = kPressed;
   b.disabledTint = kDisabled;
 }
-
-}  // namespace
 
 void MenuFit::arrange(GameObject& self) {
   if (self.childCount() == 0) return;

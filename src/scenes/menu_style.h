@@ -68,6 +68,9 @@ class MenuBuilder {
   settings::menus::Buttons& bts_;
 };
 
+// The ivory button face with its pressed and disabled tints; `o` carries an Image.
+void styleButton(platform::GameObject& o, platform::Button& b);
+
 // Fixed size in a row or column: preferred and minimum both.
 platform::LayoutElement& fixedSize(platform::GameObject& o, float width, float height);
 

@@ -2,6 +2,7 @@
 
 #include "platform/backend.h"
 #include "platform/scene.h"
+#include "platform/sprites_ahead.h"
 #include "scenes/game_screen_services.h"
 #include "scenes/game_screen_link.h"
 #include "scenes/history_scene.h"
@@ -11,7 +12,9 @@
 #include "scenes/scena_scene.h"
 #include "scenes/settings_scene.h"
 #include "scenes/wireless_scenes.h"
+#include "settings/lang.h"
 #include "view/art/relief_pieces.h"
+#include "view/art/title_pictures.h"
 
 namespace scenes {
 
@@ -32,6 +35,11 @@ void registerAll() {
 void preparePictures(platform::Backend& backend) {
   if (backend.headless()) return;
   for (const auto& sprite : view::art::images3D()) backend.prepareSprite(sprite);
+}
+
+void makeFirstPicturesAhead(const std::string& scene) {
+  // The menu's title plate, in the language the menu will show, is most of its first frame.
+  if (scene == "main") platform::makeAhead(view::art::titleFor(settings::Lang::language()));
 }
 
 }  // namespace scenes

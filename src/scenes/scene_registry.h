@@ -2,6 +2,8 @@
 // game screens reach.
 #pragma once
 
+#include <string>
+
 namespace platform {
 class Backend;
 }
@@ -13,5 +15,9 @@ void registerAll();
 // Makes the pictures that are slow to make (the relief pieces come from the 3D pass) once at
 // start-up, so that no screen stalls on its first frame.
 void preparePictures(platform::Backend& backend);
+
+// Starts making the slowest pictures of a scene's first frame on other threads, to be called
+// before the window opens.
+void makeFirstPicturesAhead(const std::string& scene);
 
 }  // namespace scenes

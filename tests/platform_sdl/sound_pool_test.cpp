@@ -1,5 +1,6 @@
-// The SDL_mixer sound pool on SDL's dummy audio device (no sound card needed), the window
-// backend without a device, and the game's clips played through the window's pool.
+// The SDL_mixer sound pool on SDL's dummy audio device (no sound card needed), opened at once or
+// in the background, the window backend without a device, and the game's clips played through
+// the window's pool.
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
@@ -27,6 +28,18 @@ std::string clip(const std::string& name) { return (platform::folders::assets() 
 std::shared_ptr<SdlSoundPool> openDummyDevice() {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   return SdlSoundPool::open();
+}
+
+// Until a device opening in the background has its answer (at most five seconds).
+SdlSoundPool::Device settled(const SdlSoundPool& pool) {
+  for (int i = 0; i < 500 && pool.device() == SdlSoundPool::Device::opening; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return pool.device();
+}
+
+// The window opens its device in the background: waits for the answer.
+void waitForTheDevice(platform::Backend& backend) {
+  if (auto pool = std::dynamic_pointer_cast<SdlSoundPool>(backend.soundPool())) settled(*pool);
 }
 
 TEST(SdlSoundPool, ClipLengthsComeFromTheDecodedSamples) {
@@ -79,12 +92,43 @@ TEST(SdlSoundPool, StreamsPlayStopAndOutliveTheirChannel) {
   EXPECT_EQ(pool->play(knock, 1, 1, 0, 0, 1), 0);
 }
 
+TEST(SdlSoundPool, ClipsLoadedWhileTheDeviceOpensPlayOnceItIsOpen) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto pool = SdlSoundPool::openInBackground();
+  float length = -1;
+  const int knock = pool->load(clip("pawnDown"), length);
+  ASSERT_GT(knock, 0);
+  EXPECT_NEAR(length, 0.220f, 0.002) << "the length is known at once";
+  // The opening may have won the race; a sound played while it runs is dropped.
+  if (pool->device() == SdlSoundPool::Device::opening) {
+    EXPECT_EQ(pool->play(knock, 1, 1, 0, 0, 1), 0);
+  }
+  ASSERT_EQ(settled(*pool), SdlSoundPool::Device::open);
+  const int click = pool->load(clip("button"), length);
+  EXPECT_GT(click, knock);
+  EXPECT_NEAR(length, 0.045f, 0.002);
+  EXPECT_GT(pool->play(knock, 1, 1, 0, -1, 1), 0) << "decoded when the device opened";
+  EXPECT_GT(pool->play(click, 1, 1, 0, 0, 1), 0);
+  EXPECT_GE(Mix_Playing(-1), 1);
+  pool->release();
+  EXPECT_EQ(pool->device(), SdlSoundPool::Device::none);
+
+  // Released while it opens: the opening ends first, then the device closes.
+  const Uint32 audioBefore = SDL_WasInit(SDL_INIT_AUDIO);
+  auto early = SdlSoundPool::openInBackground();
+  early->release();
+  EXPECT_EQ(early->device(), SdlSoundPool::Device::none);
+  EXPECT_EQ(early->load(clip("button"), length), 0);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), audioBefore) << "the device it opened is closed";
+}
+
 TEST(WindowSound, WithoutAnAudioDeviceTheGameIsSilentWithOneLogLine) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   platform::log::setEcho(false);
   platform::log::clearRecent();
   auto backend = platform::sdl::createWindowBackend({.vsync = false, .rememberSize = false});
   if (!backend) GTEST_SKIP() << "no display for a window";
+  waitForTheDevice(*backend);
   EXPECT_EQ(backend->soundPool(), nullptr);
   int lines = 0;
   for (const auto& line : platform::log::recentLines()) lines += line.find("audio") != std::string::npos;
@@ -104,6 +148,7 @@ TEST(WindowSound, TheGamesClipsPlayThroughTheWindowsPool) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   auto backend = platform::sdl::createWindowBackend({.vsync = false, .rememberSize = false});
   if (!backend) GTEST_SKIP() << "no display for a window";
+  waitForTheDevice(*backend);
   ASSERT_NE(backend->soundPool(), nullptr);
   platform::Runtime runtime(*backend);
   settings::features::audio = true;

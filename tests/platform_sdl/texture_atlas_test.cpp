@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -29,12 +30,12 @@ ImageData solid(int w, int h, uint8_t shade) {
   return image;
 }
 
-// The texture's pixels as GL has them (level 0, rows as uploaded).
-ImageData readBack(const sdl::Texture& texture) {
-  ImageData image(texture.width, texture.height);
+// The texture's pixels as GL has them (rows as uploaded).
+ImageData readBack(const sdl::Texture& texture, int level = 0) {
+  ImageData image(std::max(1, texture.width >> level), std::max(1, texture.height >> level));
   glBindTexture(GL_TEXTURE_2D, texture.id);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
   return image;
 }
 
@@ -90,6 +91,48 @@ TEST(TextureAtlas, PicturesKeepTheirPixelsThroughRemovalsRepackingAndNewPages) {
   EXPECT_FALSE(atlas.region(large).texture);
   EXPECT_EQ(atlas.add(ImageData()), 0u);
   EXPECT_EQ(atlas.pictureCount(), live.size() - 1);
+}
+
+TEST(TextureAtlas, PagesGrowAroundTheirPicturesAndEachLevelHoldsThem) {
+  QV_OPEN_WINDOW(backend);
+  // As the sprites' pages, scaled down: 16 pixels of edge, places on multiples of 16, 4 levels below.
+  TextureAtlas atlas({.pageSize = 256, .firstPageSize = 64, .largest = 128, .padding = 16, .extrude = true,
+                      .align = 16, .mipmaps = true});
+  const ImageData small = solid(16, 16, 60), second = solid(16, 16, 90), large = solid(90, 90, 200);
+  const TextureAtlas::Id a = atlas.add(small);
+  EXPECT_EQ(atlas.region(a).texture->width, 64);
+  const uint64_t before = atlas.generation();
+  const TextureAtlas::Id b = atlas.add(second);
+  EXPECT_EQ(atlas.region(a).texture->width, 128) << "the second picture did not fit: the page doubled";
+  EXPECT_GT(atlas.generation(), before) << "the first picture's coordinates changed";
+  const TextureAtlas::Id c = atlas.add(large);
+  EXPECT_EQ(atlas.region(a).texture->width, 256);
+  EXPECT_EQ(atlas.pageCount(), 1u);
+  for (auto [id, picture] : {std::pair{a, &small}, {b, &second}, {c, &large}}) {
+    const TextureRegion region = atlas.region(id);
+    EXPECT_TRUE(holds(region, *picture)) << "picture " << id;
+    // The centre of each picture keeps its colour down to the smallest level (1/16).
+    for (int level = 1; level <= 4; ++level) {
+      const ImageData page = readBack(*region.texture, level);
+      const Vec2 centre = (region.uvMin + region.uvMax) / 2.0f * static_cast<float>(page.width);
+      const uint8_t* texel = page.pixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+      EXPECT_NEAR(texel[0], picture->pixel(8, 8)[0], 1) << "picture " << id << " level " << level;
+      EXPECT_NEAR(texel[1], picture->pixel(8, 8)[1], 1) << "picture " << id << " level " << level;
+    }
+  }
+}
+
+TEST(Mipmaps, EachPixelIsTheMeanOfTheFourItCovers) {
+  ImageData picture(3, 2);
+  const uint8_t values[] = {0, 100, 201, 40, 60, 255};  // red of each pixel, rows from the top
+  for (int i = 0; i < 6; ++i) *picture.pixel(i % 3, i / 3) = values[i];
+  const ImageData half = sdl::halved(picture);
+  ASSERT_EQ(half.width, 1);
+  ASSERT_EQ(half.height, 1);
+  EXPECT_EQ(half.pixel(0, 0)[0], 50) << "(0 + 100 + 40 + 60) / 4; the odd column is left to the next level";
+  const ImageData line = sdl::halved(sdl::halved(ImageData(4, 1)));
+  EXPECT_EQ(line.width, 1);
+  EXPECT_EQ(line.height, 1) << "a side of one stays one";
 }
 
 TEST(TextureAtlas, AChangedPictureKeepsItsPlaceWhileItFitsThere) {

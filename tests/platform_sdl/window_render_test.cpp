@@ -2,11 +2,14 @@
 // skipping, screenshots and offscreen pictures, checked by their pixels.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/offscreen_renderer.h"
 #include "platform/scene3d.h"
+#include "platform/sprites_ahead.h"
 #include "platform/widgets.h"
 #include "test_scene.h"
 
@@ -297,4 +300,30 @@ TEST(WindowRender, APreparedSpriteIsMadeAfterTheFirstFrameAndOnlyOnce) {
   });
   EXPECT_EQ(made, 1);
   EXPECT_TRUE(qvtest::near(qvtest::pixelAtUnits(backend->capture(), 150, 150), {200, 200, 200}));
+}
+
+TEST(WindowRender, ASpriteMadeAheadIsDrawnWithoutRunningItsRecipeAgain) {
+  std::atomic<int> made = 0;
+  std::atomic<bool> withRenderer = false, onTheMainThread = false;
+  const Sprite grey = solidSprite("grey", {90, 160, 30}, {90, 160, 30});
+  const std::thread::id mainThread = std::this_thread::get_id();
+  const Sprite counted = makeSprite("counted", grey->width, grey->height, [&](OffscreenRenderer* r) {
+    ++made;
+    withRenderer = withRenderer || r != nullptr;
+    onTheMainThread = onTheMainThread || std::this_thread::get_id() == mainThread;
+    return grey->make(r);
+  });
+  // Asked for before the window opens, and twice: made once.
+  makeAhead(counted);
+  makeAhead(counted);
+  QV_OPEN_WINDOW(backend);
+  Runtime runtime(*backend);
+  qvtest::showScene(runtime, [&](Scene& scene) {
+    addImage(qvtest::addCanvas(scene), "ahead", {50, 50}, {200, 200}, Color::white(), counted);
+  });
+  EXPECT_TRUE(qvtest::near(qvtest::pixelAtUnits(backend->capture(), 150, 150), {90, 160, 30}));
+  EXPECT_EQ(made, 1);
+  EXPECT_FALSE(withRenderer);
+  EXPECT_FALSE(onTheMainThread);
+  EXPECT_FALSE(takeMadeAhead(counted)) << "the cache took it";
 }

@@ -127,6 +127,7 @@ struct AdCase {
   AdType type;
   bool toMenu;
 };
+void PrintTo(const AdCase& c, std::ostream* os) { *os << c.name; }
 
 class ConfirmedAd : public GameScreenServices, public ::testing::WithParamInterface<AdCase> {};
 

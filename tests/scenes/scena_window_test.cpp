@@ -34,6 +34,7 @@ struct Look {
   const char* panel;  // an object to show, or ""
   bool blackView;
 };
+void PrintTo(const Look& l, std::ostream* os) { *os << l.name; }
 
 class ScenaWindow : public ::testing::TestWithParam<Look> {};
 

@@ -18,6 +18,7 @@ namespace {
 struct Size {
   int width, height;
 };
+void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
 class MenuLayout : public testing_support::HeadlessFixture, public testing::WithParamInterface<Size> {
  protected:

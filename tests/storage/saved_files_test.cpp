@@ -114,6 +114,7 @@ struct Damage {
   std::function<void(Node&)> damage;
   const char* reason;  // part of the log line
 };
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 class DamagedSavedMatch : public SavedFiles, public ::testing::WithParamInterface<Damage> {};
 

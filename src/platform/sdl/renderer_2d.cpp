@@ -211,8 +211,6 @@ void Renderer2D::draw(Vec2 screen, std::span<const PixelRect> clips) {
   arrange(screen);
   drawnQuads_ = quads_;
   if (!program_) return;
-  sprites_.atlas().flush();
-  text_.flush();
   const size_t quads = quads_.size();
   glBindVertexArray(vao_);
   if (quads > indexQuads_) {

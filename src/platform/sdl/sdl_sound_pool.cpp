@@ -33,27 +33,62 @@ class QuietAlsaWhileOpening {
 }  // namespace
 
 std::shared_ptr<SdlSoundPool> SdlSoundPool::open(int channels) {
-  [[maybe_unused]] QuietAlsaWhileOpening quiet;
-  // Counted by SDL: release() gives back exactly this one.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log::info(std::string("No audio device, the game stays silent: ") + SDL_GetError());
-    return nullptr;
-  }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    log::info(std::string("No audio device, the game stays silent: ") + Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
-  std::shared_ptr<SdlSoundPool> pool(new SdlSoundPool());
-  pool->open_ = true;
-  Uint16 format = 0;
-  Mix_QuerySpec(&pool->frequency_, &format, &pool->channels_);
-  pool->bytesPerSample_ = std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
-  Mix_AllocateChannels(std::max(1, channels));
+  std::shared_ptr<SdlSoundPool> pool(new SdlSoundPool(channels));
+  pool->openDevice();
+  return pool->isOpen() ? pool : nullptr;
+}
+
+std::shared_ptr<SdlSoundPool> SdlSoundPool::openInBackground(int channels) {
+  std::shared_ptr<SdlSoundPool> pool(new SdlSoundPool(channels));
+  // release() joins the thread, and the destructor calls it: the pool outlives the opening.
+  pool->opener_ = std::thread([raw = pool.get()] { raw->openDevice(); });
   return pool;
 }
 
 SdlSoundPool::~SdlSoundPool() { release(); }
+
+void SdlSoundPool::openDevice() {
+  bool opened = false;
+  {
+    [[maybe_unused]] QuietAlsaWhileOpening quiet;
+    // Counted by SDL: release() gives back exactly this one.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      log::info(std::string("No audio device, the game stays silent: ") + SDL_GetError());
+    } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+      log::info(std::string("No audio device, the game stays silent: ") + Mix_GetError());
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+      Uint16 format = 0;
+      Mix_QuerySpec(&frequency_, &format, &channels_);
+      bytesPerSample_ = std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
+      Mix_AllocateChannels(std::max(1, requestedChannels_));
+      opened = true;
+    }
+  }
+  // Clips loaded meanwhile are decoded here, outside the lock, so that a load on the main
+  // thread never waits for one; the lock only hands over the list.
+  while (true) {
+    std::vector<PendingClip> clips;
+    {
+      std::lock_guard lock(mutex_);
+      if (!opened || pending_.empty()) {
+        device_ = opened ? Device::open : Device::none;
+        pending_.clear();
+        return;
+      }
+      clips.swap(pending_);
+    }
+    for (const PendingClip& clip : clips) {
+      if (Mix_Chunk* chunk = Mix_LoadWAV(clip.file.c_str())) chunks_[clip.id] = chunk;
+      else log::warning("Sound not loaded: " + clip.file + ": " + Mix_GetError());
+    }
+  }
+}
+
+SdlSoundPool::Device SdlSoundPool::device() const {
+  std::lock_guard lock(mutex_);
+  return device_;
+}
 
 float SdlSoundPool::secondsOf(const Mix_Chunk& chunk) const {
   const double bytesPerSecond = static_cast<double>(frequency_) * channels_ * bytesPerSample_;
@@ -62,7 +97,26 @@ float SdlSoundPool::secondsOf(const Mix_Chunk& chunk) const {
 
 int SdlSoundPool::load(const std::string& file, float& lengthSeconds) {
   lengthSeconds = 0;
-  if (!open_) return 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (device_ == Device::none) return 0;
+    if (device_ == Device::opening) {
+      // The file's own samples give the length now; the opening thread decodes it for the device.
+      SDL_AudioSpec spec;
+      Uint8* samples = nullptr;
+      Uint32 bytes = 0;
+      if (!SDL_LoadWAV(file.c_str(), &spec, &samples, &bytes)) {
+        log::warning("Sound not loaded: " + file + ": " + SDL_GetError());
+        return 0;
+      }
+      SDL_FreeWAV(samples);
+      const double bytesPerSecond = static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+      lengthSeconds = bytesPerSecond > 0 ? static_cast<float>(bytes / bytesPerSecond) : 0.0f;
+      const int id = nextSound_++;
+      pending_.push_back({id, file});
+      return id;
+    }
+  }
   Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
   if (!chunk) {
     log::warning("Sound not loaded: " + file + ": " + Mix_GetError());
@@ -75,7 +129,8 @@ int SdlSoundPool::load(const std::string& file, float& lengthSeconds) {
 }
 
 int SdlSoundPool::play(int soundId, float leftVolume, float rightVolume, int /*priority*/, int loop, float /*rate*/) {
-  if (!open_) return 0;
+  // Before the device is open the sound is dropped: it would come late.
+  if (!isOpen()) return 0;
   auto it = chunks_.find(soundId);
   if (it == chunks_.end()) return 0;
   const int channel = Mix_PlayChannel(-1, it->second, loop < 0 ? -1 : loop);
@@ -95,7 +150,7 @@ int SdlSoundPool::play(int soundId, float leftVolume, float rightVolume, int /*p
 }
 
 void SdlSoundPool::stop(int streamId) {
-  if (!open_) return;
+  if (!isOpen()) return;
   auto it = streamChannel_.find(streamId);
   if (it == streamChannel_.end()) return;
   const int channel = it->second;
@@ -108,15 +163,21 @@ void SdlSoundPool::stop(int streamId) {
 }
 
 void SdlSoundPool::autoPause() {
-  if (open_) Mix_Pause(-1);
+  if (isOpen()) Mix_Pause(-1);
 }
 
 void SdlSoundPool::autoResume() {
-  if (open_) Mix_Resume(-1);
+  if (isOpen()) Mix_Resume(-1);
 }
 
 void SdlSoundPool::release() {
-  if (!open_) return;
+  if (opener_.joinable()) opener_.join();
+  {
+    std::lock_guard lock(mutex_);
+    const bool wasOpen = device_ == Device::open;
+    device_ = Device::none;
+    if (!wasOpen) return;
+  }
   Mix_HaltChannel(-1);
   for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);
   chunks_.clear();
@@ -124,7 +185,6 @@ void SdlSoundPool::release() {
   channelStream_.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  open_ = false;
 }
 
 }  // namespace platform::sdl

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/sprites_ahead.h"
 
 namespace platform::sdl {
 namespace {
@@ -11,7 +12,8 @@ namespace {
 // Pieces and buttons (up to 256 pixels) share pages; pictures start on multiples of 16 with 16
 // pixels of their own edge around them, so mipmaps down to 1/16 never mix two pictures.
 TextureAtlas::Options spriteAtlas() {
-  return {.pageSize = 2048, .largest = 512, .padding = 16, .extrude = true, .align = 16, .mipmaps = true};
+  return {.pageSize = 2048, .firstPageSize = 512, .largest = 512, .padding = 16, .extrude = true, .align = 16,
+          .mipmaps = true};
 }
 
 ImageData whitePicture() {
@@ -42,7 +44,8 @@ TextureRegion SpriteCache::sprite(const Sprite& sprite) {
   Entry entry;
   entry.source = sprite;
   ImageData image;
-  if (sprite->make) image = sprite->make(renderer_);
+  if (auto made = takeMadeAhead(sprite)) image = std::move(*made);
+  else if (sprite->make) image = sprite->make(renderer_);
   ++made_;
   entry.picture = atlas_.add(image);
   if (!entry.picture) log::warning("Sprite without pixels: " + sprite->name);

@@ -78,7 +78,13 @@ uint64_t glyphKey(int pixelSize, bool bold, uint32_t codepoint) {
 // Text is drawn at the size it was made, so its pages need no mipmaps; a transparent pixel
 // around each glyph keeps its neighbours out of the filtering.
 TextCache::TextCache()
-    : atlas_({.pageSize = 2048, .largest = 1024, .padding = 1, .extrude = false, .align = 1, .mipmaps = false}) {
+    : atlas_({.pageSize = 2048,
+              .firstPageSize = 512,
+              .largest = 1024,
+              .padding = 1,
+              .extrude = false,
+              .align = 1,
+              .mipmaps = false}) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
     log::error(std::string("Text rendering unavailable: ") + TTF_GetError());
     return;

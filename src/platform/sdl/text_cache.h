@@ -56,8 +56,6 @@ class TextCache {
   int lineHeight(int pixelSize, bool bold);
   // Where a label's picture is now.
   TextureRegion region(const LabelText& text) const { return atlas_.region(text.picture); }
-  // Brings the pages up to date before drawing.
-  void flush() { atlas_.flush(); }
   const TextureAtlas& atlas() const { return atlas_; }
   // Drops pictures of labels not drawn since `olderThanFrame`, and glyphs no label has used
   // since then.

@@ -11,11 +11,12 @@ namespace {
 
 int alignUp(int value, int align) { return (value + align - 1) / align * align; }
 
-// The picture inside a border of `padding` pixels: its edge pixels repeated, or transparent.
-ImageData padded(const ImageData& image, int padding, bool extrude) {
-  ImageData out(image.width + 2 * padding, image.height + 2 * padding);
+// The picture inside a border of `padding` pixels (its edge pixels repeated, or transparent), at
+// the corner of a transparent box of the given size.
+ImageData padded(const ImageData& image, int padding, bool extrude, int width, int height) {
+  ImageData out(width, height);
   const size_t row = static_cast<size_t>(image.width) * 4;
-  for (int y = 0; y < out.height; ++y) {
+  for (int y = 0; y < image.height + 2 * padding; ++y) {
     const bool insideY = y >= padding && y < padding + image.height;
     if (!insideY && !extrude) continue;
     const int sy = std::clamp(y - padding, 0, image.height - 1);
@@ -34,6 +35,7 @@ TextureAtlas::TextureAtlas(Options options) : options_(options) {
   options_.align = std::max(1, options_.align);
   options_.padding = std::max(0, options_.padding);
   options_.largest = std::min(options_.largest, options_.pageSize);
+  options_.firstPageSize = std::clamp(options_.firstPageSize, 1, options_.pageSize);
 }
 
 TextureAtlas::~TextureAtlas() {
@@ -41,38 +43,26 @@ TextureAtlas::~TextureAtlas() {
   for (auto& [id, entry] : entries_) deleteTexture(entry.own);
 }
 
-void TextureAtlas::setFilters(const Texture& texture) const {
-  glBindTexture(GL_TEXTURE_2D, texture.id);
-  // Mipmap levels stop where a level's texel would span two pictures.
-  const int levels = options_.mipmaps ? std::bit_width(static_cast<unsigned>(options_.align)) - 1 : 0;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
 int TextureAtlas::newPage() {
   auto page = std::make_unique<Page>();
-  const std::vector<uint8_t> clear(static_cast<size_t>(options_.pageSize) * options_.pageSize * 4, 0);
-  page->texture = uploadTexture(clear.data(), options_.pageSize, options_.pageSize, false);
-  setFilters(page->texture);
-  page->mipmapsStale = options_.mipmaps;
+  // Not cleared: only the boxes of pictures are ever sampled, and each is uploaded whole.
+  page->texture = allocateTexture(options_.firstPageSize, options_.firstPageSize, levels());
   pages_.push_back(std::move(page));
   return static_cast<int>(pages_.size()) - 1;
 }
 
 bool TextureAtlas::place(int pageIndex, Entry& entry) {
   Page& page = *pages_[static_cast<size_t>(pageIndex)];
+  const int size = page.texture.width;
   const int w = alignUp(paddedWidth(entry), options_.align), h = alignUp(paddedHeight(entry), options_.align);
   // The lowest shelf that takes it without wasting more than half its height.
   Shelf* best = nullptr;
   for (Shelf& shelf : page.shelves)
-    if (h <= shelf.height && shelf.height <= 2 * h && shelf.x + w <= options_.pageSize &&
+    if (h <= shelf.height && shelf.height <= 2 * h && shelf.x + w <= size &&
         (!best || shelf.height < best->height))
       best = &shelf;
   if (!best) {
-    if (page.nextShelfY + h > options_.pageSize || w > options_.pageSize) return false;
+    if (page.nextShelfY + h > size || w > size) return false;
     page.shelves.push_back({page.nextShelfY, h, 0});
     page.nextShelfY += h;
     best = &page.shelves.back();
@@ -90,6 +80,8 @@ bool TextureAtlas::place(int pageIndex, Entry& entry) {
 bool TextureAtlas::placeAnywhere(Entry& entry) {
   for (size_t p = 0; p < pages_.size(); ++p)
     if (place(static_cast<int>(p), entry)) return true;
+  for (size_t p = 0; p < pages_.size(); ++p)
+    if (placeGrowing(static_cast<int>(p), entry)) return true;
   // A page a quarter of which is holes is worth packing again.
   const long long quarter = static_cast<long long>(options_.pageSize) * options_.pageSize / 4;
   for (size_t p = 0; p < pages_.size(); ++p) {
@@ -97,7 +89,26 @@ bool TextureAtlas::placeAnywhere(Entry& entry) {
     repack(static_cast<int>(p));
     if (place(static_cast<int>(p), entry)) return true;
   }
-  return place(newPage(), entry);
+  return placeGrowing(newPage(), entry);
+}
+
+bool TextureAtlas::placeGrowing(int pageIndex, Entry& entry) {
+  while (!place(pageIndex, entry)) {
+    if (pages_[static_cast<size_t>(pageIndex)]->texture.width >= options_.pageSize) return false;
+    grow(pageIndex);
+  }
+  return true;
+}
+
+void TextureAtlas::grow(int pageIndex) {
+  Page& page = *pages_[static_cast<size_t>(pageIndex)];
+  const int size = std::min(options_.pageSize, 2 * page.texture.width);
+  deleteTexture(page.texture);
+  page.texture = allocateTexture(size, size, levels());
+  // Shelves keep their places and may now run wider; only the texture coordinates change.
+  for (auto& [id, entry] : entries_)
+    if (entry.page == pageIndex) upload(entry);
+  ++generation_;
 }
 
 void TextureAtlas::repack(int pageIndex) {
@@ -110,9 +121,6 @@ void TextureAtlas::repack(int pageIndex) {
   page.nextShelfY = 0;
   page.pictures = 0;
   page.deadArea = 0;
-  const std::vector<uint8_t> clear(static_cast<size_t>(options_.pageSize) * options_.pageSize * 4, 0);
-  reuploadTexture(page.texture, clear.data(), options_.pageSize, options_.pageSize, false);
-  setFilters(page.texture);
   for (Entry* entry : moving) {
     entry->page = -1;
     // Packed tallest first they fit again; should one not, another page takes it.
@@ -124,14 +132,16 @@ void TextureAtlas::repack(int pageIndex) {
 
 void TextureAtlas::upload(Entry& entry) {
   Page& page = *pages_[static_cast<size_t>(entry.page)];
-  const ImageData box = padded(entry.image, options_.padding, options_.extrude);
+  // With mipmaps the whole slot goes up, so that its smaller levels hold nothing of what was
+  // there before; its size and place are multiples of the alignment, which keeps each level whole.
+  const bool wholeSlot = levels() > 1;
+  const ImageData box = padded(entry.image, options_.padding, options_.extrude,
+                               wholeSlot ? entry.slotWidth : paddedWidth(entry),
+                               wholeSlot ? entry.slotHeight : paddedHeight(entry));
   glBindTexture(GL_TEXTURE_2D, page.texture.id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, entry.x, entry.y, box.width, box.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                  box.rgba.data());
+  uploadWithMipmaps(box, entry.x, entry.y, levels());
   page.texture.serial = newTextureSerial();
   entry.version = page.texture.serial;
-  page.mipmapsStale = options_.mipmaps;
 }
 
 TextureAtlas::Id TextureAtlas::add(const ImageData& image) {
@@ -184,24 +194,20 @@ void TextureAtlas::remove(Id id) {
   entries_.erase(it);
 }
 
+int TextureAtlas::levels() const {
+  // Levels stop where a texel would span two pictures.
+  return options_.mipmaps ? std::bit_width(static_cast<unsigned>(options_.align)) : 1;
+}
+
 TextureRegion TextureAtlas::region(Id id) const {
   auto it = entries_.find(id);
   if (it == entries_.end()) return {};
   const Entry& e = it->second;
   if (e.page < 0) return {&e.own, {0, 0}, {1, 1}, e.version};
-  const float size = static_cast<float>(options_.pageSize);
+  const float size = static_cast<float>(pages_[static_cast<size_t>(e.page)]->texture.width);
   const Vec2 min(static_cast<float>(e.x + options_.padding), static_cast<float>(e.y + options_.padding));
   return {&pages_[static_cast<size_t>(e.page)]->texture, min / size,
           (min + Vec2(static_cast<float>(e.image.width), static_cast<float>(e.image.height))) / size, e.version};
-}
-
-void TextureAtlas::flush() {
-  for (auto& page : pages_) {
-    if (!page->mipmapsStale) continue;
-    glBindTexture(GL_TEXTURE_2D, page->texture.id);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    page->mipmapsStale = false;
-  }
 }
 
 }  // namespace platform::sdl

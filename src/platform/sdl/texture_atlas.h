@@ -27,7 +27,11 @@ struct TextureRegion {
 class TextureAtlas {
  public:
   struct Options {
+    // Pages start at firstPageSize pixels a side and double, keeping their pictures' places,
+    // until pageSize: a large page costs its whole size to allocate even under a software
+    // renderer, and the first screen needs little.
     int pageSize = 2048;
+    int firstPageSize = 2048;
     // Pictures wider or taller than this (padding included) get their own texture.
     int largest = 512;
     // Pixels around each picture: its edge pixels repeated (extrude) or left transparent.
@@ -53,9 +57,7 @@ class TextureAtlas {
   Id replace(Id id, ImageData image);
   // The picture's place now (it moves when its page is packed again); no texture for an unknown id.
   TextureRegion region(Id id) const;
-  // Brings the mipmaps of changed pages up to date. Call before drawing.
-  void flush();
-  // Changes when pictures move (a page packed again): regions taken before are stale.
+  // Changes when pictures move (a page packed again or grown): regions taken before are stale.
   uint64_t generation() const { return generation_; }
 
   size_t pageCount() const { return pages_.size(); }
@@ -71,7 +73,6 @@ class TextureAtlas {
     int nextShelfY = 0;
     int pictures = 0;
     long long deadArea = 0;  // padded area of removed pictures not yet reclaimed
-    bool mipmapsStale = false;
   };
   struct Entry {
     ImageData image;
@@ -86,10 +87,14 @@ class TextureAtlas {
   int paddedHeight(const Entry& e) const { return e.image.height + 2 * options_.padding; }
   bool place(int page, Entry& entry);
   bool placeAnywhere(Entry& entry);
+  // Places it on that page, growing the page as far as it may until it fits.
+  bool placeGrowing(int page, Entry& entry);
+  void grow(int page);
   void repack(int page);
   int newPage();
   void upload(Entry& entry);
-  void setFilters(const Texture& texture) const;
+  // Mipmap levels of a page, the full-size one included.
+  int levels() const;
 
   Options options_;
   // Pages and entries stay where they are, so a Texture pointer lasts the frame.

@@ -41,7 +41,8 @@ class SdlWindowBackend final : public WindowBackend {
  public:
   SdlWindowBackend(std::unique_ptr<Window> window, const WindowOptions& options)
       : window_(std::move(window)), offscreen_(renderer3d_), sprites_(&offscreen_), renderer2d_(sprites_, text_) {
-    if (options.audio) soundPool_ = SdlSoundPool::open();
+    // The device opens while the first frame is made.
+    if (options.audio) soundPool_ = SdlSoundPool::openInBackground();
     layout::setTextMeasurer([this](const std::string& text, float fontSize, bool bold) {
       // Layout units at one pixel per unit; the label draws at its scaled size.
       const int pixels = std::max(1, static_cast<int>(std::lround(fontSize)));
@@ -168,7 +169,11 @@ class SdlWindowBackend final : public WindowBackend {
     return readFramebuffer(size.width, size.height);
   }
 
-  std::shared_ptr<SoundPool> soundPool() override { return soundPool_; }
+  // None once the device turned out to be missing; while it opens, the pool that will play.
+  std::shared_ptr<SoundPool> soundPool() override {
+    if (soundPool_ && soundPool_->device() == SdlSoundPool::Device::none) return nullptr;
+    return soundPool_;
+  }
 
   void idleWhileWaiting() override {
     SDL_PumpEvents();

@@ -39,18 +39,7 @@ void main::connectButtons() {
 
 void main::loadScene(const std::string& scena) { platform::scenes::load(scena); }
 
-void main::openWireless() {
-  if (platform::scenes::exists(wirelessScene)) {
-    loadScene(wirelessScene);
-    return;
-  }
-  platform::log::info("The wireless menu is not part of this build yet");
-  if (!layout_.wirelessNotice) return;
-  layout_.wirelessNotice->setActive(true);
-  invoke("hideWirelessNotice", kNoticeSeconds, [notice = layout_.wirelessNotice] {
-    if (notice) notice->setActive(false);
-  });
-}
+void main::openWireless() { loadScene(wirelessScene); }
 
 void main::dump(platform::DumpLines& out) const {
   out.emplace_back("title", titleLanguage_);
@@ -59,7 +48,6 @@ void main::dump(platform::DumpLines& out) const {
   std::string notice = layout_.personalDataText ? layout_.personalDataText->text() : "";
   for (size_t at = notice.find('\n'); at != std::string::npos; at = notice.find('\n', at)) notice.replace(at, 1, " / ");
   out.emplace_back("personalData", notice);
-  out.emplace_back("wirelessNotice", layout_.wirelessNotice && layout_.wirelessNotice->activeSelf() ? "1" : "0");
   if (consent_) consent_->dump(out);
   if (rateUs_) rateUs_->dump(out);
 }

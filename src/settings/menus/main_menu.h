@@ -34,8 +34,6 @@ struct MainLayout {
   float vertSpacing = 0;                                             // its spacing on wide screens
   // The menu's buttons and the scene each opens.
   platform::Ref<platform::Button> toSettings, toPlayCpu, toPlayFriend, toHistory, toWireless;
-  // A short notice while the wireless menu is not part of the game.
-  platform::Ref<platform::GameObject> wirelessNotice;
 };
 
 class main : public platform::Component {
@@ -45,7 +43,6 @@ class main : public platform::Component {
                                   playFriendScene = "playFriend", historyScene = "history",
                                   wirelessScene = "wireless";
   static constexpr float kWideAspect = 0.6f;
-  static constexpr double kNoticeSeconds = 3;
 
   main(MainLayout layout, services::Consent& consent, services::RateUs& rateUs)
       : layout_(std::move(layout)), consent_(consent), rateUs_(rateUs) {}

@@ -66,4 +66,10 @@ platform::Sprite imageTitleDeutsch() {
   return s;
 }
 
+platform::Sprite titleFor(std::string_view language) {
+  if (language == "italiano") return imageTitleItalian();
+  if (language == "deutsch") return imageTitleDeutsch();
+  return imageTitle();
+}
+
 }  // namespace view::art

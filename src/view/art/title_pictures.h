@@ -15,6 +15,8 @@ inline constexpr int kTitleHeight = 400;
 platform::Sprite imageTitle();
 platform::Sprite imageTitleItalian();
 platform::Sprite imageTitleDeutsch();
+// The one the menu shows in a language (as Lang names it).
+platform::Sprite titleFor(std::string_view language);
 
 platform::ImageData drawTitle(std::string_view subtitle);
 

@@ -9,6 +9,11 @@
 #include "view/art/piece_profiles.h"
 
 namespace view::art {
+
+// Found by argument lookup, so it lives beside PieceKind rather than in the unnamed namespace.
+void PrintTo(PieceKind k, std::ostream* os);
+void PrintTo(PieceKind k, std::ostream* os) { *os << kindName(k); }
+
 namespace {
 
 struct Bounds {
