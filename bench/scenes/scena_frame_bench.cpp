@@ -38,7 +38,8 @@ void report(benchmark::State& state, std::vector<double>& ms) {
 
 // Every frame of play at 60 a second: the engine's move searched, animated and landed, then
 // the holder's hints searched one after another, so that a level-20 search runs nearly always.
-void playPaced(benchmark::State& state, platform::Runtime& runtime, core::uiGame& g, std::vector<double>& ms) {
+void playPaced(benchmark::State& state, platform::sdl::WindowBackend& window, platform::Runtime& runtime,
+               core::uiGame& g, std::vector<double>& ms) {
   using clock = std::chrono::steady_clock;
   const auto frame = std::chrono::microseconds(16667);
   // Past the start-up: the first frames build the view and make the relief pictures.
@@ -49,12 +50,25 @@ void playPaced(benchmark::State& state, platform::Runtime& runtime, core::uiGame
     std::this_thread::sleep_until(t0 + frame);
   }
   long long searchingFrames = 0;
+  double slowest = 0;
   for (auto _ : state) {
     if (g.waitingForTouch() && !searching(g)) g.hintButton();
     searchingFrames += searching(g) ? 1 : 0;
+    const auto before = window.stats();
+    const long long drawnBefore = before.framesDrawn;
+    const auto spritesBefore = before.spritesMade, textsBefore = before.textRenders;
     const auto t0 = clock::now();
     runtime.frame();
     const double took = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
+    if (took > slowest) {
+      // What the slowest frame drew: the pixels its redraw covered, none if it drew nothing.
+      slowest = took;
+      const auto stats = window.stats();
+      state.counters["slowest_frame_pixels"] =
+          stats.framesDrawn > drawnBefore ? static_cast<double>(stats.lastPixelsDrawn) : 0.0;
+      state.counters["slowest_frame_sprites_made"] = static_cast<double>(stats.spritesMade - spritesBefore);
+      state.counters["slowest_frame_texts_made"] = static_cast<double>(stats.textRenders - textsBefore);
+    }
     state.SetIterationTime(took / 1000.0);
     ms.push_back(took);
     std::this_thread::sleep_until(t0 + frame);
@@ -83,7 +97,7 @@ void BM_FrameOfTheGameScreen(benchmark::State& state, bool search, bool redrawEv
   auto& g = *static_cast<core::uiGame*>(runtime.scene()->controller());
   std::vector<double> ms;
   if (!redrawEveryFrame) {
-    playPaced(state, runtime, g, ms);
+    playPaced(state, *window, runtime, g, ms);
     report(state, ms);
     return;
   }
