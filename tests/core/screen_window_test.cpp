@@ -207,9 +207,9 @@ TEST_F(ScreenWindow, APartlyRedrawnFrameEqualsTheWholeRedraw) {
   frames(2);
   const long long screenPixels = static_cast<long long>(platform::screen::width()) * platform::screen::height();
   auto expectSameAsWhole = [&](const char* what) {
+    // The same frame's lists both times: as the partial redraws left them, then drawn whole.
     const auto partial = backend->capture();
     backend->forceRedraw();
-    runtime->frame();
     const auto whole = backend->capture();
     ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
     size_t differing = 0;
@@ -236,6 +236,7 @@ TEST_F(ScreenWindow, APartlyRedrawnFrameEqualsTheWholeRedraw) {
   expectSameAsWhole("e2-e4 landed");
 
   // The total time ticks once a second: a frame that draws its label and nothing else.
+  frames(1);  // shows what the whole redraw drew
   const auto resting = backend->stats();
   ASSERT_TRUE(runUntil([&] { return backend->stats().framesDrawn > resting.framesDrawn; }, 3));
   const auto ticked = backend->stats();
