@@ -239,6 +239,7 @@ class uiGame : public platform::Component {
   platform::Sprite buttImg2D, buttImg3D;
   Ref<platform::Label> colorViewText;
   ObjectRef wordsWhite, wordsBlack;
+  ObjectRef boardBackEdge;  // the frame raised behind the far rank for the relief set
   ObjectRef promozione2D, promozione3D;
   std::array<Ref<platform::Image>, 4> promoImages3D{};
   std::vector<Ref<platform::Label>> Txs;

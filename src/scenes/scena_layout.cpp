@@ -310,6 +310,15 @@ class Builder {
     area.addComponent<BoardFit>();
     boardPicture_ = &addChild(area, "boardPicture");
     picture(*boardPicture_, view::art::boardPicture(), false);
+    auto& backEdge = addChild(*boardPicture_, "boardBackEdge");
+    backEdge.rect().setAnchors({0, 1}, {1, 1});
+    backEdge.rect().setPivot({0.5f, 0});
+    backEdge.rect().setSizeDelta(
+        {0, kSquareUnits * (view::art::kBoardBackEdgeSquares + view::art::kBoardBackEdgeOverlap)});
+    backEdge.rect().setAnchoredPosition({0, -kSquareUnits * view::art::kBoardBackEdgeOverlap});
+    picture(backEdge, view::art::boardBackEdge(), false);
+    backEdge.setActive(false);
+    out_.boardBackEdge = backEdge.ref();
     auto& wordsWhite = addChild(area, "wordsWhite");
     picture(wordsWhite, view::art::coordinateLabels(true), false);
     auto& wordsBlack = addChild(area, "wordsBlack");

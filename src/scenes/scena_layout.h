@@ -52,6 +52,7 @@ struct ScenaLayout {
   platform::Template image;                  // a piece image (no hit target: cells answer touches)
   view::art::PieceSprites images2D, images3D;
   Ref<platform::GameObject> wordsWhite, wordsBlack;  // coordinates for each view
+  Ref<platform::GameObject> boardBackEdge;  // shown with the relief set
   // The highlight tints by cell value (none, green, red, yellow): the usual hues, translucent so
   // that the wood of the square shows through; the first stays invisible.
   std::array<platform::Color, 4> colors{platform::Color::rgba8(255, 255, 255, 0), platform::Color::rgba8(0, 180, 0, 150),

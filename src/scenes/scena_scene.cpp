@@ -36,6 +36,7 @@ void handScenaObjects(core::uiGame& g, const ScenaLayout& l) {
   g.colors = l.colors;
   g.wordsWhite = l.wordsWhite;
   g.wordsBlack = l.wordsBlack;
+  g.boardBackEdge = l.boardBackEdge;
   g.pieces = l.pieces;
   g.pawnsRects = l.pawnsRects;
   g.deadPawnsWhite = l.deadPawnsWhite;

@@ -174,6 +174,7 @@ void uiGame::createUIElements(bool makeThreeDim, bool create) {
   if (blackTurn3D) blackTurn3D->setActive(makeThreeDim);
   if (whiteTurn2D) whiteTurn2D->setActive(!makeThreeDim);
   if (blackTurn2D) blackTurn2D->setActive(!makeThreeDim);
+  if (boardBackEdge) boardBackEdge->setActive(makeThreeDim);
   if (dimenText) dimenText->setText(makeThreeDim ? "2D" : "3D");
   if (dimenButtImg) dimenButtImg->setSprite(threeDim ? buttImg2D : buttImg3D);
 }

@@ -200,6 +200,51 @@ TEST_F(ScreenWindow, AtRestTheScreenDrawsOnlyWhenTheTotalTimeTicks) {
   EXPECT_LE(static_cast<double>(drawn), seconds + 2) << drawn << " frames drawn in " << seconds << " s";
 }
 
+// A frame drawn only where it changed shows exactly the picture of the same state drawn whole:
+// a selection's tints, a move's animation and landing, the total time's tick.
+TEST_F(ScreenWindow, APartlyRedrawnFrameEqualsTheWholeRedraw) {
+  backend->forceRedraw();
+  frames(2);
+  const long long screenPixels = static_cast<long long>(platform::screen::width()) * platform::screen::height();
+  auto expectSameAsWhole = [&](const char* what) {
+    // The same frame's lists both times: as the partial redraws left them, then drawn whole.
+    const auto partial = backend->capture();
+    backend->forceRedraw();
+    const auto whole = backend->capture();
+    ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.rgba.size(); ++i) differing += partial.rgba[i] != whole.rgba[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << what;
+  };
+  const auto before = backend->stats();
+  const SDL_Point e2 = windowPointOf("41");
+  push(SDL_MOUSEBUTTONDOWN, e2);
+  frames(1);
+  push(SDL_MOUSEBUTTONUP, e2);
+  frames(2);
+  EXPECT_GT(backend->stats().framesPartial, before.framesPartial) << "the selection drew only its cells";
+  expectSameAsWhole("e2 selected");
+
+  const SDL_Point e4 = windowPointOf("43");
+  push(SDL_MOUSEBUTTONDOWN, e4);
+  frames(1);
+  push(SDL_MOUSEBUTTONUP, e4);
+  frames(3);
+  expectSameAsWhole("e2-e4 on its way");
+  ASSERT_TRUE(runUntil([&] { return settled(); }));
+  frames(3);
+  expectSameAsWhole("e2-e4 landed");
+
+  // The total time ticks once a second: a frame that draws its label and nothing else.
+  frames(1);  // shows what the whole redraw drew
+  const auto resting = backend->stats();
+  ASSERT_TRUE(runUntil([&] { return backend->stats().framesDrawn > resting.framesDrawn; }, 3));
+  const auto ticked = backend->stats();
+  EXPECT_EQ(ticked.framesPartial, resting.framesPartial + 1);
+  EXPECT_LT(ticked.lastPixelsDrawn, screenPixels / 10) << "only the label's box";
+  expectSameAsWhole("the total time ticked");
+}
+
 }  // namespace
 
 namespace {
@@ -354,6 +399,39 @@ TEST_F(ScreenPixels, AReliefPieceNearerTheBottomCoversThePieceBehindIt) {
         << "the king e1 is drawn over the pawn e2 at step " << i;
   }
   EXPECT_GT(shared, 3) << "the two pictures overlap on e2";
+}
+
+// The relief pieces of the far rank stand a square tall: the frame's raised back edge takes
+// them in from either side, and nothing of them shows above it. The flat set has no such edge.
+TEST_F(ScreenPixels, TheReliefSetsFarRankStaysInsideTheFrame) {
+  auto& g = game();
+  if (!g.threeDim) g.changeDimButton();
+  for (bool whiteView : {true, false}) {
+    g.changeViewButton(whiteView ? 1 : 0);
+    frames(2);
+    shot(whiteView ? "far_rank_white_view" : "far_rank_black_view");
+    auto* edge = runtime->find("boardBackEdge");
+    ASSERT_TRUE(edge && edge->activeInHierarchy());
+    platform::Vec2 c[4];
+    edge->rect().canvasCorners(c);
+    const float scale = platform::Canvas::scaleFactor(platform::screen::size());
+    const int x0 = static_cast<int>(c[0].x * scale) + 4, x1 = static_cast<int>(c[2].x * scale) - 4;
+    const int top = image.height - static_cast<int>(c[2].y * scale);  // the edge's top row, y down
+    const uint8_t* background = image.pixel(2, top - 4);
+    auto rowDiffers = [&](int y) {
+      int n = 0;
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = image.pixel(x, y);
+        n += std::abs(p[0] - background[0]) + std::abs(p[1] - background[1]) + std::abs(p[2] - background[2]) > 30;
+      }
+      return n;
+    };
+    for (int y = top - 6; y < top - 1; ++y) EXPECT_EQ(rowDiffers(y), 0) << "above the frame, row " << y;
+    EXPECT_EQ(rowDiffers(top + 2), x1 - x0) << "the raised edge itself";
+  }
+  g.changeDimButton();
+  frames(2);
+  EXPECT_FALSE(runtime->find("boardBackEdge")->activeInHierarchy()) << "the flat set";
 }
 
 TEST_F(ScreenPixels, AResizedWindowKeepsItsSizeAndTheBoardFollows) {

@@ -167,7 +167,9 @@ TEST(TextureAtlas, AChangedPictureKeepsItsPlaceWhileItFitsThere) {
   EXPECT_EQ(atlas.pictureCount(), 2u);
 }
 
-TEST(TextureAtlas, SpritesPlainImagesAndLabelsDrawInOneCall) {
+// Each image's label covers it, yet the images draw in one call and the labels in another: a
+// quad joins the call of its page when nothing drawn in between overlaps it.
+TEST(TextureAtlas, SpritesPlainImagesAndLabelsDrawInOneCallPerPage) {
   QV_OPEN_WINDOW(backend);
   Runtime runtime(*backend);
   qvtest::showScene(runtime, [](Scene& scene) {
@@ -188,7 +190,7 @@ TEST(TextureAtlas, SpritesPlainImagesAndLabelsDrawInOneCall) {
   });
   const auto stats = backend->stats();
   EXPECT_EQ(stats.quads, 80u);
-  EXPECT_EQ(stats.batches, 1u);
+  EXPECT_EQ(stats.batches, 2u) << "the sprite page, then the text page";
   const ImageData frame = backend->capture();
   EXPECT_TRUE(qvtest::near(qvtest::pixelAtUnits(frame, 130, 20), {5, 250, 99})) << "sprite 1";
   EXPECT_TRUE(qvtest::near(qvtest::pixelAtUnits(frame, 5, 5), {255, 255, 255})) << "plain image 0";

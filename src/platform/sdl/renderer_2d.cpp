@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <string>
 
 #include "platform/canvas.h"
 #include "platform/sdl/gl_program.h"
@@ -16,38 +15,23 @@ const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
-layout(location = 3) in uint unit;
 uniform vec2 screen;
 out vec2 vUv;
 out vec4 vColor;
-flat out uint vUnit;
 void main() {
   vUv = uv;
   vColor = color;
-  vUnit = unit;
   gl_Position = vec4(position / screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// GLSL 3.30 indexes a sampler array only by constants: one case per unit.
-std::string fragmentShader(int units) {
-  std::string cases;
-  for (int i = 0; i < units; ++i)
-    cases += "    case " + std::to_string(i) + "u: return texture(pictures[" + std::to_string(i) + "], vUv);\n";
-  return "#version 330 core\n"
-         "in vec2 vUv;\n"
-         "in vec4 vColor;\n"
-         "flat in uint vUnit;\n"
-         "uniform sampler2D pictures[" + std::to_string(units) + "];\n"
-         "out vec4 fragColor;\n"
-         "vec4 picture() {\n"
-         "  switch (vUnit) {\n" + cases +
-         "  }\n"
-         "  return vec4(1.0);\n"
-         "}\n"
-         "void main() { fragColor = picture() * vColor; }\n";
-}
-
+const char* kFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D picture;
+out vec4 fragColor;
+void main() { fragColor = texture(picture, vUv) * vColor; }
+)";
 
 // Offsets of a text block of `size` inside a rectangle by alignment.
 Vec2 alignedMin(const Rect& r, Vec2 size, TextAnchor a) {
@@ -67,27 +51,24 @@ Renderer2D::~Renderer2D() {
 }
 
 bool Renderer2D::init() {
-  program_ = buildProgram("canvas", kVertexShader, fragmentShader(kUnits).c_str());
+  program_ = buildProgram("canvas", kVertexShader, kFragmentShader);
   if (!program_) return false;
   screenUniform_ = glGetUniformLocation(program_, "screen");
   glUseProgram(program_);
-  for (int i = 0; i < kUnits; ++i)
-    glUniform1i(glGetUniformLocation(program_, ("pictures[" + std::to_string(i) + "]").c_str()), i);
+  glUniform1i(glGetUniformLocation(program_, "picture"), 0);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ebo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-  const GLsizei stride = sizeof(Vertex);
+  const GLsizei stride = sizeof(QuadVertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, stride, reinterpret_cast<void*>(offsetof(Vertex, unit)));
   glBindVertexArray(0);
   return true;
 }
@@ -101,14 +82,39 @@ void Renderer2D::collect(const DrawList& list, Vec2 screenPixels, int64_t frame)
     build(list, screenPixels);
     if (sprites == sprites_.atlas().generation() && text == text_.atlas().generation()) break;
   }
-  // Uploads during the build changed the serials of pages listed before them.
-  for (Batch& b : batches_)
-    for (uint32_t i = 0; i < b.textureCount; ++i) b.serials[i] = b.textures[i]->serial;
+}
+
+void Renderer2D::arrange(Vec2 screenPixels) {
+  hasBackdrop_ = findBackdrop(screenPixels);
+  const size_t skip = hasBackdrop_ ? 1 : 0;
+  batches_ = batchQuads(std::span<const DrawnQuad>(quads_).subspan(skip));
+  vertices_.clear();
+  for (uint32_t q : batches_.order) {
+    const DrawnQuad& quad = quads_[q + skip];
+    vertices_.insert(vertices_.end(), std::begin(quad.corners), std::end(quad.corners));
+  }
+}
+
+bool Renderer2D::findBackdrop(Vec2 screen) {
+  if (quads_.empty()) return false;
+  const DrawnQuad& q = quads_.front();
+  const TextureRegion white = sprites_.white();
+  if (!white.texture || q.texture != white.texture->id || q.pixelsVersion != white.version) return false;
+  const QuadVertex* c = q.corners;  // lower-left, upper-left, upper-right, lower-right
+  for (int i = 1; i < 4; ++i)
+    if (c[i].r != c[0].r || c[i].g != c[0].g || c[i].b != c[0].b || c[i].a != c[0].a) return false;
+  const bool upright = c[0].x == c[1].x && c[2].x == c[3].x && c[1].y == c[2].y && c[0].y == c[3].y;
+  if (c[0].a < 1 || !upright) return false;
+  // It must cover every pixel's centre.
+  if (std::min(c[0].x, c[2].x) >= 0.5f || std::min(c[0].y, c[2].y) >= 0.5f ||
+      std::max(c[0].x, c[2].x) <= screen.x - 0.5f || std::max(c[0].y, c[2].y) <= screen.y - 0.5f)
+    return false;
+  backdrop_ = {c[0].r, c[0].g, c[0].b, 1};
+  return true;
 }
 
 void Renderer2D::build(const DrawList& list, Vec2 screenPixels) {
-  vertices_.clear();
-  batches_.clear();
+  quads_.clear();
   scale_ = Canvas::scaleFactor(screenPixels);
   for (const DrawItem& item : list.items()) {
     if (item.kind == DrawItem::Kind::image) addImage(item);
@@ -129,32 +135,12 @@ void Renderer2D::addQuad(const TextureRegion& picture, const Mat3& toCanvas, con
     Vec2 shift = glm::round(p[0]) - p[0];
     for (auto& q : p) q += shift;
   }
-  const uint32_t unit = unitFor(*picture.texture);
   // Texture rows run from the top: v = 0 is the upper edge.
   const Vec2 uv[4] = {{uvMin.x, uvMax.y}, {uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}};
-  for (int i = 0; i < 4; ++i)
-    vertices_.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, color.r, color.g, color.b, color.a, unit});
-  ++batches_.back().quadCount;
-}
-
-uint32_t Renderer2D::unitFor(const Texture& texture) {
-  if (!batches_.empty()) {
-    Batch& b = batches_.back();
-    for (uint32_t i = 0; i < b.textureCount; ++i)
-      if (b.textures[i] == &texture) return i;
-    if (b.textureCount < kUnits) {
-      b.textures[b.textureCount] = &texture;
-      b.ids[b.textureCount] = texture.id;
-      return b.textureCount++;
-    }
-  }
-  Batch b;
-  b.textures[0] = &texture;
-  b.ids[0] = texture.id;
-  b.textureCount = 1;
-  b.firstQuad = static_cast<uint32_t>(vertices_.size() / 4);
-  batches_.push_back(b);
-  return 0;
+  DrawnQuad& quad = quads_.emplace_back();
+  quad.texture = picture.texture->id;
+  quad.pixelsVersion = picture.version;
+  for (int i = 0; i < 4; ++i) quad.corners[i] = {p[i].x, p[i].y, uv[i].x, uv[i].y, color.r, color.g, color.b, color.a};
 }
 
 void Renderer2D::addImage(const DrawItem& item) {
@@ -216,11 +202,16 @@ void Renderer2D::addCaret(const DrawItem& item, const LabelText* text, Vec2 text
   addQuad(sprites_.white(), item.toCanvas, local, {0, 0}, {1, 1}, label.color());
 }
 
-void Renderer2D::draw(Vec2 screen) {
-  drawnVertices_ = vertices_;
-  drawnBatches_ = batches_;
-  if (vertices_.empty() || !program_) return;
-  const size_t quads = vertices_.size() / 4;
+Damage Renderer2D::damage(Vec2 screen) const {
+  if (!changed()) return {};
+  return damageBetween(drawnQuads_, quads_, {0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y)});
+}
+
+void Renderer2D::draw(Vec2 screen, std::span<const PixelRect> clips) {
+  arrange(screen);
+  drawnQuads_ = quads_;
+  if (!program_) return;
+  const size_t quads = quads_.size();
   glBindVertexArray(vao_);
   if (quads > indexQuads_) {
     indexQuads_ = std::max(quads, indexQuads_ * 2);
@@ -234,25 +225,41 @@ void Renderer2D::draw(Vec2 screen) {
                  GL_STATIC_DRAW);
   }
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)), vertices_.data(),
                GL_STREAM_DRAW);
   glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
   glUniform2f(screenUniform_, screen.x, screen.y);
-  for (const Batch& b : batches_) {
-    for (uint32_t i = 0; i < b.textureCount; ++i) {
-      glActiveTexture(GL_TEXTURE0 + i);
-      glBindTexture(GL_TEXTURE_2D, b.ids[i]);
+  glActiveTexture(GL_TEXTURE0);
+  const Color clear = hasBackdrop_ ? backdrop_ : Color::black();
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
+  if (clips.empty()) {
+    if (hasBackdrop_) glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    drawBatches();
+  } else {
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& r : clips) {
+      glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+      glDisable(GL_BLEND);
+      glClear(GL_COLOR_BUFFER_BIT);
+      glEnable(GL_BLEND);
+      drawBatches();
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
+    glDisable(GL_SCISSOR_TEST);
   }
   glBindVertexArray(0);
-  glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer2D::drawBatches() const {
+  for (const QuadBatch& b : batches_.batches) {
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(b.first) * 6 * sizeof(uint32_t)));
+  }
 }
 
 }  // namespace platform::sdl

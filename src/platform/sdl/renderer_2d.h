@@ -1,20 +1,23 @@
 // The canvas pass in pixels: the runtime's draw list (platform/draw_list.h) turned into textured,
-// tinted quads. Pictures come from atlas pages, and a draw call takes a run of quads over a few
-// textures at once (each vertex names its texture unit): with a software renderer every call
-// costs as much as hundreds of quads. The quads are made every frame; the caller redraws only
-// when they differ from the last ones drawn.
+// tinted quads. Pictures come from atlas pages, so that a draw call takes a long run of quads on
+// one texture (quad_batches.h). The shader samples a single texture: a software renderer pays for every texture
+// a shader could sample at every pixel, whichever one a quad uses. The quads are made every
+// frame; the caller redraws only when they differ from the last ones drawn, and then only where
+// they differ (screen_damage.h).
 #pragma once
 
 #include <epoxy/gl.h>
 
-#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/draw_list.h"
 #include "platform/geometry.h"
-#include "platform/sdl/text_cache.h"
+#include "platform/sdl/quad_batches.h"
+#include "platform/sdl/screen_damage.h"
 #include "platform/sdl/sprite_cache.h"
+#include "platform/sdl/text_cache.h"
 #include "platform/widgets.h"
 
 namespace platform::sdl {
@@ -30,29 +33,17 @@ class Renderer2D {
   // Makes the quads of this frame's draw list.
   void collect(const DrawList& list, Vec2 screenPixels, int64_t frame);
   // The list differs from the one drawn last.
-  bool changed() const { return vertices_ != drawnVertices_ || batches_ != drawnBatches_; }
-  // Draws the list over what is on screen (no clear) and remembers it as drawn.
-  void draw(Vec2 screenPixels);
-  size_t quadCount() const { return vertices_.size() / 4; }
-  size_t batchCount() const { return batches_.size(); }
+  bool changed() const { return quads_ != drawnQuads_; }
+  // Where this frame's list differs from the one drawn last, on a screen of this size.
+  Damage damage(Vec2 screenPixels) const;
+  // Draws the list over what is on screen (no clear but for a backdrop) and remembers it as
+  // drawn. With clips, only inside them, each cleared to black first (the canvases have no 3D
+  // view under them then).
+  void draw(Vec2 screenPixels, std::span<const PixelRect> clips = {});
+  size_t quadCount() const { return quads_.size(); }
+  size_t batchCount() const { return batches_.batches.size(); }  // of the frame drawn last
 
  private:
-  // Texture units one draw call may use. A software renderer samples every unit the shader
-  // names for every pixel, so few: the sprite page, the text page and two more.
-  static constexpr int kUnits = 4;
-  struct Vertex {
-    float x, y, u, v, r, g, b, a;
-    uint32_t unit;
-    bool operator==(const Vertex&) const = default;
-  };
-  struct Batch {
-    std::array<const Texture*, kUnits> textures{};
-    std::array<GLuint, kUnits> ids{};
-    std::array<uint64_t, kUnits> serials{};  // as the textures were when the list was finished
-    uint32_t textureCount = 0;
-    uint32_t firstQuad = 0, quadCount = 0;
-    bool operator==(const Batch&) const = default;
-  };
 
   void build(const DrawList& list, Vec2 screenPixels);
   void addImage(const DrawItem& item);
@@ -62,8 +53,12 @@ class Renderer2D {
   // the picture (0..1 across it, v = 0 at its upper edge).
   void addQuad(const TextureRegion& picture, const Mat3& toCanvas, const Vec2 local[4], Vec2 uvMin, Vec2 uvMax,
                Color color, bool snapToPixels = false);
-  // The unit of a texture in the open batch, starting a new batch when the units are used up.
-  uint32_t unitFor(const Texture& texture);
+  // The draw calls and vertices of the quads, made only for a frame that draws.
+  void arrange(Vec2 screenPixels);
+  void drawBatches() const;
+  // The first quad when it is an opaque plain colour over the whole screen: drawn as a clear,
+  // which costs a software renderer far less than shading every pixel.
+  bool findBackdrop(Vec2 screenPixels);
 
   SpriteCache& sprites_;
   TextCache& text_;
@@ -72,8 +67,11 @@ class Renderer2D {
   size_t indexQuads_ = 0;
 
   // This frame's list and the one on screen.
-  std::vector<Vertex> vertices_, drawnVertices_;
-  std::vector<Batch> batches_, drawnBatches_;
+  std::vector<DrawnQuad> quads_, drawnQuads_;
+  QuadBatches batches_;
+  std::vector<QuadVertex> vertices_;  // in drawing order, without the backdrop
+  bool hasBackdrop_ = false;
+  Color backdrop_;
 
   // Collect state.
   float scale_ = 1;

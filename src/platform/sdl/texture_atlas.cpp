@@ -130,7 +130,7 @@ void TextureAtlas::repack(int pageIndex) {
   ++generation_;
 }
 
-void TextureAtlas::upload(const Entry& entry) {
+void TextureAtlas::upload(Entry& entry) {
   Page& page = *pages_[static_cast<size_t>(entry.page)];
   // With mipmaps the whole slot goes up, so that its smaller levels hold nothing of what was
   // there before; its size and place are multiples of the alignment, which keeps each level whole.
@@ -141,6 +141,7 @@ void TextureAtlas::upload(const Entry& entry) {
   glBindTexture(GL_TEXTURE_2D, page.texture.id);
   uploadWithMipmaps(box, entry.x, entry.y, levels());
   page.texture.serial = newTextureSerial();
+  entry.version = page.texture.serial;
 }
 
 TextureAtlas::Id TextureAtlas::add(const ImageData& image) {
@@ -150,6 +151,7 @@ TextureAtlas::Id TextureAtlas::add(const ImageData& image) {
   entry.image = image;
   if (paddedWidth(entry) > options_.largest || paddedHeight(entry) > options_.largest) {
     entry.own = uploadTexture(image.rgba.data(), image.width, image.height, options_.mipmaps);
+    entry.version = entry.own.serial;
     return id;
   }
   placeAnywhere(entry);
@@ -201,11 +203,11 @@ TextureRegion TextureAtlas::region(Id id) const {
   auto it = entries_.find(id);
   if (it == entries_.end()) return {};
   const Entry& e = it->second;
-  if (e.page < 0) return {&e.own, {0, 0}, {1, 1}};
+  if (e.page < 0) return {&e.own, {0, 0}, {1, 1}, e.version};
   const float size = static_cast<float>(pages_[static_cast<size_t>(e.page)]->texture.width);
   const Vec2 min(static_cast<float>(e.x + options_.padding), static_cast<float>(e.y + options_.padding));
   return {&pages_[static_cast<size_t>(e.page)]->texture, min / size,
-          (min + Vec2(static_cast<float>(e.image.width), static_cast<float>(e.image.height))) / size};
+          (min + Vec2(static_cast<float>(e.image.width), static_cast<float>(e.image.height))) / size, e.version};
 }
 
 }  // namespace platform::sdl

@@ -19,6 +19,9 @@ namespace platform::sdl {
 struct TextureRegion {
   const Texture* texture = nullptr;
   Vec2 uvMin{0, 0}, uvMax{1, 1};
+  // Changes whenever these pixels do, so that a redraw of part of the screen sees new pixels
+  // in the same place on a page.
+  uint64_t version = 0;
 };
 
 class TextureAtlas {
@@ -77,6 +80,7 @@ class TextureAtlas {
     int x = 0, y = 0;  // padded box's corner on the page
     int slotWidth = 0, slotHeight = 0;  // the box taken on the page, which may outgrow the picture
     Texture own;
+    uint64_t version = 0;  // of the pixels uploaded last
   };
 
   int paddedWidth(const Entry& e) const { return e.image.width + 2 * options_.padding; }
@@ -88,7 +92,7 @@ class TextureAtlas {
   void grow(int page);
   void repack(int page);
   int newPage();
-  void upload(const Entry& entry);
+  void upload(Entry& entry);
   // Mipmap levels of a page, the full-size one included.
   int levels() const;
 

@@ -21,6 +21,7 @@
 #include "platform/sdl/offscreen_renderer.h"
 #include "platform/sdl/renderer_2d.h"
 #include "platform/sdl/renderer_3d.h"
+#include "platform/sdl/retained_frame.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_sound_pool.h"
 #include "platform/sdl/text_cache.h"
@@ -105,11 +106,22 @@ class SdlWindowBackend final : public WindowBackend {
     const int64_t frame = frametime::frameCount();
     renderer3d_.collect(scene.root(), kept);
     renderer2d_.collect(canvas, pixels, frame);
-    if (redraw_ || renderer3d_.changed() || renderer2d_.changed()) {
+    bool drawn = false;
+    if (flatScreen(size)) {
+      drawn = updateRetained(size, redraw_) || presentPending_;
+      if (drawn) retained_.copyToWindow();
+      presentPending_ = false;
+    } else if (redraw_ || renderer3d_.changed() || renderer2d_.changed()) {
+      retained_.invalidate();
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
       drawFrame(size);
+      stats_.lastPixelsDrawn = static_cast<long long>(size.width) * size.height;
+      drawn = true;
+    }
+    redraw_ = false;
+    if (drawn) {
       window_->swap();
       ++stats_.framesDrawn;
-      redraw_ = false;
     } else {
       ++stats_.framesSkipped;
     }
@@ -142,8 +154,16 @@ class SdlWindowBackend final : public WindowBackend {
   }
 
   ImageData capture() override {
-    // The back buffer is undefined after a swap: draw the last frame again and read it.
     const WindowSize size = window_->drawableSize();
+    if (flatScreen(size)) {
+      // The kept picture, as partial redraws left it: what the window shows.
+      presentPending_ = updateRetained(size, redraw_) || presentPending_;
+      redraw_ = false;
+      glFinish();
+      return retained_.read();
+    }
+    // The back buffer is undefined after a swap: draw the last frame again and read it.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     drawFrame(size);
     glFinish();
     return readFramebuffer(size.width, size.height);
@@ -209,8 +229,35 @@ class SdlWindowBackend final : public WindowBackend {
     screensaverOff_ = off;
   }
 
+  // A screen of canvases alone (no 3D view under them) keeps its picture between frames.
+  bool flatScreen(WindowSize size) {
+    return !renderer3d_.current().active && retained_.ensureSize(size.width, size.height);
+  }
+
+  // Brings the kept picture up to this frame's lists, only where they changed unless `whole`.
+  // False when nothing changed.
+  bool updateRetained(WindowSize size, bool whole) {
+    const Vec2 pixels(static_cast<float>(size.width), static_cast<float>(size.height));
+    if (!whole && retained_.valid() && !renderer3d_.changed()) {
+      const Damage damage = renderer2d_.damage(pixels);
+      if (damage.none()) return false;
+      if (!damage.everything) {
+        retained_.bindForDrawing();
+        renderer2d_.draw(pixels, damage.rects);
+        ++stats_.framesPartial;
+        stats_.lastPixelsDrawn = 0;
+        for (const PixelRect& r : damage.rects) stats_.lastPixelsDrawn += r.area();
+        return true;
+      }
+    }
+    retained_.bindForDrawing();
+    drawFrame(size);
+    stats_.lastPixelsDrawn = static_cast<long long>(size.width) * size.height;
+    return true;
+  }
+
+  // Into the bound framebuffer.
   void drawFrame(WindowSize size) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer3d_.drawCurrent(size.width, size.height);
     renderer2d_.draw(Vec2(static_cast<float>(size.width), static_cast<float>(size.height)));
   }
@@ -222,6 +269,7 @@ class SdlWindowBackend final : public WindowBackend {
   SpriteCache sprites_;
   TextCache text_;
   Renderer2D renderer2d_;
+  RetainedFrame retained_;
   FramePacer pacer_;
   InputTranslator input_;
   std::shared_ptr<SdlSoundPool> soundPool_;
@@ -229,6 +277,8 @@ class SdlWindowBackend final : public WindowBackend {
   double frameSeconds_ = 1.0 / 60.0;
   bool quit_ = false;
   bool redraw_ = true;
+  // The kept picture changed without being copied to the window (a capture drew it).
+  bool presentPending_ = false;
   int focus_ = 0;
   int orientationRequests_ = 0;
   bool screensaverOff_ = false, screensaverWasOn_ = false;

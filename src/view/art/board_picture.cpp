@@ -44,6 +44,18 @@ platform::ImageData drawBoardPicture() {
   return canvas.toImage();
 }
 
+platform::ImageData drawBoardBackEdge() {
+  const int width = kBoardPicturePixels;
+  const int height = static_cast<int>(kSquare * (kBoardBackEdgeSquares + kBoardBackEdgeOverlap));
+  Canvas canvas(width, height);
+  // The board's own corner radius at the top; the lower corners fall outside, square.
+  const float radius = kSquare * 0.12f;
+  Path outer;
+  outer.roundRect(0, 0, static_cast<float>(width), static_cast<float>(height) + 2 * radius, radius);
+  canvas.fill(outer, kFrameColour);
+  return canvas.toImage();
+}
+
 platform::ImageData drawCoordinateLabels(bool whiteView) {
   const int side = kBoardPicturePixels;
   Canvas canvas(side, side);
@@ -65,6 +77,14 @@ platform::ImageData drawCoordinateLabels(bool whiteView) {
 platform::Sprite boardPicture() {
   static const platform::Sprite sprite = platform::makeSprite(
       "board", kBoardPicturePixels, kBoardPicturePixels, [](platform::OffscreenRenderer*) { return drawBoardPicture(); });
+  return sprite;
+}
+
+platform::Sprite boardBackEdge() {
+  static const platform::Sprite sprite = platform::makeSprite(
+      "board_back_edge", kBoardPicturePixels,
+      static_cast<int>(kSquare * (kBoardBackEdgeSquares + kBoardBackEdgeOverlap)),
+      [](platform::OffscreenRenderer*) { return drawBoardBackEdge(); });
   return sprite;
 }
 

@@ -1,5 +1,6 @@
 // Tokens. The flat one is a disc with the flat set's outline and edge; the domed one is shaded
-// from a light at the upper left, with a highlight and a shadow on the ground.
+// from a light at the upper left, with a highlight and a shadow on the ground. Black's tokens
+// wear a rim of the flat set's light edge colour: a dark disc alone is lost on the dark screen.
 #include "view/art/turn_indicators.h"
 
 #include <algorithm>
@@ -15,10 +16,19 @@ namespace {
 constexpr Color kIvoryShade = Color::rgba8(206, 192, 164);
 constexpr Color kEbonyLight = Color::rgba8(112, 96, 88);
 
+// Of the token's radius, black's light rim.
+constexpr float kRim = 0.12f;
+
 void paintFlatToken(Canvas& canvas, Vec2 c, float r, bool white) {
-  canvas.fill(Path().circle(c, r), white ? kInk : kEbonyOutline);
-  canvas.fill(Path().circle(c, r * 0.88f), white ? kIvory : kEbony);
-  if (!white) canvas.stroke(Path().circle(c, r * 0.78f), r * 0.07f, kEbonyEdge);
+  if (white) {
+    canvas.fill(Path().circle(c, r), kInk);
+    canvas.fill(Path().circle(c, r * 0.88f), kIvory);
+    return;
+  }
+  canvas.fill(Path().circle(c, r), kEbonyEdge);
+  canvas.fill(Path().circle(c, r * (1 - kRim)), kEbonyOutline);
+  canvas.fill(Path().circle(c, r * (0.9f - kRim)), kEbony);
+  canvas.stroke(Path().circle(c, r * (0.8f - kRim)), r * 0.07f, kEbonyEdge);
 }
 
 void paintDomedToken(Canvas& canvas, Vec2 c, float r, bool white) {
@@ -26,6 +36,10 @@ void paintDomedToken(Canvas& canvas, Vec2 c, float r, bool white) {
   Mask shadow = blurred(fillMask(Path().ellipse(c + Vec2{r * 0.08f, r * 0.16f}, {r * 1.02f, r}), w, h),
                         std::max(1, static_cast<int>(r / 8)));
   canvas.paint(shadow, kShadow.withAlpha(0.35f));
+  if (!white) {
+    canvas.fill(Path().circle(c, r), kEbonyEdge);
+    r *= 1 - kRim;
+  }
   const Color lit = white ? kIvory : kEbonyLight, dark = white ? kIvoryShade : Color::rgba8(26, 20, 18);
   const Vec2 light = c + Vec2{-r * 0.4f, -r * 0.45f};
   canvas.paint(fillMask(Path().circle(c, r), w, h), [&](float x, float y) {
