@@ -33,7 +33,7 @@ constexpr size_t kLargestScript = 16 << 20;
 std::unique_ptr<platform::Backend> makeBackend(bool headless) {
   if (headless) return std::make_unique<platform::headless::HeadlessBackend>();
 #ifdef QUORVATH_HAVE_WINDOW
-  return platform::sdl::createWindowBackend({.rememberSize = true});
+  return platform::sdl::createWindowBackend({.rememberSize = true, .restWhenIdle = true});
 #else
   platform::log::error("This build has no window; run with --headless");
   return nullptr;

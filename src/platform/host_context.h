@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -56,6 +57,7 @@ struct HostContext {
   struct Bus {
     std::mutex mutex;
     std::vector<messages::Message> pending;
+    std::function<void()> waker;  // run after each post, under the mutex
   };
 
   HostContext();

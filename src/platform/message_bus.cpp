@@ -9,6 +9,7 @@ void push(Message message) {
   auto bus = platform::detail::currentBus();
   std::lock_guard lock(bus->mutex);
   bus->pending.push_back(std::move(message));
+  if (bus->waker) bus->waker();
 }
 
 }  // namespace
@@ -20,6 +21,12 @@ void post(std::string objectName, std::string operation, std::string text) {
 namespace detail {
 void postCall(std::function<void()> call) { push({{}, {}, {}, std::move(call)}); }
 }  // namespace detail
+
+void setWaker(std::function<void()> wake) {
+  auto bus = platform::detail::currentBus();
+  std::lock_guard lock(bus->mutex);
+  bus->waker = std::move(wake);
+}
 
 std::vector<Message> takeAll() {
   auto bus = platform::detail::currentBus();

@@ -23,6 +23,10 @@ namespace detail {
 void postCall(std::function<void()> call);
 }  // namespace detail
 
+// Run on the posting thread after each post, so that a main loop resting between frames wakes
+// for the message (the window backend sets it). Thread-safe; an empty function removes it.
+void setWaker(std::function<void()> wake);
+
 // Runtime only: takes every message posted so far.
 std::vector<Message> takeAll();
 void clear();

@@ -161,6 +161,9 @@ void Runtime::scheduleRemoval(GameObject& object) { removals_.push_back(object.s
 void Runtime::scheduleRemoval(Component& component) { componentRemovals_.push_back(&component); }
 
 void Runtime::collectLive() {
+  // Every change to the tree or to a component set bumps the layout generation, so an unchanged
+  // generation means the list from the last walk still holds.
+  if (!live_.empty() && liveGeneration_ == layout::generation()) return;
   live_.clear();
   collectComponents(*kept_, live_);
   if (scene_) collectComponents(scene_->root(), live_);

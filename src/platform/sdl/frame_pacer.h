@@ -17,6 +17,8 @@ class FramePacer {
   double beginFrame();
   // Sleeps until the next frame is due. Blocking.
   void waitForNextFrame();
+  // After an extra wait outside the pacer: the next frame is due a period from now.
+  void restartFromNow() { nextDue_ = Clock::now(); }
   double period() const { return std::chrono::duration<double>(period_).count(); }
 
  private:

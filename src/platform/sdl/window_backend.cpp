@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/screen.h"
+#include "platform/message_bus.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/input_translation.h"
 #include "platform/sdl/offscreen_renderer.h"
@@ -43,6 +44,18 @@ class SdlWindowBackend final : public WindowBackend {
       : window_(std::move(window)), offscreen_(renderer3d_), sprites_(&offscreen_), renderer2d_(sprites_, text_) {
     // The device opens while the first frame is made.
     if (options.audio) soundPool_ = SdlSoundPool::openInBackground();
+    restWhenIdle_ = options.restWhenIdle;
+    // A message posted by another thread (a peer's move, a plug-in's answer) ends a rest.
+    if (restWhenIdle_) {
+      if (const Uint32 type = SDL_RegisterEvents(1); type != static_cast<Uint32>(-1)) {
+        messages::setWaker([type] {
+          SDL_Event wake{};
+          wake.type = type;
+          SDL_PushEvent(&wake);
+        });
+        wakerSet_ = true;
+      }
+    }
     layout::setTextMeasurer([this](const std::string& text, float fontSize, bool bold) {
       // Layout units at one pixel per unit; the label draws at its scaled size.
       const int pixels = std::max(1, static_cast<int>(std::lround(fontSize)));
@@ -52,6 +65,7 @@ class SdlWindowBackend final : public WindowBackend {
   }
 
   ~SdlWindowBackend() override {
+    if (wakerSet_) messages::setWaker({});
     layout::setTextMeasurer(nullptr);
     if (screensaverOff_ && screensaverWasOn_) SDL_EnableScreenSaver();
     if (soundPool_) soundPool_->release();
@@ -122,8 +136,10 @@ class SdlWindowBackend final : public WindowBackend {
     if (drawn) {
       window_->swap();
       ++stats_.framesDrawn;
+      framesUnchanged_ = 0;
     } else {
       ++stats_.framesSkipped;
+      ++framesUnchanged_;
     }
     if (frame % kUnusedFrames == 0) {
       text_.collectGarbage(frame - kUnusedFrames);
@@ -140,6 +156,15 @@ class SdlWindowBackend final : public WindowBackend {
   void endFrame() override {
     prepareSomeSprites();
     pacer_.waitForNextFrame();
+    if (restWhenIdle_ && framesUnchanged_ >= kFramesBeforeRest && toPrepare_.empty()) rest();
+  }
+
+  // Two more frame periods, cut short by the first input event (left in the queue for the next
+  // frame), so a still screen costs half the frames and a touch is still answered at once.
+  void rest() {
+    const int ms = static_cast<int>(2 * pacer_.period() * 1000);
+    SDL_WaitEventTimeout(nullptr, ms);
+    pacer_.restartFromNow();
   }
   bool quitRequested() const override { return quit_; }
 
@@ -283,6 +308,10 @@ class SdlWindowBackend final : public WindowBackend {
   int orientationRequests_ = 0;
   bool screensaverOff_ = false, screensaverWasOn_ = false;
   RenderStats stats_;
+  static constexpr int kFramesBeforeRest = 6;
+  bool restWhenIdle_ = false;
+  bool wakerSet_ = false;
+  int framesUnchanged_ = 0;
 };
 
 }  // namespace

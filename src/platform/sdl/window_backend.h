@@ -28,6 +28,10 @@ struct WindowOptions {
   // Open at the size the user left the window at, and remember it (window.json in the config
   // folder). The game asks for it; tests and benchmarks leave the user's file alone.
   bool rememberSize = false;
+  // After a tenth of a second with nothing new to draw, frames come at a third of the rate until
+  // the screen changes again; any input or posted message wakes the next frame at once. The game asks for it; tests
+  // and benchmarks keep the steady rate their frame counts assume.
+  bool restWhenIdle = false;
 };
 
 struct RenderStats {
