@@ -156,7 +156,10 @@ class SdlWindowBackend final : public WindowBackend {
   void endFrame() override {
     prepareSomeSprites();
     pacer_.waitForNextFrame();
-    if (restWhenIdle_ && framesUnchanged_ >= kFramesBeforeRest && toPrepare_.empty()) rest();
+    // Not in the first second: the window is still being mapped and shown, and its first
+    // pictures are still being made.
+    const bool settled = stats_.framesDrawn + stats_.framesSkipped >= kFramesBeforeSettled;
+    if (restWhenIdle_ && settled && framesUnchanged_ >= kFramesBeforeRest && toPrepare_.empty()) rest();
   }
 
   // Two more frame periods, cut short by the first input event (left in the queue for the next
@@ -309,6 +312,7 @@ class SdlWindowBackend final : public WindowBackend {
   bool screensaverOff_ = false, screensaverWasOn_ = false;
   RenderStats stats_;
   static constexpr int kFramesBeforeRest = 6;
+  static constexpr long long kFramesBeforeSettled = 60;
   bool restWhenIdle_ = false;
   bool wakerSet_ = false;
   int framesUnchanged_ = 0;
