@@ -258,8 +258,10 @@ class SdlWindowBackend final : public WindowBackend {
   }
 
   // A screen of canvases alone (no 3D view under them) keeps its picture between frames.
+  // The very first frame goes straight to the window: the kept picture's framebuffer and its
+  // copy cost the software GL a few dozen milliseconds to set up, better spent after the window shows.
   bool flatScreen(WindowSize size) {
-    return !renderer3d_.current().active && retained_.ensureSize(size.width, size.height);
+    return stats_.framesDrawn > 0 && !renderer3d_.current().active && retained_.ensureSize(size.width, size.height);
   }
 
   // Brings the kept picture up to this frame's lists, only where they changed unless `whole`.
