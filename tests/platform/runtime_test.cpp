@@ -1,6 +1,7 @@
 // The frame loop: lifecycle order, the message bus, scene loads, kept objects, button presses.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "platform/canvas.h"
@@ -64,6 +65,22 @@ TEST_F(RuntimeLoop, MessagesFromAnyThreadArriveBetweenFramesOnTheMainThread) {
   EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()),
             (std::vector<std::string>{"OnConnected=peer", "OnReadMessage=e2e4"}));
   EXPECT_TRUE(platform::log::contains("Message Lost for a missing object: nobody"));
+}
+
+// The window backend rests between frames when nothing changes; a post from another thread
+// must reach its waker, and a removed waker is never called again.
+TEST_F(RuntimeLoop, EveryPostRunsTheWakerUntilItIsRemoved) {
+  std::atomic<int> wakes = 0;
+  platform::messages::setWaker([&] { ++wakes; });
+  std::thread poster([] {
+    platform::messages::post("Main Camera", "OnConnected", "peer");
+    platform::messages::post("Main Camera", "OnReadMessage", "e2e4");
+  });
+  poster.join();
+  EXPECT_EQ(wakes, 2);
+  platform::messages::setWaker({});
+  platform::messages::post("Main Camera", "OnReadMessage", "e7e5");
+  EXPECT_EQ(wakes, 2);
 }
 
 TEST_F(RuntimeLoop, SceneLoadsAtTheEndOfTheFrameAndKeptObjectsSurvive) {
