@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace scenes {
 
 using platform::GameObject;
@@ -36,21 +35,23 @@ void ScreenSplit::arrange(GameObject& self) {
   const Vec2 origin{padding.left, padding.top};
   const float headerH = preferredHeight(header), controlsH = preferredHeight(controls);
 
-  const float side = size.y;
-  const float besideWidth = size.x - side - spacing;
-  sideBySide_ = besideWidth >= minSideWidth;
+  // Beside the controls the board is a square as tall as the screen, or as wide as the column
+  // leaves; the controls go beside it whenever that square is larger than the stacked board.
+  const float boardH = std::max(0.0f, size.y - headerH - controlsH - 2 * spacing);
+  const float side = std::min(size.y, size.x - minSideWidth - spacing);
+  sideBySide_ = side > std::min(size.x, boardH);
   if (sideBySide_) {
+    const float besideWidth = size.x - side - spacing;
     const float columnW = std::min(besideWidth, maxSideWidth);
     const float columnX = side + spacing + (besideWidth - columnW) / 2;
     const float blockH = std::min(size.y, headerH + spacing + controlsH);
     const float top = (size.y - blockH) / 2;
-    placeFromTopLeft(board, origin, {side, side});
+    placeFromTopLeft(board, origin + Vec2{0, (size.y - side) / 2}, {side, side});
     placeFromTopLeft(header, origin + Vec2{columnX, top}, {columnW, headerH});
     placeFromTopLeft(controls, origin + Vec2{columnX, top + headerH + spacing},
                      {columnW, std::max(0.0f, blockH - headerH - spacing)});
     return;
   }
-  const float boardH = std::max(0.0f, size.y - headerH - controlsH - 2 * spacing);
   placeFromTopLeft(header, origin, {size.x, headerH});
   placeFromTopLeft(board, origin + Vec2{0, headerH + spacing}, {size.x, boardH});
   placeFromTopLeft(controls, origin + Vec2{0, headerH + boardH + 2 * spacing}, {size.x, controlsH});
@@ -87,8 +88,13 @@ void CardsOverBoard::arrange(GameObject& self) {
     auto& r = c->rect();
     r.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     r.setPivot({0.5f, 0.5f});
-    r.setSizeDelta({cardWidth, column ? column->preferredSize(*c).y : r.sizeDelta().y});
-    r.setAnchoredPosition(centre + placement->offset);
+    const Vec2 cardSize{cardWidth, column ? column->preferredSize(*c).y : r.sizeDelta().y};
+    r.setSizeDelta(cardSize);
+    // Over a board smaller than the card, the card moves in just far enough to stay on screen.
+    const Vec2 room = Vec2{std::max(0.0f, self.rect().width() - cardSize.x),
+                           std::max(0.0f, self.rect().height() - cardSize.y)} / 2.0f;
+    const Vec2 at = centre + placement->offset;
+    r.setAnchoredPosition({std::clamp(at.x, -room.x, room.x), std::clamp(at.y, -room.y, room.y)});
   }
 }
 

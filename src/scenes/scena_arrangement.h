@@ -14,9 +14,9 @@ inline constexpr float kSquareUnits = kBoardUnits / 9;
 
 // Arranges three children: the header (0), the board area (1) and the controls (2). On a tall
 // screen they are stacked, the header and the controls at their preferred heights and the board
-// area taking the rest; when the screen is wide enough for the board at full height and a
-// controls column of `minSideWidth` beside it, the board area takes the left square and the
-// header and the controls stand on the right, centred together.
+// area taking the rest. When a board square beside a controls column of at least
+// `minSideWidth` would be larger than the stacked board, the board area takes that square on
+// the left and the header and the controls stand on the right, centred together.
 class ScreenSplit : public platform::LayoutGroup {
  public:
   float spacing = 10;

@@ -248,6 +248,7 @@ struct Size {
   bool compact, bannerOut;
   bool widenedLater = false;  // the rules left out: the layout as built, in a wide window
 };
+void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height << (s.widenedLater ? " widened later" : ""); }
 
 class ScenaFits : public ScenaLayoutTest, public ::testing::WithParamInterface<std::tuple<Size, bool>> {};
 
@@ -275,7 +276,12 @@ TEST_P(ScenaFits, NothingOverlapsAndEverythingIsOnScreen) {
     // A dialog dims the screen behind its card.
     GameObject* card = find(name)->getComponent<scenes::CardPlacement>() ? find(name) : find(name)->child(0);
     const Rect c = box(*card);
-    EXPECT_NEAR(c.center().x, board.center().x, 0.5f) << name << " stands over the board from its first frame";
+    // Centred over the board from its first frame, or moved in just enough to stay on screen.
+    const float centredX = board.center().x - c.width / 2;
+    if (centredX >= 0 && centredX + c.width <= units.x)
+      EXPECT_NEAR(c.center().x, board.center().x, 0.5f) << name << " stands over the board from its first frame";
+    else
+      EXPECT_NEAR(std::min(std::abs(c.x), std::abs(units.x - c.x - c.width)), 0, 0.5f) << name << " at the screen's edge";
     EXPECT_GT(c.height, 100) << name;
     EXPECT_GE(c.x, 0) << name;
     EXPECT_LE(c.x + c.width, units.x) << name;
@@ -297,7 +303,7 @@ TEST_P(ScenaFits, NothingOverlapsAndEverythingIsOnScreen) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ScenaFits,
                          ::testing::Combine(::testing::Values(Size{400, 700, false, true}, Size{540, 960, false, false},
                                                               Size{1080, 1920, false, false}, Size{1280, 720, true, true},
-                                                              Size{700, 900, true, true},
+                                                              Size{700, 900, true, true}, Size{1024, 768, true, true},
                                                               Size{1280, 720, false, false, true}),
                                             ::testing::Bool()));
 
