@@ -241,18 +241,16 @@ void BM_TwoWindowsExchangingMoves(benchmark::State& state) {
     };
     state.SetIterationTime(largest(hostRecord.work) / 1000.0);
     state.counters["moves"] = static_cast<double>(n);
-    state.counters["host_frames"] = static_cast<double>(hostRecord.interval.size());
-    state.counters["host_work_median_ms"] = percentile(hostRecord.work, 0.5);
-    state.counters["host_work_max_ms"] = largest(hostRecord.work);
-    state.counters["host_interval_median_ms"] = percentile(hostRecord.interval, 0.5);
-    state.counters["host_interval_max_ms"] = largest(hostRecord.interval);
-    state.counters["host_frames_late"] = missed(hostRecord.interval);
-    state.counters["guest_frames"] = static_cast<double>(guestRecord.interval.size());
-    state.counters["guest_work_median_ms"] = percentile(guestRecord.work, 0.5);
-    state.counters["guest_work_max_ms"] = largest(guestRecord.work);
-    state.counters["guest_interval_median_ms"] = percentile(guestRecord.interval, 0.5);
-    state.counters["guest_interval_max_ms"] = largest(guestRecord.interval);
-    state.counters["guest_frames_late"] = missed(guestRecord.interval);
+    auto reportSide = [&](const std::string& side, const auto& record) {
+      state.counters[side + "_frames"] = static_cast<double>(record.interval.size());
+      state.counters[side + "_work_median_ms"] = percentile(record.work, 0.5);
+      state.counters[side + "_work_max_ms"] = largest(record.work);
+      state.counters[side + "_interval_median_ms"] = percentile(record.interval, 0.5);
+      state.counters[side + "_interval_max_ms"] = largest(record.interval);
+      state.counters[side + "_frames_late"] = missed(record.interval);
+    };
+    reportSide("host", hostRecord);
+    reportSide("guest", guestRecord);
     state.counters["move_latency_median_ms"] = percentile(latency, 0.5);
     state.counters["move_latency_max_ms"] = largest(latency);
   }

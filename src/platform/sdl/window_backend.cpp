@@ -14,9 +14,9 @@
 #include "platform/input.h"
 #include "platform/layout.h"
 #include "platform/log.h"
+#include "platform/message_bus.h"
 #include "platform/scene.h"
 #include "platform/screen.h"
-#include "platform/message_bus.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/input_translation.h"
 #include "platform/sdl/offscreen_renderer.h"
@@ -162,8 +162,9 @@ class SdlWindowBackend final : public WindowBackend {
     if (restWhenIdle_ && settled && framesUnchanged_ >= kFramesBeforeRest && toPrepare_.empty()) rest();
   }
 
-  // Two more frame periods, cut short by the first input event (left in the queue for the next
-  // frame), so a still screen costs half the frames and a touch is still answered at once.
+  // Two more frame periods, cut short by the first input event or posted message (left in the
+  // queue for the next frame), so a still screen costs a third of the frames and a touch is
+  // still answered at once.
   void rest() {
     const int ms = static_cast<int>(2 * pacer_.period() * 1000);
     SDL_WaitEventTimeout(nullptr, ms);
