@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "core/castling.h"
 #include "core/game_records.h"
 #include "core/game_services.h"
+#include "core/position_record.h"
 #include "editor/piece_drag.h"
 #include "editor/raycast_manager.h"
 #include "platform/date_time.h"
@@ -96,6 +98,8 @@ class uiGame : public platform::Component {
   void manageRepetitions();
   void manageInsufficientMaterial();
   void manageFiftyMoves();
+  // The match under the engine library's rules: startpos and the moves since, kept in step.
+  const PositionRecord& rules() const;
   void matchFinishes(bool setGraphicEnd);
   bool detectCheck(Pedina& REpl, bool player_, const Board& board_) const;
   void refreshCheck();
@@ -321,6 +325,27 @@ class uiGame : public platform::Component {
   int syncedVariantMatch_ = -1;
   int matchNumber_ = 0;
   std::string startBody_;  // FEN body of the position just placed, for fine()
+  // Takes `fen` as the match's start when the rules accept it; otherwise says so in the log
+  // and to the player, and starts from the match's own board instead.
+  void adoptStart(const std::string& fen);
+  // A resumed match's whole history: valid saved moves come back with their start; the moves
+  // are played onto the board once the view has been built from that start.
+  bool resumeHistory(const AllGameData& record);
+  void replaySavedMoves();
+  // The board part of eseguiMossa: board, piece ids, captures, counters, the side to move and
+  // the record's take-back fields; the castling it made, if any.
+  std::optional<Castling> executeOnBoard(MoveInfo& R);
+  // Puts every piece image (or model) on the square boardIDs gives it.
+  virtual void placePiecesOnTheirSquares();
+  void sortPiecesByDepth();
+  void showNotice(const std::string& key);
+  std::vector<MoveInfo> savedMovesToReplay_;
+  AllGameData savedCounters_;  // what the replay must leave as the record had it
+  mutable std::optional<PositionRecord> rules_;
+  mutable std::string rulesStart_;
+  mutable bool rulesChess960_ = false;
+  mutable std::vector<std::string> rulesMoves_;
+  mutable size_t rulesRefusedAt_ = SIZE_MAX;
 
  public:
   // The number of steps of the animations that ran, oldest first (tests and dump).
@@ -329,7 +354,8 @@ class uiGame : public platform::Component {
   static uiGame* current();
 };
 
-// The board as newStartpos writes it: placement, side to move, then always "KQkq - 0 1".
+// A board whose history is unknown as a FEN: the castling rights its kings and rooks allow, no
+// en passant square, counters "0 1".
 std::string fenOf(const Board& board, bool player);
 
 // A remaining time or turn duration: whole minutes, ":", two-digit seconds (318 s is 5:18).

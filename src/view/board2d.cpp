@@ -188,6 +188,10 @@ platform::Task uiGame::relayoutTask() {
       grid->cellSize = {w, w};
     }
   }
+  placePiecesOnTheirSquares();
+}
+
+void uiGame::placePiecesOnTheirSquares() {
   const float w = cellSize();
   for (int col = 0; col < 8; ++col)
     for (int riga = 0; riga < 8; ++riga)
@@ -195,6 +199,19 @@ platform::Task uiGame::relayoutTask() {
         piece->rect().setAnchoredPosition({col * w, riga * w});
         piece->rect().setSizeDelta({w, threeDim ? 2 * w : w});
       }
+  sortPiecesByDepth();
+}
+
+// Nearer pieces drawn over farther ones.
+void uiGame::sortPiecesByDepth() {
+  std::vector<platform::Image*> order;
+  for (auto& img : imagesIDs)
+    if (img) order.push_back(img.get());
+  std::stable_sort(order.begin(), order.end(), [this](platform::Image* a, platform::Image* b) {
+    float ya = a->rect().anchoredPosition().y, yb = b->rect().anchoredPosition().y;
+    return whiteView ? ya > yb : ya < yb;
+  });
+  for (size_t i = 0; i < order.size(); ++i) order[i]->gameObject().setSiblingIndex(static_cast<int>(i));
 }
 
 void uiGame::aggiorna(bool whiteEverything) {
@@ -282,6 +299,11 @@ void uiGame::reorder(int id) {
     moving->setSiblingIndex(target);
 }
 
+void uiGame::showNotice(const std::string& key) {
+  if (engineNoticeStr) engineNoticeStr->setText(Lang::getString(key));
+  if (engineNotice) engineNotice->setActive(true);
+}
+
 void uiGame::showEngineNotice() {
   if (engineNoticeShown || !uci || platform::frametime::frameCount() % 30 != 0) return;
   auto state = uci->engineState();
@@ -291,8 +313,7 @@ void uiGame::showEngineNotice() {
   if (key.empty()) return;
   engineNoticeShown = true;
   platform::log::warning("Engine: " + uci->engineStateReason());
-  if (engineNoticeStr) engineNoticeStr->setText(Lang::getString(key));
-  if (engineNotice) engineNotice->setActive(true);
+  showNotice(key);
 }
 
 }  // namespace core

@@ -117,7 +117,7 @@ TEST_F(Match, CastlingBothWingsAndTheirTakeBack) {
   auto& g = openGame();
   waitPlayable();
   playAll({"e2e4", "d7d5", "g1f3", "c8g4", "f1e2", "b8c6", "e1g1", "d8d7", "d2d3", "e8c8"});
-  EXPECT_EQ(fen(), "2kr1bnr/pppqpppp/2n5/3p4/4P1b1/3P1N2/PPP1BPPP/RNBQ1RK1 w KQkq - 0 1");
+  EXPECT_EQ(fen(), "2kr1bnr/pppqpppp/2n5/3p4/4P1b1/3P1N2/PPP1BPPP/RNBQ1RK1 w - - 1 6");
   EXPECT_EQ(g.animationSteps().back(), 6);
   const auto& castle = g.moves.back();
   EXPECT_EQ(castle.cattura, 0);
@@ -125,14 +125,14 @@ TEST_F(Match, CastlingBothWingsAndTheirTakeBack) {
   int fifty = g.moves[6].previousFiftyCount;
   g.undoButton();
   settle();
-  EXPECT_EQ(fen(), "r3kbnr/pppqpppp/2n5/3p4/4P1b1/3P1N2/PPP1BPPP/RNBQ1RK1 b KQkq - 0 1");
+  EXPECT_EQ(fen(), "r3kbnr/pppqpppp/2n5/3p4/4P1b1/3P1N2/PPP1BPPP/RNBQ1RK1 b kq - 0 5");
   g.undoButton();
   settle();
   g.undoButton();
   settle();
   g.undoButton();
   settle();
-  EXPECT_EQ(fen(), "r2qkbnr/ppp1pppp/2n5/3p4/4P1b1/5N2/PPPPBPPP/RNBQK2R w KQkq - 0 1");
+  EXPECT_EQ(fen(), "r2qkbnr/ppp1pppp/2n5/3p4/4P1b1/5N2/PPPPBPPP/RNBQK2R w KQkq - 4 4");
   EXPECT_EQ(g.fiftyCounter, fifty);
   // Every piece image stands on the square the model says.
   float w = g.gridPawns->rect().width() / 8;

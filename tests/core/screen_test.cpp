@@ -324,7 +324,7 @@ TEST_F(Screen, TheEnginePlaysTheVariantOfTheMatchOnTheBoard) {
   g.yesButton();
   waitPlayable();
   EXPECT_EQ(options().back(), "setoption name UCI_Chess960 value true");
-  EXPECT_EQ(g.startpos, "bnrnkrqb/pppppppp/8/8/8/8/PPPPPPPP/BNRNKRQB w KQkq - 0 1");  // as --seed 2 draws it
+  EXPECT_EQ(g.startpos, "bnrnkrqb/pppppppp/8/8/8/8/PPPPPPPP/BNRNKRQB w FCfc - 0 1");  // as --seed 2 draws it
 }
 
 TEST_F(Screen, ConfirmingAnEditedPositionRenumbersItsPiecesAndRestartsTheRules) {
@@ -359,7 +359,7 @@ TEST_F(Screen, ConfirmingAnEditedPositionRenumbersItsPiecesAndRestartsTheRules) 
   EXPECT_EQ(g.boardIDs[0][1], 1);
   EXPECT_EQ(g.boardIDs[1][0], 2);
   EXPECT_TRUE(g.moves.empty());
-  EXPECT_EQ(g.startpos, "8/8/8/8/8/8/P7/kK6 b KQkq - 0 1");
+  EXPECT_EQ(g.startpos, "8/8/8/8/8/8/P7/kK6 b - - 0 1");
   EXPECT_TRUE(g.checksToCheck);
   frames(2);
   EXPECT_FALSE(g.checksToCheck);
