@@ -214,6 +214,23 @@ TEST_F(Match, RepetitionOnTheFourthOccurrence) {
   EXPECT_EQ(g.causeStrKey, "repetitionStr");
 }
 
+// The rooks step out and back: the start's placement again, but without the king-side rights,
+// so the start is not among its occurrences.
+TEST_F(Match, RepetitionNeedsTheSameCastlingRights) {
+  auto& g = openGame();
+  waitPlayable();
+  playAll({"g1f3", "g8f6", "h1g1", "h8g8", "g1h1", "g8h8", "f3g1", "f6g8"});
+  std::vector<std::string> cycle{"g1f3", "g8f6", "f3g1", "f6g8"};
+  playAll(cycle);
+  playAll(cycle);
+  frames(2);
+  EXPECT_FALSE(g.matchFinished) << "placement alone would make this the fourth occurrence";
+  playAll(cycle);
+  frames(2);
+  EXPECT_TRUE(g.matchFinished);
+  EXPECT_EQ(g.matchEndType, "ripetizione");
+}
+
 TEST_F(Match, InsufficientMaterial) {
   struct Row {
     int extraCode;
