@@ -15,6 +15,7 @@
 #include "platform/preferences.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
+#include "screens/game/editor/raycast_manager.h"
 #include "screens/scene_registry.h"
 #include "settings/features.h"
 
@@ -64,7 +65,7 @@ void BM_EditorFrameWithTwoDrags(benchmark::State& state) {
     platform::input::queue({InputEvent::Kind::fingerMove, 2, flip ? b1 : b2, {}});
     s.runtime.frame();
   }
-  if (s.game->raycastManager->newPawns.size() != 2) state.SkipWithError("the drags ended");
+  if (editor::RaycastManager::of(*s.game)->newPawns.size() != 2) state.SkipWithError("the drags ended");
   state.SetLabel("a whole frame: input, turn loop with the editor's steps, layout, draw list");
 }
 BENCHMARK(BM_EditorFrameWithTwoDrags)->Unit(benchmark::kMicrosecond);

@@ -32,7 +32,7 @@ void uiGame::start() {
     if (b) b->addListener([] { services::Sound::playSound(services::Sound::AudioClips::button); });
   if (gameServices().makeAnnunci && !annunci) annunci = gameServices().makeAnnunci(gameObject());
   if (annunci) annunci->attach([this] { interstitialEnd(); }, bannerLoadedHandler);
-  if (!raycastManager && canvas) raycastManager = editor::RaycastManager::CreateInstance(*this, *canvas, pawnsRects);
+  if (!raycastManager && canvas) raycastManager = makeBoardTouches();
   if (!uci) uci = makeUci ? makeUci() : engine::Uci::create();
   if (!features::load) uci->init(false, engineOptions());
   if (gameServices().scheduleReminder) gameServices().scheduleReminder();

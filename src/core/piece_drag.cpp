@@ -3,7 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/screen.h"
 
-namespace editor {
+namespace core {
 
 using platform::GameObject;
 using platform::TouchPhase;
@@ -67,4 +67,4 @@ void PieceDrag::drop() {
   active_ = false;
 }
 
-}  // namespace editor
+}  // namespace core

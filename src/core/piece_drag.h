@@ -7,7 +7,7 @@
 #include "platform/input.h"
 #include "platform/object.h"
 
-namespace editor {
+namespace core {
 
 class PieceDrag {
  public:
@@ -42,4 +42,4 @@ class PieceDrag {
   platform::Vec2 grab_{0, 0};           // the touch where it began, in the parent's space
 };
 
-}  // namespace editor
+}  // namespace core

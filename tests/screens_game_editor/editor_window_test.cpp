@@ -15,6 +15,7 @@
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "platform_sdl/test_scene.h"
+#include "screens/game/editor/raycast_manager.h"
 #include "screens/game/scena_scene.h"
 #include "settings/features.h"
 
@@ -97,7 +98,7 @@ TEST_F(EditorWindow, TheMouseDragsAPalettePieceOntoTheBoard) {
   const SDL_Point from = at("palette6"), to = at("44");
   push(mouse(SDL_MOUSEBUTTONDOWN, from));
   runtime->frame();
-  ASSERT_EQ(g->raycastManager->newPawns.size(), 1u);
+  ASSERT_EQ(editor::RaycastManager::of(*g)->newPawns.size(), 1u);
   for (int i = 1; i <= 8; ++i) {
     push(mouse(SDL_MOUSEMOTION, {from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8}));
     runtime->frame();
@@ -118,7 +119,7 @@ TEST_F(EditorWindow, TheMouseDragsAPalettePieceOntoTheBoard) {
   const auto before = sdl->capture();
   push(mouse(SDL_MOUSEBUTTONUP, to));
   runtime->frame();
-  EXPECT_TRUE(g->raycastManager->newPawns.empty());
+  EXPECT_TRUE(editor::RaycastManager::of(*g)->newPawns.empty());
   EXPECT_EQ(g->boardEditMode[4][4], core::torreNero);
   auto& dropped = g->imagesIDsEditMode[static_cast<size_t>(g->boardIDsEditMode[4][4])];
   ASSERT_TRUE(dropped);

@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 #include "platform/screen.h"
 #include "platform/frame_time.h"
+#include "screens/game/editor/new_pawn.h"
 #include "settings/lang.h"
 
 namespace core {

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "core/ui_game.h"
-#include "screens/game/editor/raycast_manager.h"
 #include "platform/layout.h"
+#include "screens/game/editor/raycast_manager.h"
 
 namespace core {
 
@@ -206,13 +206,17 @@ void uiGame::editorTouchStep() {
   aggiorna(false);
 }
 
+std::unique_ptr<BoardTouches> uiGame::makeBoardTouches() {
+  return editor::RaycastManager::CreateInstance(*this, *canvas, pawnsRects);
+}
+
 void uiGame::dumpEditor(platform::DumpLines& out) const {
   out.emplace_back("editMode", editMode ? "1" : "0");
   const std::string fen = fenOf(boardEditMode, player);
   out.emplace_back("editFen", editMode ? fen.substr(0, fen.find(' ')) : "none");
   std::string drags;
-  if (raycastManager)
-    for (const auto& pawn : raycastManager->newPawns)
+  if (auto* touches = editor::RaycastManager::of(*this))
+    for (const auto& pawn : touches->newPawns)
       drags += (drags.empty() ? "" : " ") + std::to_string(pawn.ID) + ":" + std::to_string(pawn.type);
   out.emplace_back("drags", drags.empty() ? "none" : drags);
 }

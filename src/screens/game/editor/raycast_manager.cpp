@@ -26,6 +26,10 @@ RaycastManager::RaycastManager(core::uiGame& uiGame, GameObject& canvas,
       pawnsRects_[i] = pawnIcons[i]->gameObject().parent()->ref();
 }
 
+RaycastManager* RaycastManager::of(const core::uiGame& game) {
+  return dynamic_cast<RaycastManager*>(game.raycastManager.get());
+}
+
 std::string RaycastManager::cellIn(const std::vector<GameObject*>& hits) {
   for (auto* o : hits)
     if (o->name().size() == 2) return o->name();
