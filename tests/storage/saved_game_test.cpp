@@ -14,7 +14,7 @@
 #include "platform/log.h"
 #include "platform/screen.h"
 #include "sample_game.h"
-#include "scenes/scene_registry.h"
+#include "screens/scene_registry.h"
 #include "settings/features.h"
 #include "settings/lang.h"
 #include "settings/preference_keys.h"
