@@ -293,6 +293,10 @@ void uiGame::placeStandardPosition() {
 void uiGame::placeChess960Position() { placeBackRank(drawChess960BackRank()); }
 
 std::string uiGame::drawChess960BackRank() {
+  return chess960BackRank([this](int max) { return rand(max); });
+}
+
+std::string chess960BackRank(const std::function<int(int)>& rand) {
   std::string slots(8, ' ');
   auto intoEmpty = [&](int k, char letter) {
     for (auto& s : slots)

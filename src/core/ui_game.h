@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -357,6 +358,10 @@ class uiGame : public platform::Component {
   // The registered scene controller of the open screen, if it is a uiGame.
   static uiGame* current();
 };
+
+// A Chess960 back rank (letters from "BNRQK", files a to h) drawn with `rand` (0..max-1): bishops
+// on squares of both colours, then queen and knights on free squares, the king between the rooks.
+std::string chess960BackRank(const std::function<int(int)>& rand);
 
 // A board whose history is unknown as a FEN: the castling rights its kings and rooks allow, no
 // en passant square, counters "0 1".
