@@ -65,6 +65,11 @@ void uiGame::dump(platform::DumpLines& out) const {
   out.emplace_back("player", player == bianco ? "white" : "black");
   out.emplace_back("moves", joined(moves));
   out.emplace_back("redoMoves", joined(redoMoves));
+  std::string san;
+  for (auto& m : sanMoves(kEnglishLetters)) san += (san.empty() ? "" : " ") + m;
+  out.emplace_back("san", san.empty() ? "none" : san);
+  out.emplace_back("lastMove", moves.empty() ? "none" : moves.back().move);
+  out.emplace_back("ply", std::to_string(moves.size()));
   out.emplace_back("legalMoves", std::to_string(rules().legalMoves().size()));
   out.emplace_back("fiftyCounter", std::to_string(fiftyCounter));
   std::string dead;

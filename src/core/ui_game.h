@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,7 +21,9 @@
 #include "core/game_records.h"
 #include "core/game_services.h"
 #include "core/piece_drag.h"
+#include "core/match_pgn.h"
 #include "core/position_record.h"
+#include "core/san.h"
 #include "platform/date_time.h"
 #include "platform/object.h"
 #include "platform/sprite.h"
@@ -67,6 +70,7 @@ class uiGame : public platform::Component {
   void onQuit() override;
   void onFocus(bool focused) override;
   void dump(platform::DumpLines& out) const override;
+  std::optional<std::string> dumpText(const std::string& name) const override;
 
   // ---- new game (Part of the core)
   virtual void startNewGame();       // slot 3
@@ -102,6 +106,15 @@ class uiGame : public platform::Component {
   void manageFiftyMoves();
   // The match under the engine library's rules: startpos and the moves since, kept in step.
   const PositionRecord& rules() const;
+  // ---- the record: the moves in SAN, the match as PGN, and saving it into games/
+  std::vector<std::string> sanMoves(const PieceLetters& letters) const;
+  MatchFacts matchFacts() const;
+  std::string pgnText() const;
+  // Writes the PGN into games/ under the data folder and shows a notice naming the file; the
+  // file, or an empty path when nothing could be written.
+  std::filesystem::path savePgn();
+  // The board panel's "Save PGN" (and Ctrl+S): saves and closes the panel.
+  void savePgnButton();
   void matchFinishes(bool setGraphicEnd);
   bool detectCheck(Pedina& REpl, bool player_, const Board& board_) const;
   void refreshCheck();
@@ -344,6 +357,10 @@ class uiGame : public platform::Component {
   virtual void placePiecesOnTheirSquares();
   void sortPiecesByDepth();
   void showNotice(const std::string& key);
+  // The notice card with a text; a passing one goes away by itself after a few seconds.
+  void showNoticeText(const std::string& text, bool passing);
+  platform::Task hideNoticeLater();
+  int noticeTask_ = 0;
   std::vector<MoveInfo> savedMovesToReplay_;
   AllGameData savedCounters_;  // what the replay must leave as the record had it
   mutable std::optional<PositionRecord> rules_;
@@ -380,6 +397,7 @@ inline constexpr float kBannerAspect = 0.5625f;
 // The screen's width / height (1 before the screen has a size).
 float screenAspect();
 inline constexpr double kAnimationStep = 0.033333335;
+inline constexpr double kPassingNoticeSeconds = 4;
 inline constexpr double kPromotionPause = 0.14;
 inline constexpr double kCaptureVisibleDistance = 0.95;
 

@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <sstream>
+#include <fstream>
+#include <filesystem>
 #include <thread>
 
 #include "core/game_store.h"
+#include "core/pgn.h"
 #include "core/ui_game.h"
 #include "data_folder_fixture.h"
 #include "platform/canvas.h"
@@ -207,6 +212,37 @@ TEST_F(SavedGame, AFileWithTheOldCastlingFieldResumesFromItsOwnBoard) {
   EXPECT_EQ(sortedLegalMoves(game()), legal) << "never the standard start in its place";
   EXPECT_EQ(game().rules().fen(), "rnbqkbnr/2pppp2/6p1/pp5p/3P1B2/2N5/PPPQPPPP/K2R1BNR w kq - 0 8");
   EXPECT_TRUE(platform::log::contains("castling field names one side twice"));
+}
+
+TEST_F(SavedGame, SavePgnWritesTheMatchIntoGamesUnderADatedNameAndSaysSo) {
+  openGame();
+  for (const char* move : {"e2e4", "e7e5", "f2f4", "d8h4"}) play(move, 1);
+  platform::DumpLines lines;
+  game().dump(lines);
+  std::map<std::string, std::string> dumped(lines.begin(), lines.end());
+  EXPECT_EQ(dumped["san"], "e4 e5 f4 Qh4+");
+  EXPECT_EQ(dumped["lastMove"], "d8h4");
+  EXPECT_EQ(dumped["ply"], "4");
+  tap("boardButton");
+  tap("savePgn");
+  std::vector<std::filesystem::path> files;
+  for (auto& entry : std::filesystem::directory_iterator(data.path / "games")) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].filename(), "2026-12-23_180004.pgn") << "the date and time of saving";
+  std::ifstream in(files[0], std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), game().pgnText());
+  auto reading = core::readPgn(text.str());
+  ASSERT_FALSE(reading.error);
+  EXPECT_EQ(reading.games[0].moves, (std::vector<std::string>{"e2e4", "e7e5", "f2f4", "d8h4"}));
+  EXPECT_EQ(reading.games[0].tag("Date"), "2026.12.23");
+  EXPECT_TRUE(game().engineNotice->activeSelf());
+  EXPECT_NE(game().engineNoticeStr->text().find("2026-12-23_180004.pgn"), std::string::npos);
+  EXPECT_FALSE(game().boardButtons->activeSelf());
+  // A second save in the same second gets a name of its own.
+  game().savePgnButton();
+  EXPECT_TRUE(std::filesystem::exists(data.path / "games" / "2026-12-23_180004-2.pgn"));
 }
 
 TEST_F(SavedGame, ResumingTwiceFromOneFileGivesTheSameState) {

@@ -300,9 +300,19 @@ void uiGame::reorder(int id) {
     moving->setSiblingIndex(target);
 }
 
-void uiGame::showNotice(const std::string& key) {
-  if (engineNoticeStr) engineNoticeStr->setText(Lang::getString(key));
+void uiGame::showNotice(const std::string& key) { showNoticeText(Lang::getString(key), false); }
+
+void uiGame::showNoticeText(const std::string& text, bool passing) {
+  if (engineNoticeStr) engineNoticeStr->setText(text);
   if (engineNotice) engineNotice->setActive(true);
+  if (noticeTask_) stopTask(noticeTask_);
+  noticeTask_ = passing ? startTask(hideNoticeLater()) : 0;
+}
+
+platform::Task uiGame::hideNoticeLater() {
+  co_await platform::waitRealSeconds(kPassingNoticeSeconds);
+  if (engineNotice) engineNotice->setActive(false);
+  noticeTask_ = 0;
 }
 
 void uiGame::showEngineNotice() {

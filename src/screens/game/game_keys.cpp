@@ -33,6 +33,7 @@ void uiGame::keyboardShortcuts() {
     if (undo) undoButton();
     else redoButton();
   }
+  if (ctrl && !shift && getKeyDown("s")) savePgnButton();
   if (ctrl) return;
   if (getKeyDown("h")) hintButton();
   if (getKeyDown("f") && !buttonsNotActive()) {
