@@ -120,7 +120,8 @@ std::optional<std::string> uiGame::castlingByTouch(const std::string& touched) c
 
 void uiGame::setFrame() {
   legalMoves = rules().legalMoves();
-  for (auto& column : cell) column.fill(cellColor::bianco);
+  // The last move and a check stay in sight under the selection's targets.
+  paintRestingCells();
   if (options().showMoves) {
     for (auto& legal : legalMoves) {
       if (legal.compare(0, 2, firstCell) != 0) continue;

@@ -83,9 +83,28 @@ void uiGame::manageChecks() {
 }
 
 void uiGame::refreshCheck() {
-  for (auto& column : cell) column.fill(cellColor::bianco);
-  if (options().showCheck && cellCheck) cell[cellCheck->first][cellCheck->second] = cellColor::rosso;
+  paintRestingCells();
   aggiorna(false);
+}
+
+void uiGame::paintRestingCells() {
+  paintLastMove();
+  if (options().showCheck && cellCheck) cell[cellCheck->first][cellCheck->second] = cellColor::rosso;
+}
+
+// The newest move's two squares in a tint of their own: where the piece left and where it (the
+// king, for a castling) landed.
+void uiGame::paintLastMove() {
+  for (auto& column : cell) column.fill(cellColor::bianco);
+  if (moves.empty()) return;
+  const MoveInfo& R = moves.back();
+  auto squares = parseMove(R.move);
+  if (!squares) return;
+  int toCol = squares->cD;
+  if (R.ID2 >= 0 && R.cattura == 0 && !R.enPassant)  // a castling, as the take-back tells it
+    toCol = castlingOfRecord(*squares, extraFeatures.chess960).kingTo;
+  cell[squares->cS][squares->rS] = cellColor::giallo;
+  cell[toCol][squares->rD] = cellColor::giallo;
 }
 
 // The same position for the fourth time: placement, side to move, castling rights and the

@@ -154,6 +154,7 @@ void uiGame::afterRender() {
   if (!waitingForUICreation) return;
   createUIElements(threeDim, true);
   if (!savedMovesToReplay_.empty()) replaySavedMoves();
+  paintRestingCells();
   aggiorna(false);
   changeViewButton(initialView);
   mustDevicesBeSynch = false;

@@ -118,6 +118,9 @@ class uiGame : public platform::Component {
   void matchFinishes(bool setGraphicEnd);
   bool detectCheck(Pedina& REpl, bool player_, const Board& board_) const;
   void refreshCheck();
+  // Every cell cleared but the last move's two squares (and the king in check, for the resting one).
+  void paintLastMove();
+  void paintRestingCells();
 
   // ---- undo and redo
   void undoButton();

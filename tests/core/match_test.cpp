@@ -231,6 +231,38 @@ TEST_F(Match, RepetitionNeedsTheSameCastlingRights) {
   EXPECT_EQ(g.matchEndType, "ripetizione");
 }
 
+// The last move's squares keep a tint of their own; a take-back shows the move before; selecting a
+// piece keeps both the last move and a check in sight.
+TEST_F(Match, TheLastMoveAndACheckStayTinted) {
+  auto& g = openGame();
+  waitPlayable();
+  using core::cellColor;
+  playAll({"e2e4", "f7f6", "d2d4"});
+  EXPECT_EQ(g.cell[3][1], cellColor::giallo);  // d2
+  // With the movement option on (every option is, without the panel) the landing square is green.
+  EXPECT_EQ(g.cell[3][3], cellColor::verde);
+  EXPECT_EQ(g.cell[4][1], cellColor::bianco) << "the move before is no longer tinted";
+  play("e7e5");
+  play("d1h5");  // check
+  settle();
+  EXPECT_EQ(g.cell[4][7], cellColor::rosso);
+  tapSquare("g7");  // the pawn that can block: its target, and still the check and the last move
+  EXPECT_EQ(g.cell[4][7], cellColor::rosso);
+  EXPECT_EQ(g.cell[3][0], cellColor::giallo);  // d1
+  EXPECT_EQ(g.cell[7][4], cellColor::giallo);  // h5
+  EXPECT_EQ(g.cell[6][5], cellColor::verde);   // g6
+  tapSquare("g7");  // let go: the resting tints
+  EXPECT_EQ(g.cell[6][5], cellColor::bianco);
+  EXPECT_EQ(g.cell[7][4], cellColor::giallo);
+  EXPECT_EQ(g.cell[4][7], cellColor::rosso);
+  g.undoButton();
+  settle();
+  EXPECT_EQ(g.cell[4][6], cellColor::giallo) << "e7, of the move before";
+  EXPECT_EQ(g.cell[4][4], cellColor::giallo);
+  EXPECT_EQ(g.cell[3][0], cellColor::bianco);
+  EXPECT_EQ(g.cell[4][7], cellColor::bianco) << "no check any more";
+}
+
 TEST_F(Match, InsufficientMaterial) {
   struct Row {
     int extraCode;
