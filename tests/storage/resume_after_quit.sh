@@ -33,6 +33,26 @@ SCRIPT
 for attempt in 1 2; do
   run "$work/resume.txt" > "$work/resume$attempt.out" || { echo "resume $attempt:"; cat "$work/resume$attempt.out"; exit 1; }
 done
+# On the 3D board too, and every take-back reaches back to the first move.
+cat > "$work/resume_3d.txt" <<SCRIPT
+feature isCpuPlaying 1
+feature load 1
+scene real
+until playable 1
+expect fen $fen
+expect moves $moves
+tap undoButton
+until idle 1
+expect ply 2
+tap undoButton
+until idle 1
+expect ply 0
+expect fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1
+tap redoButton
+until idle 1
+expect ply 2
+SCRIPT
+run "$work/resume_3d.txt" > "$work/resume_3d.out" || { echo "resume in 3D:"; cat "$work/resume_3d.out"; exit 1; }
 cat > "$work/load_button.txt" <<SCRIPT
 pref consentAsked 2
 pref graphicChosen 1
