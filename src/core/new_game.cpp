@@ -178,11 +178,16 @@ bool uiGame::resumeHistory(const AllGameData& d) {
   size_t firstKept = d.redoMoves.size();
   while (firstKept > 0 && ahead.play(d.redoMoves[firstKept - 1].move)) --firstKept;
   redoMoves.assign(d.redoMoves.begin() + static_cast<std::ptrdiff_t>(firstKept), d.redoMoves.end());
-  startpos = d.startpos;
+  startpos = record->start().fen();  // as the rules read it: Shredder letters in Chess960
   startingChessboard = board = boardOf(record->start());
   player = record->start().sideToMove() == chess::white;
   savedMovesToReplay_ = d.moves;
-  savedCounters_ = d;
+  // What the replay must leave: the counters as the resume took them from the file.
+  savedCounters_.fiftyCounter = fiftyCounter;
+  savedCounters_.deadPawnsCount = deadPawnsCount;
+  savedCounters_.playerMoves = playerMoves;
+  savedCounters_.cellCheck = cellCheck;
+  savedCounters_.player = d.player;
   return true;
 }
 
