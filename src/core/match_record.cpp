@@ -8,6 +8,7 @@
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/log.h"
+#include "platform/runtime.h"
 #include "settings/features.h"
 #include "settings/lang.h"
 
@@ -76,6 +77,13 @@ void uiGame::savePgnButton() {
   if (boardButtons) boardButtons->setActive(false);
   boardButtonsChoice = false;
   savePgn();
+}
+
+void uiGame::copyRecord(bool pgn) {
+  auto* runtime = platform::Runtime::currentOrNull();
+  if (!runtime) return;
+  runtime->backend().setClipboardText(pgn ? pgnText() : rules().fen());
+  showNoticeText(settings::Lang::getString(pgn ? "pgnCopiedStr" : "fenCopiedStr"), true);
 }
 
 }  // namespace core

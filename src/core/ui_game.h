@@ -115,6 +115,8 @@ class uiGame : public platform::Component {
   std::filesystem::path savePgn();
   // The board panel's "Save PGN" (and Ctrl+S): saves and closes the panel.
   void savePgnButton();
+  // Ctrl+C puts the match's PGN on the clipboard, Ctrl+Shift+C the current position's FEN.
+  void copyRecord(bool pgn);
   void matchFinishes(bool setGraphicEnd);
   bool detectCheck(Pedina& REpl, bool player_, const Board& board_) const;
   void refreshCheck();

@@ -478,6 +478,20 @@ class Keys : public GameFixture {
   }
 };
 
+TEST_F(Keys, CtrlCCopiesTheGameAsPgnAndCtrlShiftCThePositionAsFen) {
+  auto& g = openGame();
+  waitPlayable();
+  play("e2e4");
+  play("c7c5");
+  press({"left ctrl", "c"});
+  const std::string pgn = runtime->backend().clipboardText();
+  EXPECT_EQ(pgn, g.pgnText());
+  EXPECT_NE(pgn.find("1. e4 c5 *"), std::string::npos) << pgn;
+  press({"right ctrl", "right shift", "c"});
+  EXPECT_EQ(runtime->backend().clipboardText(), "rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2")
+      << "no white pawn can take on c6: no en passant square";
+}
+
 TEST_F(Keys, ShortcutsReachTheButtonsHandlersWithTheirRefusals) {
   platform::scenes::registerBuilder("main", [](platform::Scene&) {});
   auto& g = openGame();

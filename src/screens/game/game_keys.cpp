@@ -34,6 +34,7 @@ void uiGame::keyboardShortcuts() {
     else redoButton();
   }
   if (ctrl && !shift && getKeyDown("s")) savePgnButton();
+  if (ctrl && getKeyDown("c")) copyRecord(!shift);
   if (ctrl) return;
   if (getKeyDown("h")) hintButton();
   if (getKeyDown("f") && !buttonsNotActive()) {
