@@ -71,8 +71,9 @@ void WirelessGame::newGameRequest(int action, bool endGame, bool willing) {
 }
 
 void WirelessGame::update() {
+  if (!linkUp_) return;  // nothing from the peer reaches the match after the end
   if (waitingMove && !receivedMove && !earlyMoves_.empty()) waitMove();
-  if (features::host && linkUp_) refuseGuestBytes();
+  if (features::host) refuseGuestBytes();
 }
 
 // Only the host writes on the byte channel; the guest's plug-in is asked directly, without the

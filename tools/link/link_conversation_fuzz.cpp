@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -96,9 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   auto& w = world();
   const uint8_t flags = data[0];
-  const size_t piece = 1 + data[1] % 97;
   data += 2;
   size -= 2;
+  // Pieces of 1 to 97 bytes, but no more than 64 frames of the game for one input.
+  const size_t piece = std::max<size_t>(1 + data[-1] % 97, (size + 63) / 64);
 
   features::resetToInitialValues();
   features::wirelessGame = features::wifiGame = true;
@@ -160,7 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     io.restart();
     w.runtime.frame();
     drain(fds[1]);
-    if (turnLoop && game->receivedMove) {
+    if (!game->linkUp()) {
+      // The game screen is disabled with the notice: its turn loop takes nothing more.
+    } else if (turnLoop && game->receivedMove) {
       if (!wire::isMoveText(game->receivedString)) __builtin_trap();
       ++recorder.changes;
       game->waitingMove = false;
