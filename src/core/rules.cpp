@@ -1,7 +1,6 @@
 // What a position means: check, mate, stalemate, repetition, insufficient material, the
 // fifty-move rule, and the common end of a match.
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/ui_game.h"
 #include "engine/uci.h"
@@ -14,12 +13,6 @@ namespace core {
 
 using settings::features;
 using settings::Lang;
-
-namespace {
-
-chess::Square squareOf(int col, int riga) { return chess::makeSquare(col, riga); }
-
-}  // namespace
 
 // The attack test of the engine library on a board of piece codes.
 bool uiGame::detectCheck(Pedina& REpl, bool player_, const Board& board_) const {
@@ -35,7 +28,7 @@ bool uiGame::detectCheck(Pedina& REpl, bool player_, const Board& board_) const 
     }
   if (!kingFound) return false;
   auto pos = chess::Position::fromFen(placementOf(board_) + " w - - 0 1", false, nullptr);
-  return pos && pos->attackedBy(squareOf(REpl.col, REpl.riga), player_ == bianco ? chess::black : chess::white);
+  return pos && pos->attackedBy(chess::makeSquare(REpl.col, REpl.riga), player_ == bianco ? chess::black : chess::white);
 }
 
 void uiGame::endMatch(const std::string& type, bool draw, const std::string& eventKey, const std::string& causeKey) {
