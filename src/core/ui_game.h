@@ -366,6 +366,8 @@ class uiGame : public platform::Component {
   void showNoticeText(const std::string& text, bool passing);
   platform::Task hideNoticeLater();
   int noticeTask_ = 0;
+  std::string textUnderNotice_;
+  bool cardUnderNotice_ = false;
   std::vector<MoveInfo> savedMovesToReplay_;
   AllGameData savedCounters_;  // what the replay must leave as the record had it
   mutable std::optional<PositionRecord> rules_;

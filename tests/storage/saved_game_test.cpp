@@ -244,6 +244,8 @@ TEST_F(SavedGame, SavePgnWritesTheMatchIntoGamesUnderADatedNameAndSaysSo) {
   // A second save in the same second gets a name of its own.
   game().savePgnButton();
   EXPECT_TRUE(std::filesystem::exists(data.path / "games" / "2026-12-23_180004-2.pgn"));
+  frames(static_cast<int>(core::kPassingNoticeSeconds * 60) + 30);
+  EXPECT_FALSE(game().engineNotice->activeSelf()) << "the notice passes";
 }
 
 TEST_F(SavedGame, ResumingTwiceFromOneFileGivesTheSameState) {

@@ -303,15 +303,23 @@ void uiGame::reorder(int id) {
 void uiGame::showNotice(const std::string& key) { showNoticeText(Lang::getString(key), false); }
 
 void uiGame::showNoticeText(const std::string& text, bool passing) {
+  if (noticeTask_) {
+    stopTask(noticeTask_);
+    noticeTask_ = 0;
+  } else if (passing) {
+    // What the card showed before comes back when the passing notice goes.
+    textUnderNotice_ = engineNoticeStr ? engineNoticeStr->text() : std::string();
+    cardUnderNotice_ = engineNotice && engineNotice->activeSelf();
+  }
   if (engineNoticeStr) engineNoticeStr->setText(text);
   if (engineNotice) engineNotice->setActive(true);
-  if (noticeTask_) stopTask(noticeTask_);
-  noticeTask_ = passing ? startTask(hideNoticeLater()) : 0;
+  if (passing) noticeTask_ = startTask(hideNoticeLater());
 }
 
 platform::Task uiGame::hideNoticeLater() {
   co_await platform::waitRealSeconds(kPassingNoticeSeconds);
-  if (engineNotice) engineNotice->setActive(false);
+  if (engineNoticeStr) engineNoticeStr->setText(textUnderNotice_);
+  if (engineNotice) engineNotice->setActive(cardUnderNotice_);
   noticeTask_ = 0;
 }
 
