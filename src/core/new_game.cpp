@@ -70,12 +70,16 @@ void uiGame::startNewGame() {
   if (annunci) annunci->loadAds(ui2DMode, 0);
   if (gameServices().logStart) gameServices().logStart(extraFeatures);
   std::optional<AllGameData> record;
-  if (features::load && !features::wirelessGame) {
+  const bool imported = pendingImport_.has_value();
+  if (imported) {
+    record = std::move(pendingImport_);
+    pendingImport_.reset();
+  } else if (features::load && !features::wirelessGame) {
     bool cpu = features::isCpuPlaying;
     record = gameStore().loadGameData(cpu ? features::gameDataKey1 : features::gameDataKey2);
   }
   if (record) {
-    resumeMatch(*record);
+    resumeMatch(*record, !imported);
   } else {
     if (features::load) {
       // The start-up routine left the engine for the resume; start it as for a new match.
@@ -88,7 +92,7 @@ void uiGame::startNewGame() {
   if (eyeEnd) eyeEnd->setActive(matchFinished);
 }
 
-void uiGame::resumeMatch(const AllGameData& d) {
+void uiGame::resumeMatch(const AllGameData& d, bool startEngine) {
   savedMovesToReplay_.clear();
   player = d.player;
   threeDim = d.threeDim;
@@ -149,7 +153,8 @@ void uiGame::resumeMatch(const AllGameData& d) {
   refreshColor(true, true);
   if (counterWhite) counterWhite->setText(std::to_string(playerMoves[1]));
   if (counterBlack) counterBlack->setText(std::to_string(playerMoves[0]));
-  if (uci) uci->init(false, engineOptions());
+  // An imported match keeps the running engine; the variant follows on the first playable frame.
+  if (uci && startEngine) uci->init(false, engineOptions());
   features::load = false;
 }
 

@@ -117,6 +117,12 @@ class uiGame : public platform::Component {
   void savePgnButton();
   // Ctrl+C puts the match's PGN on the clipboard, Ctrl+Shift+C the current position's FEN.
   void copyRecord(bool pgn);
+  // Ctrl+V: a FEN or PGN on the clipboard becomes a new two-people match (a PGN's moves replayed,
+  // play going on from its end); a bad one gets a notice naming its first bad token, nothing else.
+  void pasteRecord();
+  // The match a FEN or PGN text describes, or nothing with the first bad token.
+  std::optional<AllGameData> importedMatch(const std::string& text, std::string& badToken) const;
+  std::optional<AllGameData> pendingImport_;
   void matchFinishes(bool setGraphicEnd);
   bool detectCheck(Pedina& REpl, bool player_, const Board& board_) const;
   void refreshCheck();
@@ -288,7 +294,7 @@ class uiGame : public platform::Component {
  protected:
   // Pieces of the steps above, shared by the slots.
   void setUpLocalMatch();
-  void resumeMatch(const AllGameData& record);
+  void resumeMatch(const AllGameData& record, bool startEngine = true);
   void setUpNewMatch();
   void placeStandardPosition();
   void placeChess960Position();
