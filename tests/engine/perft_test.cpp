@@ -1,6 +1,8 @@
 // The move generator against published perft counts, and make / take-back round trips.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/library/movegen.h"
 #include "engine/library/position.h"
 
@@ -68,6 +70,45 @@ TEST_P(Perft, MatchesPublishedCountAndRestoresThePosition) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, Perft, testing::ValuesIn(perftCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+// The magic lookups against the ray walk they replace, on every square with random blockers.
+TEST(SlidingAttacks, MagicLookupsMatchTheRayWalk) {
+  std::mt19937_64 random(7);
+  for (int round = 0; round < 2000; ++round) {
+    Bitboard occupied = random() & random();
+    for (Square s = 0; s < 64; ++s) {
+      ASSERT_EQ(rookAttacks(s, occupied), slowRookAttacks(s, occupied)) << s << " " << occupied;
+      ASSERT_EQ(bishopAttacks(s, occupied), slowBishopAttacks(s, occupied)) << s << " " << occupied;
+    }
+  }
+}
+
+// Along random games from the perft positions, the legal moves are exactly the pseudo-legal ones
+// that keep the king safe, in the same order (the "legalmove" reply keeps its order), and the
+// count of the last perft ply agrees with the list.
+TEST(LegalMoves, SameListAsTestingEveryPseudoLegalMove) {
+  std::mt19937 random(29);
+  for (const PerftCase& c : perftCases) {
+    for (int game = 0; game < 8; ++game) {
+      auto pos = Position::fromFen(c.fen, c.chess960, nullptr);
+      ASSERT_TRUE(pos);
+      for (int ply = 0; ply < 80; ++ply) {
+        MoveList legal, pseudo, tested;
+        generateLegal(*pos, legal);
+        generatePseudoLegal(*pos, pseudo);
+        for (Move m : pseudo)
+          if (leavesKingSafe(*pos, m)) tested.push(m);
+        ASSERT_EQ(std::vector<Move>(legal.begin(), legal.end()), std::vector<Move>(tested.begin(), tested.end()))
+            << c.name << " game " << game << ": " << pos->fen();
+        ASSERT_EQ(countLegal(*pos), uint64_t(legal.size)) << pos->fen();
+        if (legal.size == 0) break;
+        Undo undo;
+        pos->makeMove(legal.moves[random() % legal.size], undo);
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace chess
