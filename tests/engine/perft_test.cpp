@@ -1,7 +1,9 @@
 // The move generator against published perft counts, and make / take-back round trips.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
+#include <vector>
 
 #include "engine/library/movegen.h"
 #include "engine/library/position.h"
@@ -84,12 +86,23 @@ TEST(SlidingAttacks, MagicLookupsMatchTheRayWalk) {
   }
 }
 
-// Along random games from the perft positions, the legal moves are exactly the pseudo-legal ones
+// Along random games from the perft positions and set-up boards, the legal moves are exactly the pseudo-legal ones
 // that keep the king safe, in the same order (the "legalmove" reply keeps its order), and the
 // count of the last perft ply agrees with the list.
+// Set-up boards no game reaches, as the position editor makes them.
+const PerftCase setUpBoards[] = {
+    {"pawnsOnBackRanks", "p3k2P/8/8/8/8/8/8/P3K2p w - - 0 1", false, 0, 0},
+    {"sideNotToMoveInCheck", "4k3/8/8/8/8/8/4r3/4K3 b - - 0 1", false, 0, 0},
+    {"kingsSideBySide", "8/8/8/3kK3/8/8/8/8 w - - 0 1", false, 0, 0},
+    {"twoWhiteKings", "4k3/8/8/8/8/8/8/K3K3 w - - 0 1", false, 0, 0},
+    {"noBlackKing", "8/8/8/8/8/8/2q5/4K2R w K - 0 1", false, 0, 0},
+};
+
 TEST(LegalMoves, SameListAsTestingEveryPseudoLegalMove) {
   std::mt19937 random(29);
-  for (const PerftCase& c : perftCases) {
+  std::vector<PerftCase> starts(std::begin(perftCases), std::end(perftCases));
+  starts.insert(starts.end(), std::begin(setUpBoards), std::end(setUpBoards));
+  for (const PerftCase& c : starts) {
     for (int game = 0; game < 8; ++game) {
       auto pos = Position::fromFen(c.fen, c.chess960, nullptr);
       ASSERT_TRUE(pos);
