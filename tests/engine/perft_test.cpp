@@ -86,9 +86,6 @@ TEST(SlidingAttacks, MagicLookupsMatchTheRayWalk) {
   }
 }
 
-// Along random games from the perft positions and set-up boards, the legal moves are exactly the pseudo-legal ones
-// that keep the king safe, in the same order (the "legalmove" reply keeps its order), and the
-// count of the last perft ply agrees with the list.
 // Set-up boards no game reaches, as the position editor makes them.
 const PerftCase setUpBoards[] = {
     {"pawnsOnBackRanks", "p3k2P/8/8/8/8/8/8/P3K2p w - - 0 1", false, 0, 0},
@@ -98,6 +95,9 @@ const PerftCase setUpBoards[] = {
     {"noBlackKing", "8/8/8/8/8/8/2q5/4K2R w K - 0 1", false, 0, 0},
 };
 
+// Along random games from the perft positions and the set-up boards, the legal moves are exactly
+// the pseudo-legal ones that keep the king safe, in the same order (the "legalmove" reply keeps
+// its order), and the count of the last perft ply agrees with the list.
 TEST(LegalMoves, SameListAsTestingEveryPseudoLegalMove) {
   std::mt19937 random(29);
   std::vector<PerftCase> starts(std::begin(perftCases), std::end(perftCases));
