@@ -1,5 +1,6 @@
 // Speed and memory of the engine library: "legalmove" through the C function; perft of five
-// positions beside Stockfish's own "go perft" of the same positions, timed in the same run; and the
+// positions beside Stockfish's own "go perft" of the same positions, timed in the same run (and a
+// perft that lists its last ply, as Stockfish's does, where the library's counts it); and the
 // memory of the library's Stockfish child after a game's start and searches, beside a Stockfish
 // given the same lines by hand. before_after.sh runs this program against an earlier commit too.
 #include <benchmark/benchmark.h>
@@ -163,10 +164,27 @@ const PerftPosition perftPositions[] = {
 };
 
 struct Rates {
-  double ours = 0, stockfish = 0;
+  double ours = 0, listed = 0, stockfish = 0;
 };
 Rates perftRates[std::size(perftPositions)];
 
+// Perft that lists the moves of the last ply, as Stockfish's does, where the library's only
+// counts them: the move generator's own speed.
+uint64_t listedPerft(chess::Position& pos, int depth) {
+  chess::MoveList list;
+  chess::generateLegal(pos, list);
+  if (depth <= 1) return uint64_t(list.size);
+  uint64_t nodes = 0;
+  for (chess::Move m : list) {
+    chess::Undo undo;
+    pos.makeMove(m, undo);
+    nodes += listedPerft(pos, depth - 1);
+    pos.unmakeMove(m, undo);
+  }
+  return nodes;
+}
+
+template <uint64_t (*count)(chess::Position&, int), double Rates::*rate>
 void ownPerft(benchmark::State& state, size_t index) {
   const PerftPosition& p = perftPositions[index];
   auto start = chess::Position::fromFen(p.fen, false, nullptr);
@@ -174,9 +192,9 @@ void ownPerft(benchmark::State& state, size_t index) {
   auto began = std::chrono::steady_clock::now();
   for (auto _ : state) {
     chess::Position pos = *start;
-    nodes += chess::perft(pos, p.depth);
+    nodes += count(pos, p.depth);
   }
-  perftRates[index].ours = double(nodes) / std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  perftRates[index].*rate = double(nodes) / std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   state.counters["nps"] = benchmark::Counter(double(nodes), benchmark::Counter::kIsRate);
 }
 
@@ -206,7 +224,10 @@ void stockfishPerft(benchmark::State& state, size_t index) {
 const bool perftRegistered = [] {
   for (size_t i = 0; i < std::size(perftPositions); ++i) {
     std::string name = perftPositions[i].name;
-    benchmark::RegisterBenchmark(("perft/" + name).c_str(), ownPerft, i)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("perft/" + name).c_str(), ownPerft<chess::perft, &Rates::ours>, i)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("perftListed/" + name).c_str(), ownPerft<listedPerft, &Rates::listed>, i)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("stockfishPerft/" + name).c_str(), stockfishPerft, i)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
@@ -321,8 +342,9 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < std::size(perftPositions); ++i) {
     const Rates& r = perftRates[i];
     if (r.ours > 0 && r.stockfish > 0)
-      std::printf("perft %-10s depth %d: ours %6.1f Mnps, Stockfish %6.1f Mnps, ours/Stockfish %.2f\n",
-                  perftPositions[i].name, perftPositions[i].depth, r.ours / 1e6, r.stockfish / 1e6, r.ours / r.stockfish);
+      std::printf("perft %-10s depth %d: ours %6.1f Mnps, Stockfish %6.1f Mnps, ours/Stockfish %.2f, listed %6.1f Mnps\n",
+                  perftPositions[i].name, perftPositions[i].depth, r.ours / 1e6, r.stockfish / 1e6, r.ours / r.stockfish,
+                  r.listed / 1e6);
   }
   if (childMegabytes > 0)
     std::printf("Stockfish memory: library's child %.1f MB, by hand %.1f MB\n", childMegabytes, byHandMegabytes);
