@@ -29,6 +29,8 @@ void uiGame::update() {
     startTask(clockTask());
   }
   keyboardShortcuts();
+  browseKeys();
+  refreshMoveList();
   // A piece held when the turn is no longer the holder's goes back to its square.
   if (pieceDrag.active() && !waitingForTouch()) pieceDrag.snapBack();
   if (matchFinished || changingScreen || promoteChoice) return;
@@ -123,6 +125,7 @@ void uiGame::opponentTurn() {
 }
 
 void uiGame::playerTurn() {
+  if (browsing()) return;  // the browsed board is read-only
   if (!completeMove()) return;
   eseguiMossa(false);
   redoMoves.clear();

@@ -22,6 +22,7 @@
 #include "core/game_services.h"
 #include "core/piece_drag.h"
 #include "core/match_pgn.h"
+#include "core/move_list_content.h"
 #include "core/position_record.h"
 #include "core/san.h"
 #include "platform/date_time.h"
@@ -124,6 +125,22 @@ class uiGame : public platform::Component {
   std::optional<AllGameData> importedMatch(const std::string& text, std::string& badToken) const;
   std::optional<AllGameData> pendingImport_;
   void matchFinishes(bool setGraphicEnd);
+
+  // ---- the move list and browsing earlier positions (read-only: the match and its clocks go on)
+  bool browsing() const;
+  // The ply of the position on the board: the browsed one, else the match's own.
+  size_t shownPly() const;
+  // Shows the position after `ply` moves (0: the start); the newest ply is the live position.
+  void browseTo(size_t ply);
+  void browseStep(int delta);
+  void browseLive();
+  // Left/Right/Home/End, and a touch on the board going back to the live position.
+  void browseKeys();
+  // Hands the list its content when it changed.
+  void refreshMoveList();
+  // The screen's move list shows this (none without a list).
+  std::function<void(const MoveListContent&)> showMoveList;
+  ObjectRef browseLayer;  // the browsed position's pieces (2D)
   bool detectCheck(Pedina& REpl, bool player_, const Board& board_) const;
   void refreshCheck();
   // Every cell cleared but the last move's two squares (and the king in check, for the resting one).
@@ -366,6 +383,12 @@ class uiGame : public platform::Component {
   std::optional<Castling> executeOnBoard(MoveInfo& R);
   // Puts every piece image (or model) on the square boardIDs gives it.
   virtual void placePiecesOnTheirSquares();
+  // Shows `shown` over the board instead of the match's pieces, or the pieces again (null). Slot.
+  virtual void showBrowsedBoard(const Board* shown);
+  std::optional<size_t> browsePly_;
+  MoveListContent listShown_;
+  std::vector<std::string> listMoves_;  // the moves the list's SAN was written for
+  std::string listLanguage_;
   void sortPiecesByDepth();
   void showNotice(const std::string& key);
   // The notice card with a text; a passing one goes away by itself after a few seconds.

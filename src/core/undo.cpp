@@ -12,6 +12,7 @@ constexpr size_t kMaxQueuedRequests = 4;
 }
 
 void uiGame::undoButton() {
+  browseLive();  // a take-back acts on the live position, in sight
   // A pawn waiting for its promotion piece is not taken back from under the panel.
   if (waitingHint || promoteChoice || buttonsNotActive()) return;
   if (redoing) {
@@ -30,6 +31,7 @@ void uiGame::undoButton() {
 }
 
 void uiGame::redoButton() {
+  browseLive();  // a take-back acts on the live position, in sight
   // A pawn waiting for its promotion piece is not taken back from under the panel.
   if (waitingHint || promoteChoice || buttonsNotActive()) return;
   if (redoing) {

@@ -126,6 +126,8 @@ class Builder {
     buildHeader(addChild(screen, "header"));
     buildBoard(addChild(screen, "boardArea"));
     buildControls(addChild(screen, "controls"));
+    out_.moveList = buildMoveList(screen);
+    split.listHeight = moveListHeight(1);
 
     auto& overlays = addChild(canvas, "overlays");
     overlays.rect().stretchToParent();

@@ -62,6 +62,7 @@ class uiGame3D : public core::uiGame {
  protected:
   void setPieceShown(int id, bool shown) override;
   void placePiecesOnTheirSquares() override;
+  void showBrowsedBoard(const core::Board* shown) override;
 
  private:
   platform::GameObject* model(int id) const;
@@ -72,6 +73,7 @@ class uiGame3D : public core::uiGame {
   void destroyModels();
   void buildCells();
 
+  std::vector<ObjectRef> browsedModels_;  // the browsed position's models, while browsing
   float boardTurn_ = 0;  // degrees the board node stands turned
   std::vector<float> turnSteps_;
 };
