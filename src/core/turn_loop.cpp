@@ -125,7 +125,7 @@ void uiGame::opponentTurn() {
 }
 
 void uiGame::playerTurn() {
-  if (browsing()) return;  // the browsed board is read-only
+  if (browsing() || touchEndedBrowsing_) return;  // the browsed board is read-only
   if (!completeMove()) return;
   eseguiMossa(false);
   redoMoves.clear();

@@ -386,6 +386,7 @@ class uiGame : public platform::Component {
   // Shows `shown` over the board instead of the match's pieces, or the pieces again (null). Slot.
   virtual void showBrowsedBoard(const Board* shown);
   std::optional<size_t> browsePly_;
+  bool touchEndedBrowsing_ = false;  // this frame's touch brought the match back: it moves nothing
   MoveListContent listShown_;
   std::vector<std::string> listMoves_;  // the moves the list's SAN was written for
   std::string listLanguage_;

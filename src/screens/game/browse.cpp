@@ -61,13 +61,17 @@ void uiGame::browseStep(int delta) {
 // Left and Right step through the moves, Home goes to the start and End back to the match.
 void uiGame::browseKeys() {
   using platform::input::getKeyDown;
+  touchEndedBrowsing_ = false;
   if (editMode || isAskingConfirm) return;
   if (getKeyDown("left")) browseStep(-1);
   if (getKeyDown("right")) browseStep(1);
   if (getKeyDown("home")) browseTo(0);
   if (getKeyDown("end")) browseLive();
   // A touch on the board while browsing brings the live position back; it moves nothing.
-  if (browsePly_ && raycastManager && raycastManager->raycast(false) != kNoCell) browseLive();
+  if (browsePly_ && raycastManager && raycastManager->raycast(false) != kNoCell) {
+    browseLive();
+    touchEndedBrowsing_ = true;
+  }
 }
 
 void uiGame::refreshMoveList() {

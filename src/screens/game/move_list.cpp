@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/layout.h"
+#include "platform/layout_dirty.h"
 #include "screens/art/palette.h"
 
 namespace scenes {
@@ -78,6 +79,7 @@ void MoveList::show(MoveListContent c) {
   const size_t markedSlot = shown_.markedPly == 0 ? 0 : shown_.markedPly - 1 + (shown_.blackFirst ? 1 : 0);
   const float line = static_cast<float>(markedSlot / 2 / perLine);
   list->scrollBy((line + 1) * list->rowHeight - list->rect().height());
+  platform::layout::markDirty();
 }
 
 void MoveList::fillRow(GameObject& row, size_t item) {
@@ -87,7 +89,7 @@ void MoveList::fillRow(GameObject& row, size_t item) {
   auto& group = row.getComponent<platform::HorizontalLayoutGroup>() ? *row.getComponent<platform::HorizontalLayoutGroup>()
                                                                     : row.addComponent<platform::HorizontalLayoutGroup>();
   group.spacing = 6;
-  group.padding = {8, 8, 6, 6};
+  group.padding = {8, 8, 0, 0};
   group.childControlWidth = true;
   group.childControlHeight = true;
   group.childForceExpandWidth = false;
@@ -102,6 +104,7 @@ void MoveList::fillRow(GameObject& row, size_t item) {
     text(number, kMoveTextSize, kNumberText, TextAnchor::middleRight)
         .setText(std::to_string(shown_.firstNumber + static_cast<int>(pair)) + ".");
     for (size_t ply : {white, black}) {
+      if (ply == 0 && ply == black) break;  // the newest pair waits for black's move
       auto& cellObject = platform::addChild(row, ply ? "san" + std::to_string(ply) : "moveGap");
       auto& e = cellObject.addComponent<platform::LayoutElement>();
       e.preferredWidth = (kPairWidth - 110) / 2;
@@ -110,8 +113,9 @@ void MoveList::fillRow(GameObject& row, size_t item) {
       faceImage.setColor(marked ? kMarkedFace : Color::white().withAlpha(0));
       if (ply == 0) {
         faceImage.setRaycastTarget(false);
-        text(platform::addChild(cellObject, "moveText"), kMoveTextSize, kNumberText, TextAnchor::middleCenter)
-            .setText("...");
+        auto& dots = platform::addChild(cellObject, "moveText");
+        dots.rect().stretchToParent();
+        text(dots, kMoveTextSize, kNumberText, TextAnchor::middleCenter).setText("...");
         continue;
       }
       auto& b = cellObject.addComponent<platform::Button>();
@@ -126,6 +130,7 @@ void MoveList::fillRow(GameObject& row, size_t item) {
       l.setText(shown_.san[ply - 1]);
     }
   }
+  platform::layout::markDirty();
 }
 
 void MoveList::dump(platform::DumpLines& out) const {

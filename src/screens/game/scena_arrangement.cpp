@@ -30,18 +30,23 @@ void ScreenSplit::arrange(GameObject& self) {
   GameObject& header = *self.child(0);
   GameObject& board = *self.child(1);
   GameObject& controls = *self.child(2);
-  GameObject* list = self.childCount() > 3 && self.child(3)->activeSelf() ? self.child(3) : nullptr;
+  GameObject* list = self.childCount() > 3 ? self.child(3) : nullptr;
   const Vec2 size{self.rect().width() - padding.left - padding.right,
                   self.rect().height() - padding.top - padding.bottom};
   const Vec2 origin{padding.left, padding.top};
   const float headerH = preferredHeight(header), controlsH = preferredHeight(controls);
-  const float listH = list ? listHeight + spacing : 0;
-
   // Beside the controls the board is a square as tall as the screen, or as wide as the column
   // leaves; the controls go beside it whenever that square is larger than the stacked board.
-  const float boardH = std::max(0.0f, size.y - headerH - controlsH - listH - 2 * spacing);
+  const float fullBoardH = std::max(0.0f, size.y - headerH - controlsH - 2 * spacing);
   const float side = std::min(size.y, size.x - minSideWidth - spacing);
-  sideBySide_ = side > std::min(size.x, boardH);
+  sideBySide_ = side > std::min(size.x, fullBoardH);
+  // A stacked list costs the board its height: it stays out where the board would get small.
+  // Beside the board it needs the room of its height under the controls.
+  const bool listFits = sideBySide_ ? side - headerH - controlsH - 2 * spacing >= listHeight
+                                    : fullBoardH - listHeight - spacing >= minBoardShare * size.x;
+  if (list && list->activeSelf() != listFits) list->setActive(listFits);
+  if (!listFits) list = nullptr;
+  const float boardH = std::max(0.0f, fullBoardH - (list ? listHeight + spacing : 0));
   if (sideBySide_) {
     const float besideWidth = size.x - side - spacing;
     const float columnW = std::min(besideWidth, maxSideWidth);

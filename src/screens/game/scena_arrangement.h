@@ -18,12 +18,15 @@ inline constexpr float kSquareUnits = kBoardUnits / 9;
 // rest. When a board square beside a controls column of at least `minSideWidth` would be larger
 // than the stacked board, the board area takes that square on the left and the header and the
 // controls stand on the right, centred together; the list then fills the column below them.
+// The split shows or hides the list itself.
 class ScreenSplit : public platform::LayoutGroup {
  public:
   float spacing = 10;
   float minSideWidth = 520;
   float maxSideWidth = 900;
   float listHeight = 0;
+  // A stacked list shows only while the board area keeps this much of the width.
+  float minBoardShare = 0.7f;
   void arrange(platform::GameObject& self) override;
   platform::Vec2 preferredSize(const platform::GameObject& self) const override;
   platform::Vec2 minSize(const platform::GameObject& self) const override;
