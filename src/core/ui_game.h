@@ -131,7 +131,8 @@ class uiGame : public platform::Component {
   void changeEye();
   void greatAdvanced();
   void interstitialEnd();
-  void saveGameData();
+  // Whether the saved match was written; when not, the player is told.
+  bool saveGameData();
   void logMatch();
   AllGameData gameData() const;
 
@@ -205,6 +206,9 @@ class uiGame : public platform::Component {
   bool stoppedSearchPending = false;
   // The engine could not start: shown once, and play goes on for two people.
   bool engineNoticeShown = false;
+  // The text key of the notice that a file was not written ("" while none shows). A quit whose
+  // save failed stays on the screen once, so the player reads it.
+  std::string fileNoticeKey;
   std::string eventStrKey, causeStrKey;
   std::string shownHint;  // the last hint shown on the board, for scripts
   // The screen waits for a touch of the person holding the device (the board is settled).
@@ -286,6 +290,8 @@ class uiGame : public platform::Component {
   float cellSize() const;
   void applyPieceSize(platform::Image& img) const;
   void showEngineNotice();
+  // Tells the player, on the engine's notice card, that a file of the game's was not written.
+  void showFileNotice(const std::string& key);
   // The editor's touch step: a first touch marks a piece, a second on it removes it.
   void editorTouchStep();
   void shapePalette(bool editing);

@@ -71,7 +71,9 @@ void uiGame::yesButton() {
       if (isTwoDevice()) {
         if (wirelessGame) wirelessGame->disconnect();
       } else {
-        saveGameData();
+        // The notice says the match was not saved; quitting once more leaves all the same.
+        const bool told = fileNoticeKey == "saveNotWrittenStr";
+        if (!saveGameData() && !told) break;
       }
       platform::scenes::load("main");
       break;
@@ -242,8 +244,11 @@ AllGameData uiGame::gameData() const {
   return d;
 }
 
-void uiGame::saveGameData() {
+bool uiGame::saveGameData() {
   gameStore().saveGameData(gameData(), features::isCpuPlaying ? features::gameDataKey1 : features::gameDataKey2);
+  if (!gameStore().lastWriteFailed()) return true;
+  showFileNotice("saveNotWrittenStr");
+  return false;
 }
 
 void uiGame::logMatch() {
@@ -267,6 +272,13 @@ void uiGame::logMatch() {
     gameServices().logMatch(result, matchEndType, extraFeatures);
   }
   gameStore().logMatch(m);
+  if (gameStore().lastWriteFailed()) showFileNotice("historyNotWrittenStr");
+}
+
+void uiGame::showFileNotice(const std::string& key) {
+  fileNoticeKey = key;
+  if (engineNoticeStr) engineNoticeStr->setText(Lang::getString(key));
+  if (engineNotice) engineNotice->setActive(true);
 }
 
 void uiGame::onDestroy() {

@@ -1,0 +1,35 @@
+// The rows of a history file read straight from its bytes. A row as the game writes it (its six
+// values in their shortest form) is decoded in place without building a tree, so a history of
+// 100 000 rows opens in a few milliseconds; any other form of a row goes through the general
+// decoder and reads exactly as it would there. A damaged row is skipped and the reading goes on
+// from the next row found after it, so one bad row costs that row only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "storage/one_record.h"
+
+namespace storage {
+
+struct HistoryRows {
+  struct BadRow {
+    size_t index;     // its place among the rows, counting the bad ones
+    std::string why;
+  };
+
+  bool isHistory = false;  // the root is a list of rows, not a record or anything else
+  History rows;            // the rows that read, in file order
+  std::vector<BadRow> bad;  // what was left out, and any count or trailing bytes that do not fit
+  std::string error;       // why there is no history at all
+
+  // Every byte of the file read as rows of a history.
+  bool whole() const { return isHistory && bad.empty(); }
+};
+
+HistoryRows readHistoryRows(std::span<const uint8_t> bytes);
+
+}  // namespace storage
