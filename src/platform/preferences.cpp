@@ -118,7 +118,7 @@ void load() {
 // not be written back is refused where it would enter the store.
 bool acceptKey(const std::string& key) {
   if (isValidKey(key)) return true;
-  log::error("Preference key refused (not UTF-8 text): " + nlohmann::json(key).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+  log::error("Preference key refused (not UTF-8 text): " + log::quoted(key));
   return false;
 }
 

@@ -10,6 +10,13 @@ namespace {
 
 std::string entryOf(const std::string& fileName) { return fileName + ".bin"; }
 
+// The name, not only "<name>.bin", must be plain: an empty key would otherwise name ".bin".
+bool acceptName(const std::string& fileName) {
+  if (platform::isPlainName(fileName)) return true;
+  platform::log::error("Saved file " + platform::log::quoted(fileName) + " refused: the name is refused (only letters, digits, '_', '-' and '.', without \"..\")");
+  return false;
+}
+
 std::span<const uint8_t> bytesOf(const std::string& text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
@@ -33,6 +40,7 @@ std::filesystem::path StorageHandler::pathOf(const std::string& fileName) {
 }
 
 platform::RegularFileRead readStoredFile(const std::string& fileName) {
+  if (!acceptName(fileName)) return {platform::RegularFileRead::Outcome::notARegularFile, {}, "the name is refused"};
   return platform::readOwnFile(platform::folders::data(), entryOf(fileName), StorageHandler::kMaxFileBytes);
 }
 
@@ -49,11 +57,13 @@ void keepDamagedFile(const std::string& fileName, const std::string& why) {
 }
 
 bool StorageHandler::saveData(const StoredObject& objectToSave, const std::string& fileName) {
-  if (platform::isPlainName(fileName)) keepIfNotReadableAs(fileName, objectToSave.index());
+  if (!acceptName(fileName)) return false;
+  keepIfNotReadableAs(fileName, objectToSave.index());
   return saveEncoded(encodeStoredObject(objectToSave), fileName);
 }
 
 bool saveEncoded(std::span<const uint8_t> bytes, const std::string& fileName) {
+  if (!acceptName(fileName)) return false;
   const auto written = platform::writeOwnFile(platform::folders::data(), entryOf(fileName),
                                               std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (!written) {
@@ -83,11 +93,11 @@ std::optional<StoredObject> StorageHandler::loadData(const std::string& fileName
 }
 
 void StorageHandler::deleteFile(const std::string& fileName) {
-  platform::removeOwnFile(platform::folders::data(), entryOf(fileName));
+  if (acceptName(fileName)) platform::removeOwnFile(platform::folders::data(), entryOf(fileName));
 }
 
 bool StorageHandler::existFile(const std::string& fileName) {
-  return platform::isOwnFile(platform::folders::data(), entryOf(fileName));
+  return platform::isPlainName(fileName) && platform::isOwnFile(platform::folders::data(), entryOf(fileName));
 }
 
 }  // namespace storage
