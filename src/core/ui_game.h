@@ -206,9 +206,10 @@ class uiGame : public platform::Component {
   bool stoppedSearchPending = false;
   // The engine could not start: shown once, and play goes on for two people.
   bool engineNoticeShown = false;
-  // The text key of the notice that a file was not written ("" while none shows). A quit whose
-  // save failed stays on the screen once, so the player reads it.
+  // The text key of the notice that a file was not written ("" while none shows).
   std::string fileNoticeKey;
+  // A quit whose save failed stays on the screen once, so the player reads the notice.
+  bool quitUnsavedTold = false;
   std::string eventStrKey, causeStrKey;
   std::string shownHint;  // the last hint shown on the board, for scripts
   // The screen waits for a touch of the person holding the device (the board is settled).

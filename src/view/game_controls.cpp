@@ -70,10 +70,9 @@ void uiGame::yesButton() {
     case action::quit:
       if (isTwoDevice()) {
         if (wirelessGame) wirelessGame->disconnect();
-      } else {
-        // The notice says the match was not saved; quitting once more leaves all the same.
-        const bool told = fileNoticeKey == "saveNotWrittenStr";
-        if (!saveGameData() && !told) break;
+      } else if (!saveGameData() && !quitUnsavedTold) {
+        quitUnsavedTold = true;  // the notice says so; quitting once more leaves all the same
+        break;
       }
       platform::scenes::load("main");
       break;

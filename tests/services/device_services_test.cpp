@@ -18,6 +18,7 @@
 #include "services/url_opener.h"
 #include "support/fake_permissions.h"
 #include "support/headless_fixture.h"
+#include "support/obstacles.h"
 
 namespace {
 
@@ -176,6 +177,35 @@ TEST_F(DeviceServices, KeyKWritesTheNextPngUnderTheScreenshotFolder) {
   openScene([](platform::Scene&, platform::GameObject&) {}, "other");
   EXPECT_NE(runtime->find("screenShots"), nullptr);
   fs::remove_all(base);
+}
+
+// The screenshot folder is the game's own: a link, a file, a FIFO or a device in its place is
+// left alone, and no capture is written through it.
+TEST_F(DeviceServices, WhatStandsInPlaceOfTheScreenshotFolderIsLeftAlone) {
+  runtime.reset();
+  backend = std::make_unique<WritingBackend>(900, 1600);
+  runtime = std::make_unique<platform::Runtime>(*backend);
+  openScene([](platform::Scene&, platform::GameObject&) {});
+  services::ScreenShots::install(*runtime);
+  auto* shots = runtime->find("screenShots")->getComponent<services::ScreenShots>();
+  const auto base = freshFolder("shots_base"), elsewhere = freshFolder("shots_elsewhere");
+  shots->path = base.string();
+  for (const auto& obstacle : testing_support::obstacles()) {
+    if (std::string(obstacle.name) == "folder") continue;  // a folder is what belongs there
+    SCOPED_TRACE(obstacle.name);
+    for (const auto& f : {base, elsewhere}) {
+      fs::remove_all(f);
+      fs::create_directories(f);
+    }
+    ASSERT_TRUE(obstacle.make(shots->folder(), elsewhere));
+    const auto before = testing_support::describe(shots->folder(), elsewhere);
+    platform::log::clearRecent();
+    EXPECT_FALSE(shots->capture());
+    EXPECT_TRUE(platform::log::contains("Cannot make the screenshot folder"));
+    EXPECT_EQ(testing_support::describe(shots->folder(), elsewhere), before);
+  }
+  fs::remove_all(base);
+  fs::remove_all(elsewhere);
 }
 
 TEST_F(DeviceServices, AScreenshotTheBackendCannotTakeIsLoggedAndTheFolderIsTheDataFolder) {
