@@ -14,6 +14,8 @@ namespace {
 constexpr uint8_t kRowStart[] = {0x86, 0x69, 'O', 'n', 'e', 'R', 'e', 'c', 'o', 'r', 'd'};
 constexpr uint8_t kVersionOne = 0x01;
 constexpr uint8_t kBreak = 0xff;
+// A row in another form than the usual is still a few dozen bytes; a longer value is no row.
+constexpr size_t kLongestRow = 1024;
 
 class Cursor {
  public:
@@ -76,10 +78,9 @@ std::optional<size_t> readUsualRow(std::span<const uint8_t> bytes, size_t at, On
   return c.at();
 }
 
-// The row at `at` through the general decoder. Where its bytes end, even when they do not make a
-// OneRecord (then `why` says why); none when they are no whole CBOR value.
+// The row at `at` in any other form, through the general decoder: where it ends, or none and why.
 std::optional<size_t> readOtherRow(std::span<const uint8_t> bytes, size_t at, OneRecord& row, std::string& why) {
-  auto length = cbor::valueLength(bytes.subspan(at));
+  auto length = cbor::valueLength(bytes.subspan(at, std::min(kLongestRow, bytes.size() - at)));
   if (!length) {
     why = "damaged bytes";
     return std::nullopt;
@@ -88,6 +89,7 @@ std::optional<size_t> readOtherRow(std::span<const uint8_t> bytes, size_t at, On
   codec::Failure failure;
   if (!parsed.root) why = "damaged: " + parsed.error;
   else if (!codec::decode(*parsed.root, row, failure)) why = failure.text();
+  if (!why.empty()) return std::nullopt;
   return at + *length;
 }
 
@@ -96,6 +98,11 @@ size_t nextUsualRow(std::span<const uint8_t> bytes, size_t from) {
   auto found = std::search(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(from, bytes.size())), bytes.end(),
                            std::begin(kRowStart), std::end(kRowStart));
   return static_cast<size_t>(found - bytes.begin());
+}
+
+void addBad(HistoryRows& result, size_t index, std::string why) {
+  if (result.bad.size() < HistoryRows::kBadRowsTold) result.bad.push_back({index, std::move(why)});
+  ++result.badCount;
 }
 
 // A record's type name comes first; a history's first element is a row.
@@ -126,21 +133,22 @@ HistoryRows readHistoryRows(std::span<const uint8_t> bytes) {
     if (auto end = readUsualRow(bytes, at, row)) {
       result.rows.push_back(row);
       at = *end;
-    } else if (auto other = readOtherRow(bytes, at, row, why); other && why.empty()) {
+    } else if (auto other = readOtherRow(bytes, at, row, why)) {
       result.rows.push_back(row);
       at = *other;
     } else {
-      result.bad.push_back({index, why});
-      // The next row may start inside what the damaged one seemed to take.
-      at = std::min(other.value_or(bytes.size()), nextUsualRow(bytes, at + 1));
+      addBad(result, index, why);
+      // Reading goes on at the next row as the game writes them, which may start inside what the
+      // damaged one seemed to take; each byte is looked at once however damaged the file is.
+      at = nextUsualRow(bytes, at + 1);
     }
     ++index;
   }
   if (indefinite) {
-    if (at >= bytes.size()) result.bad.push_back({index, "the list of rows has no end"});
-    else if (at + 1 != bytes.size()) result.bad.push_back({index, "bytes after the list of rows"});
+    if (at >= bytes.size()) addBad(result, index, "the list of rows has no end");
+    else if (at + 1 != bytes.size()) addBad(result, index, "bytes after the list of rows");
   } else if (index != *head->count) {
-    result.bad.push_back({index, "the file says " + std::to_string(*head->count) + " rows, it holds " + std::to_string(index)});
+    addBad(result, index, "the file says " + std::to_string(*head->count) + " rows, it holds " + std::to_string(index));
   }
   return result;
 }

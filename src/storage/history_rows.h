@@ -21,13 +21,17 @@ struct HistoryRows {
     std::string why;
   };
 
-  bool isHistory = false;  // the root is a list of rows, not a record or anything else
-  History rows;            // the rows that read, in file order
-  std::vector<BadRow> bad;  // what was left out, and any count or trailing bytes that do not fit
-  std::string error;       // why there is no history at all
+  // A damaged file can hold millions of bad values: the first of them are told.
+  static constexpr size_t kBadRowsTold = 20;
+
+  bool isHistory = false;   // the root is a list of rows, not a record or anything else
+  History rows;             // the rows that read, in file order
+  std::vector<BadRow> bad;  // the first of what was left out (rows, a wrong count, trailing bytes)
+  size_t badCount = 0;      // all of it
+  std::string error;        // why there is no history at all
 
   // Every byte of the file read as rows of a history.
-  bool whole() const { return isHistory && bad.empty(); }
+  bool whole() const { return isHistory && badCount == 0; }
 };
 
 HistoryRows readHistoryRows(std::span<const uint8_t> bytes);

@@ -34,6 +34,8 @@ HistoryFile readHistoryFile() {
   h.rows = readHistoryRows(bytesOf(h.file.text));
   for (const auto& bad : h.rows.bad)
     platform::log::warning(kHistoryFile + ".bin: row [" + std::to_string(bad.index) + "] left out: " + bad.why);
+  if (h.rows.badCount > h.rows.bad.size())
+    platform::log::warning(kHistoryFile + ".bin: " + std::to_string(h.rows.badCount - h.rows.bad.size()) + " more damaged places");
   return h;
 }
 
@@ -70,7 +72,7 @@ bool appendToHistory(const OneRecord& record) {
       return saveEncoded(*grown, kHistoryFile);
   History rows;
   if (h.file.outcome != Outcome::missing) {
-    keepDamagedFile(kHistoryFile, h.rows.isHistory ? std::to_string(h.rows.bad.size()) + " damaged rows left out"
+    keepDamagedFile(kHistoryFile, h.rows.isHistory ? std::to_string(h.rows.badCount) + " damaged rows left out"
                                   : h.file.outcome == Outcome::read ? h.rows.error : h.file.why);
     rows = std::move(h.rows.rows);
   }
