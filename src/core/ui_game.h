@@ -208,8 +208,12 @@ class uiGame : public platform::Component {
   bool stoppedSearchPending = false;
   // The engine could not start: shown once, and play goes on for two people.
   bool engineNoticeShown = false;
-  // The text key of the notice that a file was not written ("" while none shows).
+  // The text key of the notice that a file was not written ("" while none shows), when it goes,
+  // and what the notice card showed before it.
   std::string fileNoticeKey;
+  double fileNoticeUntil = 0;
+  std::string textUnderFileNotice;
+  bool cardUnderFileNotice = false;
   // A quit whose save failed stays on the screen once, so the player reads the notice.
   bool quitUnsavedTold = false;
   std::string eventStrKey, causeStrKey;
@@ -295,6 +299,8 @@ class uiGame : public platform::Component {
   void showEngineNotice();
   // Tells the player, on the engine's notice card, that a file of the game's was not written.
   void showFileNotice(const std::string& key);
+  // After a few seconds the card shows again what it showed before, or goes.
+  void hideFileNoticeWhenDue();
   // The editor's touch step: a first touch marks a piece, a second on it removes it.
   void editorTouchStep();
   // The touch hit tester over `canvas`, which also runs the editor's drags.

@@ -217,7 +217,8 @@ TEST_F(SavedGame, TheMatchThatUnlocksTheAdvancedLevelsIsLoggedAtOnce) {
 }
 
 // A save or a history row that cannot be written is told on the screen, in the player's language;
-// the quit whose save failed stays once, so the notice is read, and quitting again leaves.
+// the quit whose save failed stays once, so the notice is read, and quitting again leaves. The
+// notice goes after a few seconds.
 TEST_F(SavedGame, AFileThatCannotBeWrittenIsToldAndTheQuitStaysOnce) {
   namespace fs = std::filesystem;
   // Two levels down, so that a key climbing out of the folder stays in the test's.
@@ -272,6 +273,10 @@ TEST_F(SavedGame, AFileThatCannotBeWrittenIsToldAndTheQuitStaysOnce) {
       game().logMatch();
       EXPECT_EQ(runtime->find("engineNoticeStr")->getComponent<platform::Label>()->text(),
                 settings::Lang::getString("historyNotWrittenStr"));
+    }
+    if (&c == &cases[0]) {
+      frames(9 * 60);  // the notice leaves the board clear after a few seconds
+      EXPECT_FALSE(runtime->find("engineNotice")->activeInHierarchy());
     }
     tap("quitButton");
     tap("yesButton");

@@ -5,6 +5,7 @@
 #include "core/game_store.h"
 #include "core/ui_game.h"
 #include "engine/uci.h"
+#include "platform/frame_time.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/screen.h"
@@ -15,6 +16,9 @@ namespace core {
 
 using settings::features;
 using settings::Lang;
+
+// Long enough to read the notice that a file was not written; then it leaves the board clear.
+constexpr double kFileNoticeSeconds = 8;
 
 namespace {
 
@@ -275,9 +279,21 @@ void uiGame::logMatch() {
 }
 
 void uiGame::showFileNotice(const std::string& key) {
+  if (fileNoticeKey.empty()) {
+    textUnderFileNotice = engineNoticeStr ? engineNoticeStr->text() : std::string();
+    cardUnderFileNotice = engineNotice && engineNotice->activeSelf();
+  }
   fileNoticeKey = key;
+  fileNoticeUntil = platform::frametime::unscaledTime() + kFileNoticeSeconds;
   if (engineNoticeStr) engineNoticeStr->setText(Lang::getString(key));
   if (engineNotice) engineNotice->setActive(true);
+}
+
+void uiGame::hideFileNoticeWhenDue() {
+  if (fileNoticeKey.empty() || platform::frametime::unscaledTime() < fileNoticeUntil) return;
+  fileNoticeKey.clear();
+  if (engineNoticeStr) engineNoticeStr->setText(textUnderFileNotice);
+  if (engineNotice) engineNotice->setActive(cardUnderFileNotice);
 }
 
 void uiGame::onDestroy() {
