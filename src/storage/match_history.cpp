@@ -67,13 +67,17 @@ bool appendToHistory(const OneRecord& record) {
   auto h = readHistoryFile();
   // Something that is no regular file stands there: the write refuses it and leaves it alone.
   if (h.file.outcome == Outcome::notARegularFile) return saveEncoded(encodeStoredObject(History{record}), kHistoryFile);
-  if (h.rows.whole())
+  if (h.rows.whole()) {
     if (auto grown = cbor::appendToArray(bytesOf(h.file.text), cbor::encode(codec::encode(record))))
       return saveEncoded(*grown, kHistoryFile);
+    h.rows.rows.push_back(record);  // a list of open length: written again, one longer
+    return saveEncoded(encodeStoredObject(std::move(h.rows.rows)), kHistoryFile);
+  }
   History rows;
   if (h.file.outcome != Outcome::missing) {
-    keepDamagedFile(kHistoryFile, h.rows.isHistory ? std::to_string(h.rows.badCount) + " damaged rows left out"
-                                  : h.file.outcome == Outcome::read ? h.rows.error : h.file.why);
+    const std::string why = h.rows.isHistory ? std::to_string(h.rows.badCount) + " damaged places left out"
+                            : h.file.outcome == Outcome::read ? h.rows.error : h.file.why;
+    if (!keepDamagedFile(kHistoryFile, why)) return false;
     rows = std::move(h.rows.rows);
   }
   rows.push_back(record);

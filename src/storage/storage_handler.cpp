@@ -22,15 +22,17 @@ std::span<const uint8_t> bytesOf(const std::string& text) {
 }
 
 // Before a save takes the place of a file that holds no object of the kind being saved, that file
-// is kept aside. A file that is not there, or not a regular file, is not the save's to keep.
-void keepIfNotReadableAs(const std::string& fileName, size_t kind) {
+// is kept aside; false when it could not be, so that it is not written over. A file that is not
+// there, or not a regular file, is not the save's to keep.
+bool keepIfNotReadableAs(const std::string& fileName, size_t kind) {
   using Outcome = platform::RegularFileRead::Outcome;
   auto file = readStoredFile(fileName);
-  if (file.outcome == Outcome::missing || file.outcome == Outcome::notARegularFile) return;
+  if (file.outcome == Outcome::missing || file.outcome == Outcome::notARegularFile) return true;
   if (file.outcome != Outcome::read) return keepDamagedFile(fileName, file.why);
   auto decoded = decodeStoredObject(bytesOf(file.text));
   if (!decoded.object) return keepDamagedFile(fileName, decoded.error);
-  if (decoded.object->index() != kind) keepDamagedFile(fileName, "it holds another kind of object");
+  if (decoded.object->index() != kind) return keepDamagedFile(fileName, "it holds another kind of object");
+  return true;
 }
 
 }  // namespace
@@ -48,17 +50,19 @@ void reportUnreadable(const std::string& fileName, const std::string& why) {
   platform::log::warning("Saved file " + entryOf(fileName) + " read as missing: " + why);
 }
 
-void keepDamagedFile(const std::string& fileName, const std::string& why) {
+bool keepDamagedFile(const std::string& fileName, const std::string& why) {
   const auto kept = platform::keepDamaged(StorageHandler::pathOf(fileName));
-  if (kept.empty())
-    platform::log::error("Saved file " + entryOf(fileName) + " cannot be read (" + why + ") and could not be kept aside");
-  else
-    platform::log::warning("Saved file " + entryOf(fileName) + " cannot be read (" + why + "); kept as " + kept.string());
+  if (kept.empty()) {
+    platform::log::error("Saved file " + entryOf(fileName) + " cannot be read (" + why +
+                         ") and could not be kept aside, so it is not written over");
+    return false;
+  }
+  platform::log::warning("Saved file " + entryOf(fileName) + " cannot be read (" + why + "); kept as " + kept.string());
+  return true;
 }
 
 bool StorageHandler::saveData(const StoredObject& objectToSave, const std::string& fileName) {
-  if (!acceptName(fileName)) return false;
-  keepIfNotReadableAs(fileName, objectToSave.index());
+  if (!acceptName(fileName) || !keepIfNotReadableAs(fileName, objectToSave.index())) return false;
   return saveEncoded(encodeStoredObject(objectToSave), fileName);
 }
 

@@ -43,8 +43,8 @@ platform::RegularFileRead readStoredFile(const std::string& fileName);
 // Logs why the file reads as missing.
 void reportUnreadable(const std::string& fileName, const std::string& why);
 // Keeps the file aside as "<name>.bin.damaged" (logged with `why`), so that the next save loses
-// none of it.
-void keepDamagedFile(const std::string& fileName, const std::string& why);
+// none of it; false (logged) when it could not be, and then nothing may take its place.
+bool keepDamagedFile(const std::string& fileName, const std::string& why);
 // saveData of bytes that are already the encoding of a stored object, over whatever regular file
 // is there.
 bool saveEncoded(std::span<const uint8_t> bytes, const std::string& fileName);

@@ -173,6 +173,13 @@ TEST_F(OwnFiles, AFileThatCannotBeReadIsKeptOnceBeforeASaveReplacesIt) {
     EXPECT_EQ(bytesIn(kept), c.bytes);
     EXPECT_EQ(bytesIn(data / (std::string(c.file) + ".bin.damaged.2")), Bytes{0x00});
   }
+  // With no name left to keep it under, a damaged file is not written over at all.
+  for (const auto& name : entriesOf(data)) fs::remove(data / name);
+  put("allGameData1", {0xff});
+  for (int n = 1; n <= 100; ++n) std::ofstream(data / ("allGameData1.bin.damaged" + (n == 1 ? "" : "." + std::to_string(n))));
+  EXPECT_FALSE(StorageHandler::saveData(sampleGame(), "allGameData1"));
+  EXPECT_EQ(bytesIn(data / "allGameData1.bin"), Bytes{0xff});
+  EXPECT_TRUE(platform::log::contains("could not be kept aside, so it is not written over"));
 }
 
 // Where row `index` of an encoded history starts: rows are found by their type name.
