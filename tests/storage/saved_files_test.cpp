@@ -206,6 +206,27 @@ TEST_F(SavedFiles, AHistoryWithOneStrangeRowIsNoHistory) {
   EXPECT_TRUE(platform::log::contains("historyData.bin read as missing: [1].risultato: 256 out of range"));
 }
 
+// Rows are read without the tree when they are in the writer's form; every tick count at the edges
+// of each integer width, and rows in longer forms than the writer's, read as the tree reads them.
+TEST_F(SavedFiles, HistoryRowsReadAsTheGeneralDecoderReadsThem) {
+  const int64_t edges[] = {std::numeric_limits<int64_t>::min(), -4294967297, -4294967296, -65537, -65536, -257, -256,
+                           -25, -24, -1, 0, 23, 24, 255, 256, 65535, 65536, 4294967295, 4294967296,
+                           std::numeric_limits<int64_t>::max()};
+  storage::History history;
+  for (int64_t t : edges) history.push_back({platform::DateTime::fromTicks(t), platform::TimeSpan::fromTicks(~t), 255, 0});  // ~t is -t - 1 without overflow
+  auto bytes = storage::encodeStoredObject(history);
+  auto decoded = storage::decodeStoredObject(bytes);
+  ASSERT_TRUE(decoded.object);
+  EXPECT_EQ(std::get<storage::History>(*decoded.object), history);
+  // The version as a one-byte integer after its head (0x18 0x01), and a row count in two bytes.
+  const std::vector<uint8_t> longer = {0x99, 0x00, 0x01, 0x86, 0x69, 'O', 'n', 'e', 'R', 'e', 'c', 'o', 'r', 'd',
+                                       0x18, 0x01, 0x19, 0x01, 0x00, 0x20, 0x18, 0x07, 0x02};
+  decoded = storage::decodeStoredObject(longer);
+  ASSERT_TRUE(decoded.object) << decoded.error;
+  EXPECT_EQ(std::get<storage::History>(*decoded.object),
+            (storage::History{{platform::DateTime::fromTicks(256), platform::TimeSpan::fromTicks(-1), 7, 2}}));
+}
+
 TEST_F(SavedFiles, AppendingToAnArrayGivesTheArrayOneLonger) {
   // Across every width of the count: in the first byte, then in 1, 2 and 4 bytes after it.
   for (size_t n : {0u, 1u, 22u, 23u, 24u, 254u, 255u, 256u, 65534u, 65535u, 65536u}) {
