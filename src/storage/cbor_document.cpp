@@ -90,37 +90,6 @@ class GuardedBuilder {
   std::string error_;
 };
 
-}  // namespace
-
-std::vector<uint8_t> encode(const Node& root) { return Node::to_cbor(root); }
-
-ParseResult parse(std::span<const uint8_t> bytes) {
-  GuardedBuilder builder(bytes.size());
-  bool ok = false;
-  try {
-    ok = Node::sax_parse(bytes.begin(), bytes.end(), &builder, nlohmann::json::input_format_t::cbor, true);
-  } catch (const std::exception& e) {  // the library still throws for a few sizes it cannot hold
-    return {std::nullopt, e.what()};
-  }
-  if (!ok) return {std::nullopt, builder.error().empty() ? "not a CBOR value" : builder.error()};
-  auto root = builder.take();
-  if (!root) return {std::nullopt, "empty"};
-  return {std::move(root), {}};
-}
-
-namespace {
-
-constexpr uint8_t kArrayMajorType = 4 << 5;
-
-// An array header: the count in the initial byte up to 23, else in the 1, 2, 4 or 8 bytes after it.
-std::vector<uint8_t> arrayHeader(uint64_t count) {
-  if (count < 24) return {static_cast<uint8_t>(kArrayMajorType | count)};
-  int width = count <= 0xff ? 1 : count <= 0xffff ? 2 : count <= 0xffffffff ? 4 : 8;
-  std::vector<uint8_t> header{static_cast<uint8_t>(kArrayMajorType | (width == 1 ? 24 : width == 2 ? 25 : width == 4 ? 26 : 27))};
-  for (int i = width - 1; i >= 0; --i) header.push_back(static_cast<uint8_t>(count >> (8 * i)));
-  return header;
-}
-
 // A value's initial byte and the count or length that follows it.
 struct Head {
   uint8_t major;
@@ -148,15 +117,16 @@ std::optional<Head> readHead(std::span<const uint8_t> bytes, size_t at) {
 
 constexpr uint8_t kBreak = 0xff;
 
-// Where the value starting at `at` ends.
-std::optional<size_t> endOfValue(std::span<const uint8_t> bytes, size_t at, int depth) {
+// Where the value starting at `at` ends. An indefinite-length string is made of definite-length
+// strings of its own kind: when one of its pieces is anything else, `badPiece` says where.
+std::optional<size_t> endOfValue(std::span<const uint8_t> bytes, size_t at, int depth, std::optional<size_t>* badPiece) {
   auto head = readHead(bytes, at);
   if (!head || depth > kMaxDepth) return std::nullopt;
   size_t end = at + head->length;
   // Each element takes at least one byte, so these loops end within the input.
   auto elements = [&](uint64_t count) -> std::optional<size_t> {
     for (uint64_t i = 0; i < count; ++i)
-      if (auto next = endOfValue(bytes, end, depth + 1)) end = *next;
+      if (auto next = endOfValue(bytes, end, depth + 1, badPiece)) end = *next;
       else return std::nullopt;
     return end;
   };
@@ -166,12 +136,25 @@ std::optional<size_t> endOfValue(std::span<const uint8_t> bytes, size_t at, int 
     if (end >= bytes.size()) return std::nullopt;
     return end + 1;
   };
+  auto pieces = [&]() -> std::optional<size_t> {
+    while (end < bytes.size() && bytes[end] != kBreak) {
+      auto piece = readHead(bytes, end);
+      if (piece && (piece->major != head->major || piece->indefinite())) {
+        if (badPiece) *badPiece = end;
+        return std::nullopt;
+      }
+      if (!piece || piece->value > bytes.size() - end - piece->length) return std::nullopt;
+      end += piece->length + piece->value;
+    }
+    if (end >= bytes.size()) return std::nullopt;
+    return end + 1;
+  };
   switch (head->major) {
     case 0:
     case 1: return end;
     case 2:
     case 3:
-      if (head->indefinite()) return untilBreak(1);
+      if (head->indefinite()) return pieces();
       if (head->value > bytes.size() - end) return std::nullopt;
       return end + head->value;
     case 4: return head->indefinite() ? untilBreak(1) : elements(head->value);
@@ -183,7 +166,45 @@ std::optional<size_t> endOfValue(std::span<const uint8_t> bytes, size_t at, int 
 
 }  // namespace
 
-std::optional<size_t> valueLength(std::span<const uint8_t> bytes) { return endOfValue(bytes, 0, 0); }
+std::vector<uint8_t> encode(const Node& root) { return Node::to_cbor(root); }
+
+ParseResult parse(std::span<const uint8_t> bytes) {
+  // The library reads a string of open length piece by piece, recursing into a piece of open
+  // length without a bound; no such piece is well formed, so it is refused before the library
+  // sees it.
+  std::optional<size_t> badPiece;
+  endOfValue(bytes, 0, 0, &badPiece);
+  if (badPiece)
+    return {std::nullopt, "damaged: byte " + std::to_string(*badPiece) + ": a piece of a string of open length that is not a string of its kind"};
+  GuardedBuilder builder(bytes.size());
+  bool ok = false;
+  try {
+    ok = Node::sax_parse(bytes.begin(), bytes.end(), &builder, nlohmann::json::input_format_t::cbor, true);
+  } catch (const std::exception& e) {  // the library still throws for a few sizes it cannot hold
+    return {std::nullopt, e.what()};
+  }
+  if (!ok) return {std::nullopt, builder.error().empty() ? "not a CBOR value" : builder.error()};
+  auto root = builder.take();
+  if (!root) return {std::nullopt, "empty"};
+  return {std::move(root), {}};
+}
+
+namespace {
+
+constexpr uint8_t kArrayMajorType = 4 << 5;
+
+// An array header: the count in the initial byte up to 23, else in the 1, 2, 4 or 8 bytes after it.
+std::vector<uint8_t> arrayHeader(uint64_t count) {
+  if (count < 24) return {static_cast<uint8_t>(kArrayMajorType | count)};
+  int width = count <= 0xff ? 1 : count <= 0xffff ? 2 : count <= 0xffffffff ? 4 : 8;
+  std::vector<uint8_t> header{static_cast<uint8_t>(kArrayMajorType | (width == 1 ? 24 : width == 2 ? 25 : width == 4 ? 26 : 27))};
+  for (int i = width - 1; i >= 0; --i) header.push_back(static_cast<uint8_t>(count >> (8 * i)));
+  return header;
+}
+
+}  // namespace
+
+std::optional<size_t> valueLength(std::span<const uint8_t> bytes) { return endOfValue(bytes, 0, 0, nullptr); }
 
 std::optional<ArrayHead> arrayHead(std::span<const uint8_t> bytes) {
   auto head = readHead(bytes, 0);

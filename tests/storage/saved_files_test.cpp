@@ -181,12 +181,19 @@ TEST_F(SavedFiles, LengthsAndDepthsThatCannotBeTrueAreRefusedBeforeReading) {
   };
   std::vector<uint8_t> deep(100'000, 0x81);  // arrays of one, nested far beyond any record
   deep.push_back(0x00);
+  // Strings of open length, each the first piece of the one before: never well formed.
+  const std::vector<uint8_t> deepBytes(100'000, 0x5f), deepText(100'000, 0x7f);
+  std::vector<uint8_t> deepInRow = {0x81, 0x86, 0x69, 'O', 'n', 'e', 'R', 'e', 'c', 'o', 'r', 'd', 0x01};
+  deepInRow.resize(deepInRow.size() + deepBytes.size(), 0x5f);
   const Case cases[] = {
       {"array of 2^40", {0x9b, 0, 0, 1, 0, 0, 0, 0, 0, 0x00}, "a length of 1099511627776 with at most 9 bytes left"},
       {"map of 2^63", {0xbb, 0x80, 0, 0, 0, 0, 0, 0, 0}, "a length of 9223372036854775808"},
       {"inner array longer than the rest", {0x82, 0x00, 0x85, 0x01, 0x02}, "a length of 5 with at most 2 bytes left"},
       {"string of 2^32", {0x7a, 0xff, 0xff, 0xff, 0xff, 'a'}, "damaged"},
       {"deep nesting", deep, "nested deeper than 32"},
+      {"byte strings of open length nested", deepBytes, "a piece of a string of open length that is not a string of its kind"},
+      {"text of open length nested", deepText, "byte 1: a piece of a string of open length"},
+      {"nested strings in a row", deepInRow, "a piece of a string of open length"},
       {"garbage", {0xff, 0xfe, 0x13, 0x37}, "damaged"},
       {"empty", {}, "damaged"},
   };
