@@ -46,6 +46,9 @@ struct GameOptionsFlags {
   bool showMovements = true;
 };
 
+// How long a passing notice stays on the card.
+inline constexpr double kPassingNoticeSeconds = 4;
+
 class uiGame : public platform::Component {
  public:
   using Pedina = core::Pedina;
@@ -237,12 +240,8 @@ class uiGame : public platform::Component {
   bool stoppedSearchPending = false;
   // The engine could not start: shown once, and play goes on for two people.
   bool engineNoticeShown = false;
-  // The text key of the notice that a file was not written ("" while none shows), when it goes,
-  // and what the notice card showed before it.
+  // The text key of the last notice that a file was not written ("" while there was none).
   std::string fileNoticeKey;
-  double fileNoticeUntil = 0;
-  std::string textUnderFileNotice;
-  bool cardUnderFileNotice = false;
   // A quit whose save failed stays on the screen once, so the player reads the notice.
   bool quitUnsavedTold = false;
   std::string eventStrKey, causeStrKey;
@@ -328,8 +327,6 @@ class uiGame : public platform::Component {
   void showEngineNotice();
   // Tells the player, on the engine's notice card, that a file of the game's was not written.
   void showFileNotice(const std::string& key);
-  // After a few seconds the card shows again what it showed before, or goes.
-  void hideFileNoticeWhenDue();
   // The editor's touch step: a first touch marks a piece, a second on it removes it.
   void editorTouchStep();
   // The touch hit tester over `canvas`, which also runs the editor's drags.
@@ -381,10 +378,12 @@ class uiGame : public platform::Component {
   virtual void placePiecesOnTheirSquares();
   void sortPiecesByDepth();
   void showNotice(const std::string& key);
-  // The notice card with a text; a passing one goes away by itself after a few seconds.
-  void showNoticeText(const std::string& text, bool passing);
-  platform::Task hideNoticeLater();
-  int noticeTask_ = 0;
+  // The notice card with a text; a passing one goes away by itself after `seconds`, also across a
+  // new match (which stops the screen's tasks), giving back what the card showed before.
+  void showNoticeText(const std::string& text, bool passing, double seconds = kPassingNoticeSeconds);
+  // Each frame: a passing notice whose time is up goes.
+  void hidePassingNoticeWhenDue();
+  double noticeUntil_ = 0;  // when the passing notice goes; 0 while none shows
   std::string textUnderNotice_;
   bool cardUnderNotice_ = false;
   std::vector<MoveInfo> savedMovesToReplay_;
@@ -423,7 +422,6 @@ inline constexpr float kBannerAspect = 0.5625f;
 // The screen's width / height (1 before the screen has a size).
 float screenAspect();
 inline constexpr double kAnimationStep = 0.033333335;
-inline constexpr double kPassingNoticeSeconds = 4;
 inline constexpr double kPromotionPause = 0.14;
 inline constexpr double kCaptureVisibleDistance = 0.95;
 

@@ -5,7 +5,6 @@
 #include "core/game_store.h"
 #include "core/ui_game.h"
 #include "engine/uci.h"
-#include "platform/frame_time.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/screen.h"
@@ -273,21 +272,8 @@ void uiGame::logMatch() {
 }
 
 void uiGame::showFileNotice(const std::string& key) {
-  if (fileNoticeKey.empty()) {
-    textUnderFileNotice = engineNoticeStr ? engineNoticeStr->text() : std::string();
-    cardUnderFileNotice = engineNotice && engineNotice->activeSelf();
-  }
   fileNoticeKey = key;
-  fileNoticeUntil = platform::frametime::unscaledTime() + kFileNoticeSeconds;
-  if (engineNoticeStr) engineNoticeStr->setText(Lang::getString(key));
-  if (engineNotice) engineNotice->setActive(true);
-}
-
-void uiGame::hideFileNoticeWhenDue() {
-  if (fileNoticeKey.empty() || platform::frametime::unscaledTime() < fileNoticeUntil) return;
-  fileNoticeKey.clear();
-  if (engineNoticeStr) engineNoticeStr->setText(textUnderFileNotice);
-  if (engineNotice) engineNotice->setActive(cardUnderFileNotice);
+  showNoticeText(Lang::getString(key), true, kFileNoticeSeconds);
 }
 
 void uiGame::onDestroy() {
