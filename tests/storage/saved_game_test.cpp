@@ -249,6 +249,27 @@ TEST_F(SavedGame, SavePgnWritesTheMatchIntoGamesUnderADatedNameAndSaysSo) {
   EXPECT_FALSE(game().engineNotice->activeSelf()) << "the notice passes";
 }
 
+// The games folder and its files are the game's own: a link in the folder's place is left alone
+// and the save refused; a link named as the file takes that name and the file goes beside it.
+TEST_F(SavedGame, SavePgnNeverWritesThroughALink) {
+  namespace fs = std::filesystem;
+  const fs::path elsewhere = data.path / "elsewhere";
+  fs::create_directories(elsewhere / "folder");
+  openGame();
+  fs::create_directory_symlink(elsewhere / "folder", data.path / "games");
+  EXPECT_TRUE(game().savePgn().empty());
+  EXPECT_TRUE(fs::is_empty(elsewhere / "folder"));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(data.path / "games")));
+  EXPECT_EQ(game().engineNoticeStr->text(), settings::Lang::getString("pgnNotSavedStr"));
+
+  fs::remove(data.path / "games");
+  fs::create_directory(data.path / "games");
+  fs::create_symlink(elsewhere / "victim.pgn", data.path / "games" / "2026-12-23_180000.pgn");
+  EXPECT_EQ(game().savePgn(), data.path / "games" / "2026-12-23_180000-2.pgn");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere / "victim.pgn")));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(data.path / "games" / "2026-12-23_180000.pgn")));
+}
+
 TEST_F(SavedGame, ResumingTwiceFromOneFileGivesTheSameState) {
   openGame();
   play("d2d4", 3);
