@@ -58,7 +58,11 @@ void uiGame::setUpLocalMatch() {
   extraFeatures.chess960 = features::chess960;
   extraFeatures.timedGame = features::timedGame;
   extraFeatures.timing = std::clamp(features::timing, 0, 2);
+  // A record handed over by another screen (a history row, the command line) is this match.
+  std::string badToken;
+  if (auto text = takeRecordToOpen()) pendingImport_ = importedMatch(*text, badToken);
   startNewGame();
+  if (!badToken.empty()) refusedRecordNotice(badToken);
 }
 
 void uiGame::startNewGame() {
@@ -71,6 +75,7 @@ void uiGame::startNewGame() {
   if (gameServices().logStart) gameServices().logStart(extraFeatures);
   std::optional<AllGameData> record;
   const bool imported = pendingImport_.has_value();
+  openedFinished_ = imported;
   if (imported) {
     record = std::move(pendingImport_);
     pendingImport_.reset();

@@ -166,6 +166,7 @@ void uiGame::matchFinishes(bool setGraphicEnd) {
   const ObjectRef& panel = advancedUnlocked ? advancedForm : endCanvas;
   matchFinished = setGraphicEnd;
   matchToLog = setGraphicEnd;
+  if (setGraphicEnd) archiveMatch();
   if (panel) panel->setActive(setGraphicEnd);
   if (advancedUnlocked) logMatch();
   if (bottomAction) bottomAction->setActive(!matchFinished);

@@ -102,6 +102,7 @@ void uiGame::opponentTurn() {
     moves.emplace_back(wirelessGame->receivedString, -1, -1, false, -1, 0);
     eseguiMossa(true);
     checksToCheck = true;
+    openedFinished_ = false;
     wirelessGame->waitingMove = false;
     return;
   }
@@ -123,6 +124,7 @@ void uiGame::opponentTurn() {
   uci->searchStarted.store(false, std::memory_order_release);
   eseguiMossa(true);
   checksToCheck = true;
+  openedFinished_ = false;
 }
 
 void uiGame::playerTurn() {
@@ -131,6 +133,7 @@ void uiGame::playerTurn() {
   eseguiMossa(false);
   redoMoves.clear();
   checksToCheck = true;
+  openedFinished_ = false;
 }
 
 void uiGame::showHint() {

@@ -117,6 +117,11 @@ class uiGame : public platform::Component {
   // Writes the PGN into games/ under the data folder and shows a notice naming the file; the
   // file, or an empty path when nothing could be written.
   std::filesystem::path savePgn();
+  // Writes the PGN into games/ as `name`, or under a new dated name when it is empty: the file,
+  // or nothing when it could not be written (logged).
+  std::optional<std::filesystem::path> writePgnFile(const std::string& name);
+  // A finished match into games/, its file kept for the history row.
+  void archiveMatch();
   // The board panel's "Save PGN" (and Ctrl+S): saves and closes the panel.
   void savePgnButton();
   // Ctrl+C puts the match's PGN on the clipboard, Ctrl+Shift+C the current position's FEN.
@@ -124,6 +129,12 @@ class uiGame : public platform::Component {
   // Ctrl+V: a FEN or PGN on the clipboard becomes a new two-people match (a PGN's moves replayed,
   // play going on from its end); a bad one gets a notice naming its first bad token, nothing else.
   void pasteRecord();
+  // What Ctrl+V does with the clipboard, for any FEN or PGN text.
+  void importRecord(const std::string& text);
+  // A FEN or PGN file (dropped on the window): a regular file of bounded size, else a notice.
+  void openRecordFile(const std::filesystem::path& path);
+  void openDroppedFiles();
+  void refusedRecordNotice(std::string badToken);
   // The match a FEN or PGN text describes, or nothing with the first bad token.
   std::optional<AllGameData> importedMatch(const std::string& text, std::string& badToken) const;
   std::optional<AllGameData> pendingImport_;
@@ -396,6 +407,9 @@ class uiGame : public platform::Component {
   // Shows `shown` over the board instead of the match's pieces, or the pieces again (null). Slot.
   virtual void showBrowsedBoard(const Board* shown);
   std::optional<size_t> browsePly_;
+  int archivedMatch_ = -1;     // the match whose file archivedFile_ is
+  std::string archivedFile_;   // in games/
+  bool openedFinished_ = false;  // opened from a record and not played on since
   bool touchEndedBrowsing_ = false;  // this frame's touch brought the match back: it moves nothing
   MoveListContent listShown_;
   std::vector<std::string> listMoves_;  // the moves the list's SAN was written for
@@ -424,6 +438,17 @@ class uiGame : public platform::Component {
   // The registered scene controller of the open screen, if it is a uiGame.
   static uiGame* current();
 };
+
+// A FEN or PGN text that the next game screen opens as its match, as Ctrl+V would (a history
+// row, a file named on the command line); taken once.
+void openRecordNext(std::string text);
+// The two-people match a FEN or PGN text describes, or nothing with the first bad token.
+std::optional<AllGameData> matchOfRecord(const std::string& text, std::string& badToken);
+std::optional<std::string> takeRecordToOpen();
+// The whole text of a record file from outside: a regular file of at most kLargestRecordFile
+// bytes, else nothing and why.
+inline constexpr size_t kLargestRecordFile = 4 << 20;
+std::optional<std::string> readRecordFile(const std::filesystem::path& path, std::string& why);
 
 // A Chess960 back rank (letters from "BNRQK", files a to h) drawn with `rand` (0..max-1): bishops
 // on squares of both colours, then queen and knights on free squares, the king between the rooks.

@@ -86,6 +86,11 @@ class SdlWindowBackend final : public WindowBackend {
     std::vector<InputEvent> cancelled;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) quit_ = true;
+      if (e.type == SDL_DROPFILE) {
+        if (e.drop.file) dropFile(e.drop.file);
+        SDL_free(e.drop.file);
+        continue;
+      }
       if (e.type == SDL_WINDOWEVENT && e.window.windowID == window_->id()) {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -36,6 +36,7 @@ void uiGame::keyboardShortcuts() {
   if (ctrl && !shift && getKeyDown("s")) savePgnButton();
   if (ctrl && getKeyDown("c")) copyRecord(!shift);
   if (ctrl && !shift && getKeyDown("v")) pasteRecord();
+  openDroppedFiles();
   if (ctrl) return;
   if (getKeyDown("h")) hintButton();
   if (getKeyDown("f") && !buttonsNotActive()) {
