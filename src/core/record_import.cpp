@@ -62,8 +62,11 @@ std::optional<AllGameData> matchOfRecord(const std::string& text, std::string& b
     chess960 = game.chess960;
     played = game.moves;
   } else {
-    chess960 = namesRookFiles(text);
-    FenReading reading = readFen(text, chess960);
+    // A FEN file ends its line; the words are the FEN.
+    const auto first = text.find_first_not_of(" \t\r\n"), last = text.find_last_not_of(" \t\r\n");
+    const std::string fen = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    chess960 = namesRookFiles(fen);
+    FenReading reading = readFen(fen, chess960);
     if (!reading.position) {
       badToken = reading.badToken;
       return std::nullopt;
