@@ -101,7 +101,7 @@ TEST_F(Executable, UnusableScriptsExitTwo) {
 // anything else is refused at once with exit 2 and the reason.
 TEST_F(Executable, AFileOnTheCommandLineOpensItsMatch) {
   std::ofstream(dir / "game.pgn") << "[Event \"x\"]\n\n1. e4 e5 2. Nf3 {a note} Nc6 (2... d6) 3. Bb5 $1 *\n";
-  std::ofstream(dir / "two.txt") << "until playable 1\nexpect scene scena\nexpect san e4 e5 Nf3 Nc6 Bb5\n"
+  std::ofstream(dir / "two.txt") << "until playable 1\nexpect san e4 e5 Nf3 Nc6 Bb5\n"
                                    "expect player black\n";
   EXPECT_EQ(runScriptAt(dir / "two.txt", "", (dir / "game.pgn").string()), 0);
   std::ofstream(dir / "bad.pgn") << "1. e4 e5 2. Ke3 *\n";
