@@ -8,6 +8,7 @@
 
 #include "engine/engine_seed.h"
 #include "platform/log.h"
+#include "platform/message_bus.h"
 #include "platform/random.h"
 #include "settings/features.h"
 
@@ -94,6 +95,7 @@ void Uci::startSequence(bool heavy) {
   uciCommand("ucinewgame");
   readyWait();
   uciReady.store(true, std::memory_order_release);
+  platform::messages::wake();
 }
 
 // Asks "isready" every 10 ms until the reply is exactly "readyok".
@@ -219,6 +221,7 @@ void Uci::publishBestMove(std::string message) {
     bestMoveStr_ = moveOfBestMoveMessage(std::move(message));
   }
   bestMoveFound.store(true, std::memory_order_release);
+  platform::messages::wake();
 }
 
 std::string Uci::bestMoveStr() const {

@@ -62,6 +62,8 @@ class Runtime {
 
   // Brings the layout up to date with the tree and the screen.
   void ensureLayout();
+  // Real seconds until something of the open screen is due by itself (Backend::setSecondsUntilDue).
+  double secondsUntilDue();
   // The canvas pass of the last rendered frame.
   const DrawList& drawList() const { return drawList_; }
 
@@ -78,6 +80,7 @@ class Runtime {
   void collectLive();
   void deliverMessages();
   void processInterfaceEvents();
+  void render();
   void removeScheduled();
   void loadPendingScene();
   void destroyTree(GameObject& object);
@@ -90,6 +93,7 @@ class Runtime {
   std::string pendingScene_;
   bool quitRequested_ = false;
   bool shutDown_ = false;
+  bool sceneShown_ = false;  // the open scene has had a frame rendered
   std::vector<std::shared_ptr<GameObject>> removals_;
   std::vector<Component*> componentRemovals_;
   std::vector<Component*> live_;  // this frame's components on active objects, tree order
