@@ -16,7 +16,7 @@
 #include "platform/random.h"
 #include "platform/regular_file.h"
 #include "platform/runtime.h"
-#include "scenes/scene_registry.h"
+#include "screens/scene_registry.h"
 #include "services/analytics.h"
 #include "services/screen_shots.h"
 #include "settings/features.h"
