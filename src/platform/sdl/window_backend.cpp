@@ -187,7 +187,7 @@ class SdlWindowBackend final : public WindowBackend {
   // for what that frame set going is enough.
   bool restingNow() const {
     if (!restWhenIdle_ || !toPrepare_.empty()) return false;
-    if (stats_.framesDrawn + stats_.framesSkipped < kFramesBeforeSettled) return false;
+    if (!settled()) return false;
     return framesUnchanged_ >= (afterDueWake_ ? 1 : kFramesBeforeRest);
   }
 
@@ -292,10 +292,14 @@ class SdlWindowBackend final : public WindowBackend {
   // a change of the canvases alone (a clock tick) draws only where they changed.
   // The very first frame goes straight to the window: the kept pictures' framebuffers and their
   // copies cost the software GL a few dozen milliseconds to set up, better spent after the window shows.
+  // A 3D screen starts keeping its view once it has settled: its first second is all 3D work
+  // (models, programs, the engine starting), better not slowed by the copies' set-up.
   bool keepsPicture(WindowSize size) {
     if (stats_.framesDrawn == 0 || !retained_.ensureSize(size.width, size.height)) return false;
-    return !renderer3d_.current().active || view3d_.ensureSize(size.width, size.height, true);
+    if (!renderer3d_.current().active) return true;
+    return settled() && view3d_.ensureSize(size.width, size.height, true);
   }
+  bool settled() const { return stats_.framesDrawn + stats_.framesSkipped >= kFramesBeforeSettled; }
 
   // Where a frame drew: nowhere (nothing changed), into the kept picture, or straight into the
   // window (a new 3D view: the canvases go over its copy there, and the kept picture is made again
