@@ -123,8 +123,9 @@ TEST_F(RealWindow, AnUnchangedSceneIsNotDrawnAgainAndATurnIsDrawnEveryStep) {
 // The 3D view is kept under the canvases: the total time's tick draws the label's box alone over
 // the kept view, and the picture is the one a whole redraw makes.
 TEST_F(RealWindow, AClockTickDrawsOnlyItsLabelOverTheKeptView) {
+  // The view is kept apart once the screen has settled, after its first second of frames.
   backend->forceRedraw();
-  for (int i = 0; i < 3; ++i) runtime->frame();
+  for (int i = 0; i < 70; ++i) runtime->frame();
   const auto resting = backend->stats();
   ASSERT_TRUE([&] {
     for (int i = 0; i < 600; ++i) {
