@@ -1,6 +1,8 @@
 // The runtime: owns the open scene and the objects kept across scenes, and runs a frame:
 //   input -> bus messages -> start -> interface events -> update -> tasks and delayed calls ->
-//   layout -> render -> after-render -> removals -> scene load.
+//   layout -> render -> after-render -> removals -> scene load -> the backend's wait (told how long
+//   until a task or delayed call is due). In a window a scene's first frame renders after its
+//   after-render step, so that what that step builds is in the first picture.
 // One runtime per process; main thread only.
 //
 // Hiding: an object that leaves the active hierarchy (itself or a parent hidden, or moved under

@@ -1,8 +1,10 @@
 // The window backend: shows the host runtime's scenes in an SDL2 window with OpenGL 3.3.
 // Implements: beginFrame (events, touches, keys, text, resize, orientation turns, focus, quit),
 // frameSeconds (measured), render (3D pass, then canvases; drawn only when something on screen
-// changed, and on the 2D screens only where it changed), endFrame (60 frames a second: vsync, else a sleep), screenshot (PNG), soundPool
-// (SDL_mixer, or none without an audio device), idleWhileWaiting, and a text measurer for the layout.
+// changed, and then only where it changed, over the 3D view kept apart), endFrame (60 frames a
+// second: vsync, else a sleep; resting, no frame until something is due or comes in),
+// screenshot (PNG), soundPool (SDL_mixer, or none without an audio device), idleWhileWaiting,
+// and a text measurer for the layout.
 #pragma once
 
 #include <memory>
