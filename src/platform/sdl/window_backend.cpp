@@ -302,26 +302,27 @@ class SdlWindowBackend final : public WindowBackend {
   bool settled() const { return stats_.framesDrawn + stats_.framesSkipped >= kFramesBeforeSettled; }
 
   // Where a frame drew: nowhere (nothing changed), into the kept picture, or straight into the
-  // window (a new 3D view: the canvases go over its copy there, and the kept picture is made again
-  // when only the canvases change).
+  // window (a 3D view that moves: drawn whole anyway, it skips the copies, and the kept pictures
+  // are made again once only the canvases change).
   enum class Update { none, inRetained, inWindow };
 
   // Brings the kept picture up to this frame's lists, only where they changed unless `whole`;
-  // `allowed` says whether a new 3D view may go straight to the window.
+  // `allowed` says whether a moving 3D view may go straight to the window.
   Update updateRetained(WindowSize size, bool whole, Update allowed) {
     const Vec2 pixels(static_cast<float>(size.width), static_cast<float>(size.height));
     const bool with3D = renderer3d_.current().active;
+    if (with3D && renderer3d_.changed() && allowed == Update::inWindow) {
+      view3d_.invalidate();
+      retained_.invalidate();
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      drawFrame(size);
+      stats_.lastPixelsDrawn = static_cast<long long>(size.width) * size.height;
+      return Update::inWindow;
+    }
     if (with3D && (whole || !view3d_.valid() || renderer3d_.changed())) {
       view3d_.bindForDrawing();
       renderer3d_.drawCurrent(size.width, size.height);
       whole = true;
-      if (allowed == Update::inWindow) {
-        view3d_.copyToWindow();
-        renderer2d_.draw(pixels);
-        retained_.invalidate();
-        stats_.lastPixelsDrawn = static_cast<long long>(size.width) * size.height;
-        return Update::inWindow;
-      }
     }
     if (!whole && retained_.valid() && !renderer3d_.changed()) {
       const Damage damage = renderer2d_.damage(pixels);
