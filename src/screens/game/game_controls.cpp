@@ -35,16 +35,59 @@ void uiGame::quitButton() {
   if (!buttonsNotActive()) askConfirm(action::quit);
 }
 
+namespace {
+bool showing(const platform::Ref<platform::GameObject>& o) { return o && o->activeInHierarchy(); }
+}  // namespace
+
 void uiGame::boardButton() {
   if (buttonsNotActive()) return;
+  if (boardButtonsChoice && showing(boardButtons)) return closeBoardButtons();
   boardButtonsChoice = true;
   if (boardButtons) boardButtons->setActive(true);
 }
 
 void uiGame::settingsButton() {
   if (buttonsNotActive()) return;
+  if (settingsView && showing(settingsObject)) return closeSettings();
   settingsView = true;
   if (settingsObject) settingsObject->setActive(true);
+}
+
+void uiGame::closeBoardButtons() {
+  if (boardButtons) boardButtons->setActive(false);
+  boardButtonsChoice = false;
+  if (isTwoDevice()) cancelRequestFunc();
+}
+
+void uiGame::closeSettings() {
+  if (settingsObject) settingsObject->setActive(false);
+  settingsView = false;
+}
+
+void uiGame::closeEngineNotice() {
+  if (engineNotice) engineNotice->setActive(false);
+}
+
+void uiGame::escapeKey() {
+  if (showing(disconnection)) {
+    if (disconnectionOk) disconnectionOk->click();
+  } else if (isAskingConfirm) {
+    cancelButton();
+  } else if ((ui2DMode && showing(promozione2D)) || showing(promozione3D)) {
+    // The pawn has moved: a piece must be chosen.
+  } else if (settingsView && showing(settingsObject)) {
+    closeSettings();
+  } else if (boardButtonsChoice && showing(boardButtons)) {
+    closeBoardButtons();
+  } else if (showing(engineNotice)) {
+    closeEngineNotice();
+  } else if (matchFinished && !endBoardVisible && (showing(endCanvas) || showing(advancedForm))) {
+    changeEye();
+  } else if (!primaSelezione || pieceDrag.active()) {
+    clearSelection();
+  } else {
+    quitButton();
+  }
 }
 
 void uiGame::newGameButton() {

@@ -4,6 +4,7 @@
 // are cards over the screen; the dialogs and promotion panels dim everything behind them.
 #include "screens/game/scena_layout.h"
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -53,6 +54,8 @@ constexpr float kCompactBarHeight = 90;
 constexpr float kBannerHeight = 130;
 constexpr float kCompactBannerHeight = 105;
 constexpr float kCardWidth = 780;
+constexpr float kCloseSize = 72;   // the close control of a card, square
+constexpr float kCloseInset = 12;  // from the card's top-right corner
 // Between the captured-piece slots: as much as an icon reaches beyond its slot (10 on each
 // side), so that neighbouring icons never overlap however narrow the slots get.
 constexpr float kIconSpacing = 20;
@@ -209,6 +212,21 @@ class Builder {
     g.padding = {36, 36, 36, 36};
     o.addComponent<CardPlacement>().offset = offset;
     return o;
+  }
+
+  // The "×" in a card's top-right corner, outside its column; the card's top leaves it room.
+  Ref<Button> closeControl(GameObject& cardObject, std::string name) {
+    auto& b = button(cardObject, std::move(name), "");
+    b.gameObject().getComponent<LayoutElement>()->ignoreLayout = true;
+    auto& r = b.gameObject().rect();
+    r.setAnchors({1, 1}, {1, 1});
+    r.setPivot({1, 1});
+    r.setSizeDelta({kCloseSize, kCloseSize});
+    r.setAnchoredPosition({-kCloseInset, -kCloseInset});
+    caption(b.gameObject(), b.gameObject().name() + "Tx", view::art::kInk, false, 48, 0, 0).setText("\xC3\x97");
+    auto* g = cardObject.getComponent<VerticalLayoutGroup>();
+    g->padding.top = std::max(g->padding.top, kCloseSize + 2 * kCloseInset);
+    return b;
   }
 
   // A card behind a dimmed screen: nothing under it takes a touch while it shows.
@@ -459,6 +477,7 @@ class Builder {
     element(text.gameObject(), 120);
     out_.engineNotice = notice.ref();
     out_.engineNoticeStr = text;
+    out_.closeEngineNotice = closeControl(notice, "closeEngineNotice");
     notice.setActive(false);
   }
 
@@ -471,6 +490,7 @@ class Builder {
     out_.cancelRequest = cancel;
     cancel.gameObject().setActive(false);
     out_.editButton = button(panel, "editButton", "editTx", kBarHeight);
+    out_.closeBoardButtons = closeControl(panel, "closeBoardButtons");
     panel.setActive(false);
   }
 
@@ -490,6 +510,7 @@ class Builder {
     options.rotateChessboardToggle = toggle(panel, "rotateChessboardToggle", "rotateChessboardTx");
     options.rotateChessboardToggle->gameObject().setActive(false);
     out_.gameOptions = holder.getComponentRef<settings::GameOptions>();
+    out_.closeSettings = closeControl(panel, "closeSettings");
     panel.setActive(false);
   }
 
@@ -532,6 +553,7 @@ class Builder {
     out_.endNewGame = button(buttons, "endNewGame", "endNewGameTx");
     out_.endUndo = button(buttons, "endUndo", "endUndoTx");
     out_.endQuitButton = button(buttons, "endQuitButton", "endQuitTx");
+    out_.closeEndCanvas = closeControl(panel, "closeEndCanvas");
     panel.setActive(false);
   }
 
@@ -543,6 +565,7 @@ class Builder {
     element(text.gameObject(), 150);
     out_.complimentsStr = text;
     out_.greatAdvanced = button(panel, "greatAdvanced", "greatAdvancedTx", kBarHeight);
+    out_.closeAdvancedForm = closeControl(panel, "closeAdvancedForm");
     panel.setActive(false);
   }
 
