@@ -289,7 +289,8 @@ class uiGame : public platform::Component {
   bool isTwoDevice() const;
   // The castling a legal touch reaches from the selected king, if `touched` names one.
   std::optional<std::string> castlingByTouch(const std::string& touched) const;
-  platform::GameObject* pieceObject(int id) const;
+  // The object that shows piece `id`: its image, or on the 3D screen its model.
+  virtual platform::GameObject* pieceObject(int id) const;
   // Hides or shows a piece by id outside the animation (en passant); the 3D screen has models.
   virtual void setPieceShown(int id, bool shown);
   void reorder(int id);

@@ -5,77 +5,18 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "core/ui_game.h"
-#include "platform/canvas.h"
-#include "platform/frame_time.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/preferences.h"
-#include "platform/runtime.h"
-#include "platform/screen.h"
-#include "platform/sdl/window_backend.h"
-#include "screens/scene_registry.h"
-#include "settings/features.h"
 #include "settings/game_options.h"
-#include "support/sdl_mouse.h"
+#include "support/game_window.h"
 
 namespace {
 
-using settings::features;
-using testing_support::mouseClick;
 using testing_support::mouseDrag;
 using testing_support::pushKey;
 
-class PanelsWindow : public ::testing::Test {
+class PanelsWindow : public testing_support::GameWindow {
  protected:
-  void SetUp() override {
-    platform::log::setEcho(false);
-    platform::prefs::reset();
-    platform::frametime::reset();
-    platform::input::reset();
-    features::resetToInitialValues();
-    features::isCpuPlaying = false;
-    features::minTime = features::maxTime = 0;
-    features::whiteFirst = true;
-    backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
-    if (!backend) GTEST_SKIP() << "no display for a window";
-    SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);  // other windows' focus changes stay out
-    runtime = std::make_unique<platform::Runtime>(*backend);
-    scenes::registerAll();
-    ASSERT_TRUE(runtime->loadSceneNow("scena"));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!(game().alreadyReady && game().waitingForTouch())) {
-      ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-      runtime->frame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  }
-  void TearDown() override {
-    runtime.reset();
-    backend.reset();
-  }
+  void SetUp() override { openScene("scena"); }
 
-  core::uiGame& game() { return *static_cast<core::uiGame*>(runtime->scene()->controller()); }
-  void frame() { runtime->frame(); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
-  SDL_Point at(const std::string& name) { return testing_support::windowPointOf(*runtime, name); }
-  void click(const std::string& name) {
-    mouseClick(at(name), [this] { frame(); });
-    frame();
-  }
-  void escape() {
-    pushKey(SDLK_ESCAPE);
-    frames(2);
-  }
-  bool shown(const char* name) {
-    auto* o = runtime->find(name);
-    return o && o->activeInHierarchy();
-  }
   // A cell holding a piece of the side to move whose centre lies on `panel`.
   std::string ownPieceCellUnder(const char* panel) {
     runtime->ensureLayout();
@@ -89,9 +30,6 @@ class PanelsWindow : public ::testing::Test {
       }
     return {};
   }
-
-  std::unique_ptr<platform::sdl::WindowBackend> backend;
-  std::unique_ptr<platform::Runtime> runtime;
 };
 
 TEST_F(PanelsWindow, EachPanelClosesByItsButtonItsCloseControlAndEscape) {
