@@ -135,7 +135,9 @@ class uiGame : public platform::Component {
   void cancelButton();
   void endNewGameButton();
   void endUndoButton();
+  // Leaves a finished match at once: the match is logged, the interstitial leads to the menu.
   void endQuitButton();
+  void leaveFinishedMatch();
   void changeEye();
   void greatAdvanced();
   void interstitialEnd();

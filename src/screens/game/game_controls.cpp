@@ -32,7 +32,16 @@ const char* questionKey(action a) {
 }  // namespace
 
 void uiGame::quitButton() {
-  if (!buttonsNotActive()) askConfirm(action::quit);
+  if (buttonsNotActive()) return;
+  // Once the match has ended there is nothing to lose by leaving: no question.
+  if (matchFinished) return leaveFinishedMatch();
+  askConfirm(action::quit);
+}
+
+void uiGame::leaveFinishedMatch() {
+  if (isTwoDevice() && wirelessGame) wirelessGame->disconnect();
+  logMatch();
+  showInterstitial(Annunci::adType::endQuit);
 }
 
 namespace {
@@ -123,11 +132,7 @@ void uiGame::yesButton() {
       stopAllTasks();
       showInterstitial(Annunci::adType::newGame);
       break;
-    case action::endQuit:
-      if (isTwoDevice() && wirelessGame) wirelessGame->disconnect();
-      logMatch();
-      showInterstitial(Annunci::adType::endQuit);
-      break;
+    case action::endQuit: leaveFinishedMatch(); break;
     case action::endNewGame:
       logMatch();
       isFirstMatch = false;
@@ -232,7 +237,7 @@ void uiGame::endNewGameButton() {
 
 void uiGame::endQuitButton() {
   if (endCanvas) endCanvas->setActive(false);
-  askConfirm(action::endQuit);
+  leaveFinishedMatch();
 }
 
 void uiGame::endUndoButton() {
