@@ -61,6 +61,7 @@ constexpr float kCloseInset = 12;  // from the card's top-right corner
 constexpr float kIconSpacing = 20;
 
 constexpr float kCaptionSize = 34;
+constexpr float kCounterCaptionSize = 24;
 constexpr float kTextSize = 40;
 
 LayoutElement& element(GameObject& o, float minHeight, float flexibleWidth = -1) {
@@ -322,6 +323,15 @@ class Builder {
       std::tie(out_.blackTurn2D, out_.blackMoveImage2D) = token(false);
     }
     (white ? out_.counterWhite : out_.counterBlack)->setText("0");
+    // What the number counts, in small letters beneath it; it shows and hides with the counter.
+    auto& counter = (white ? out_.counterWhite : out_.counterBlack)->gameObject();
+    auto& moves = label(counter, colour + "MovesTx", kCounterCaptionSize, kDimText, true);
+    moves.setWrap(false);
+    moves.setAlignment(white ? TextAnchor::lowerLeft : TextAnchor::lowerRight);
+    moves.gameObject().rect().setAnchors({0, 0}, {1, 0});
+    moves.gameObject().rect().setPivot({0.5f, 0});
+    moves.gameObject().rect().setSizeDelta({0, kCounterCaptionSize + 4});
+    moves.gameObject().rect().setAnchoredPosition({0, 0});
   }
 
   void buildBoard(GameObject& area) {
