@@ -500,6 +500,7 @@ class Builder {
     out_.cancelRequest = cancel;
     cancel.gameObject().setActive(false);
     out_.editButton = button(panel, "editButton", "editTx", kBarHeight);
+    out_.savePgn = button(panel, "savePgn", "savePgnTx", kBarHeight);
     out_.closeBoardButtons = closeControl(panel, "closeBoardButtons");
     panel.setActive(false);
   }

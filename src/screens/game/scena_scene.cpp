@@ -130,6 +130,7 @@ void bindScenaHandlers(core::uiGame& g, const ScenaLayout& l) {
   onClick(l.closeEndCanvas, g, [&g] { g.changeEye(); });
   onClick(l.closeAdvancedForm, g, [&g] { g.changeEye(); });
   onClick(l.editButton, g, [&g] { g.editButton(); });
+  onClick(l.savePgn, g, [&g] { g.savePgnButton(); });
   onClick(l.cancelEdit, g, [&g] { g.cancelEdit(); });
   onClick(l.confirmEdit, g, [&g] { g.confirmEdit(); });
   for (const PromotionPanel* panel : {&l.promozione2D, &l.promozione3D}) {
