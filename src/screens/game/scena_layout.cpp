@@ -215,8 +215,9 @@ class Builder {
     return o;
   }
 
-  // The "×" in a card's top-right corner, outside its column; the card's top leaves it room.
-  Ref<Button> closeControl(GameObject& cardObject, std::string name) {
+  // The "×" in a card's top-right corner, outside its column; the card's top leaves it room
+  // unless the card opens with a centred title, which stands clear of the corner.
+  Ref<Button> closeControl(GameObject& cardObject, std::string name, bool besideTitle = false) {
     auto& b = button(cardObject, std::move(name), "");
     b.gameObject().getComponent<LayoutElement>()->ignoreLayout = true;
     auto& r = b.gameObject().rect();
@@ -226,7 +227,7 @@ class Builder {
     r.setAnchoredPosition({-kCloseInset, -kCloseInset});
     caption(b.gameObject(), b.gameObject().name() + "Tx", view::art::kInk, false, 48, 0, 0).setText("\xC3\x97");
     auto* g = cardObject.getComponent<VerticalLayoutGroup>();
-    g->padding.top = std::max(g->padding.top, kCloseSize + 2 * kCloseInset);
+    if (!besideTitle) g->padding.top = std::max(g->padding.top, kCloseSize + 2 * kCloseInset);
     return b;
   }
 
@@ -521,7 +522,7 @@ class Builder {
     options.rotateChessboardToggle = toggle(panel, "rotateChessboardToggle", "rotateChessboardTx");
     options.rotateChessboardToggle->gameObject().setActive(false);
     out_.gameOptions = holder.getComponentRef<settings::GameOptions>();
-    out_.closeSettings = closeControl(panel, "closeSettings");
+    out_.closeSettings = closeControl(panel, "closeSettings", true);
     panel.setActive(false);
   }
 
