@@ -34,6 +34,7 @@ void PieceDrag::begin(GameObject& piece, const platform::Touch& touch) {
   startPosition_ = carrier_->positionOf(piece);
   grab_ = carrier_->pointerAt(piece, touch.position).value_or(startPosition_);
   piece.setAsLastSibling();
+  carrier_->hold(piece, true);
 }
 
 PieceDrag::Step PieceDrag::follow() {
@@ -60,7 +61,10 @@ PieceDrag::Step PieceDrag::follow() {
 }
 
 void PieceDrag::restoreOrder() {
-  if (GameObject* piece = piece_.get()) piece->setSiblingIndex(siblingIndex_);
+  if (GameObject* piece = piece_.get()) {
+    piece->setSiblingIndex(siblingIndex_);
+    carrier_->hold(*piece, false);
+  }
 }
 
 void PieceDrag::snapBack() {

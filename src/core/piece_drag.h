@@ -22,6 +22,8 @@ class PieceCarrier {
   virtual std::optional<platform::Vec3> pointerAt(const platform::GameObject& piece, platform::Vec2 pixels) const = 0;
   virtual platform::Vec3 positionOf(const platform::GameObject& piece) const = 0;
   virtual void place(platform::GameObject& piece, platform::Vec3 at) const = 0;
+  // The piece is picked up (true) or let go (false), for a carrier that shows it raised.
+  virtual void hold(platform::GameObject& /*piece*/, bool /*held*/) const {}
 };
 
 // Images in a rectangle: anchored positions in the parent's units (the default).

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "screens/game/model_carrier.h"
 #include "screens/game/ui_game_3d.h"
 #include "support/game_window.h"
 
@@ -17,11 +18,12 @@ class RealDragWindow : public testing_support::GameWindow {
     const int id = game().boardIDs[col][riga];
     return id < 0 ? nullptr : board().pawns3D[static_cast<size_t>(id)].get();
   }
-  void expectOn(const platform::GameObject& model, int col, int riga, float slack, const char* what) {
+  // Over the square, standing on it, or raised while held.
+  void expectOn(const platform::GameObject& model, int col, int riga, float slack, const char* what, bool held = false) {
     const platform::Vec3 p = model.node().localPosition(), want = board().modelPosition(col, riga);
     EXPECT_NEAR(p.x, want.x, slack) << what;
     EXPECT_NEAR(p.y, want.y, slack) << what;
-    EXPECT_NEAR(p.z, want.z, 1e-4) << what << ": it slides on the board";
+    EXPECT_NEAR(p.z, held ? -view::ModelCarrier::kLift : want.z, 1e-4) << what;
   }
 };
 
@@ -30,7 +32,7 @@ TEST_F(RealDragWindow, ADraggedModelPlaysOnALegalSquareAndGoesBackFromAnIllegalO
   // The knight g1 released on g3, where it cannot go: back on g1, nothing played.
   platform::GameObject* knight = modelOn(6, 0);
   ASSERT_NE(knight, nullptr);
-  drag("60", "62", [&] { expectOn(*knight, 6, 2, 0.2f, "held over g3"); });
+  drag("60", "62", [&] { expectOn(*knight, 6, 2, 0.2f, "held over g3", true); });
   frames(2);
   expectOn(*knight, 6, 0, 1e-4f, "back on g1");
   EXPECT_TRUE(g.moves.empty());
@@ -39,7 +41,7 @@ TEST_F(RealDragWindow, ADraggedModelPlaysOnALegalSquareAndGoesBackFromAnIllegalO
   escape();
   platform::GameObject* pawn = modelOn(4, 1);
   ASSERT_NE(pawn, nullptr);
-  drag("41", "43", [&] { expectOn(*pawn, 4, 3, 0.2f, "held over e4"); });
+  drag("41", "43", [&] { expectOn(*pawn, 4, 3, 0.2f, "held over e4", true); });
   ASSERT_TRUE(runUntil([&] { return settled(); }));
   ASSERT_EQ(g.moves.size(), 1u);
   EXPECT_EQ(g.moves.back().move.substr(0, 4), "e2e4");

@@ -18,8 +18,25 @@ std::optional<platform::Vec3> ModelCarrier::pointerAt(const platform::GameObject
   return local;
 }
 
-platform::Vec3 ModelCarrier::positionOf(const platform::GameObject& piece) const { return piece.node().localPosition(); }
+namespace {
+// The pivot's third axis points down into the board.
+constexpr platform::Vec3 kUp{0, 0, -1};
+}  // namespace
 
-void ModelCarrier::place(platform::GameObject& piece, platform::Vec3 at) const { piece.node().setLocalPosition(at); }
+platform::Vec3 ModelCarrier::positionOf(const platform::GameObject& piece) const {
+  platform::Vec3 at = piece.node().localPosition();
+  at.z = 0;
+  return at;
+}
+
+void ModelCarrier::place(platform::GameObject& piece, platform::Vec3 at) const {
+  piece.node().setLocalPosition(at + (held_ == &piece ? kUp * kLift : platform::Vec3(0)));
+}
+
+void ModelCarrier::hold(platform::GameObject& piece, bool held) const {
+  const platform::Vec3 at = positionOf(piece);
+  held_ = held ? &piece : nullptr;
+  place(piece, at);
+}
 
 }  // namespace view
