@@ -3,6 +3,7 @@
 #include "screens/game/ui_game_3d.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <cmath>
 
@@ -15,6 +16,7 @@
 #include "platform/screen.h"
 #include "platform/task.h"
 #include "settings/game_options.h"
+#include "screens/game/model_carrier.h"
 #include "settings/lang.h"
 
 namespace view {
@@ -61,6 +63,8 @@ void setMaterial(GameObject& model, const platform::MaterialHandle& material) { 
 
 void uiGame3D::awake() {
   ui2DMode = false;
+  // A dragged model slides over the squares under the pointer.
+  pieceDrag.setCarrier(std::make_shared<ModelCarrier>(gridCells));
   uiGame::awake();
 }
 
@@ -233,9 +237,12 @@ void uiGame3D::turnBoard(float degrees) {
 float uiGame3D::boardTurnDegrees() const { return std::round(boardTurn_ * 1000.0f) / 1000.0f; }
 
 platform::Task uiGame3D::boardTurnTask(float stepDegrees) {
+  // Each step is due a whole step after the start, not after the last one: on the frame clock, so
+  // late frames neither add up nor stretch a step to a third frame.
+  const double start = platform::frametime::time();
   for (int step = 0; step < kTurnSteps; ++step) {
     turnBoard(stepDegrees);
-    co_await platform::waitSeconds(core::kAnimationStep);
+    co_await platform::waitForFrameNear(start + (step + 1) * core::kAnimationStep);
   }
   alreadyRotating = false;
   changingScreen = false;
