@@ -69,6 +69,7 @@ void uiGame::startNewGame() {
   // An editor still open (a clock ran out while editing) is closed with its edits dropped, so
   // none of its images stays on the new board.
   if (editMode) cancelEdit();
+  browseLive();  // the browsed position was the old match's
   mustDevicesBeSynch = true;
   ++matchNumber_;
   if (annunci) annunci->loadAds(ui2DMode, 0);

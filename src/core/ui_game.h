@@ -418,6 +418,7 @@ class uiGame : public platform::Component {
   virtual void placePiecesOnTheirSquares();
   // Shows `shown` over the board instead of the match's pieces, or the pieces again (null). Slot.
   virtual void showBrowsedBoard(const Board* shown);
+  void redrawBrowsed();
   std::optional<size_t> browsePly_;
   int archivedMatch_ = -1;     // the match whose file archivedFile_ is
   std::string archivedFile_;   // in games/

@@ -637,6 +637,14 @@ TEST_F(Keys, BrowsingShowsEarlierPositionsAndLeavesTheMatchAlone) {
   EXPECT_EQ(g.browseLayer->childCount(), 31);
   EXPECT_EQ(dumpValue("cell").substr(8 * 4 + 3, 1), "3") << "d5, where the move went, keeps the tint";
 
+  // Turned to black's side, the browsed pieces turn as the match's would.
+  g.changeViewButton(-1);
+  frames(1);
+  EXPECT_EQ(g.browseLayer->childCount(), 31);
+  EXPECT_TRUE(g.browseLayer->child(0)->rect().flippedX());
+  EXPECT_EQ(g.browseLayer->rect().offsetMin(), g.gridPawns->rect().offsetMin());
+  g.changeViewButton(-1);
+
   // A touch on the board goes back to the match and moves nothing; the match never changed.
   tapSquare("g1");
   EXPECT_EQ(dumpValue("browsing"), "0");

@@ -105,6 +105,13 @@ void uiGame::refreshMoveList() {
   showMoveList(listShown_);
 }
 
+// The browsed position again, after the board turned or the piece set changed.
+void uiGame::redrawBrowsed() {
+  if (!browsePly_) return;
+  const Board shown = boardOf(rules().positions()[*browsePly_]);
+  showBrowsedBoard(&shown);
+}
+
 // The shown board on a layer of its own beside the live pieces, turned as they are.
 void uiGame::showBrowsedBoard(const Board* shown) {
   if (!gridPawns || !gridPawns->parent()) return;
