@@ -159,13 +159,13 @@ double boundedWaitTime(double milliseconds) {
 }
 
 void Uci::search(const std::string& startpos, const std::vector<std::string>& moves, int nodes, int time,
-                 ReplyDelay delay) {
+                 ReplyDelay delay, SearchKind kind) {
   searchStarted.store(true, std::memory_order_release);
   // The worker sends the position together with "go": sent from here, a legalMoves of the main
   // thread could replace it before the worker's "go" and the search would run on that position.
   std::string position = positionCommand(startpos, moves);
   float seconds = delay.minSeconds + float(platform::random::value()) * (delay.maxSeconds - delay.minSeconds);
-  GoCommandParameters parameters{goCommandText(nodes, time), boundedWaitTime(double(seconds) * 1000.0)};
+  GoCommandParameters parameters{goCommandText(nodes, time), boundedWaitTime(double(seconds) * 1000.0), kind};
   if (!library_.loaded()) {
     platform::log::error(library_.error);
     return;
@@ -180,6 +180,7 @@ void Uci::goCommand(const std::string& position, const GoCommandParameters& para
     std::lock_guard lock(libraryMutex());
     callLibrary(position, commandBufferLength);
     library_.bestMove(0, nullptr, 0);
+    if (parameters.kind == SearchKind::hint) callLibrary("hint", commandBufferLength);
     callLibrary(parameters.command, commandBufferLength);
   }
   const auto t0 = timing_.now();

@@ -189,13 +189,29 @@ class FakeStockfish : public ::testing::Test {
   std::filesystem::path folder, log;
 };
 
-TEST_F(FakeStockfish, LevelSearchesAreTheLibrarysAndHintsGoAsAsked) {
+TEST_F(FakeStockfish, LevelSearchesAreTheLibrarysAndHintsGoAsAskedAtFullSkill) {
   start(18);  // level 10
-  EXPECT_THAT(search("go nodes 4800"), HasSubstr("bestmove d2d4")) << "a hint at level 10";
+  command("hint");
+  EXPECT_THAT(search("go nodes 4800"), HasSubstr("bestmove d2d4"));
   auto lines = sent();
-  EXPECT_THAT(lines, Contains("setoption name Skill Level value 18"));
-  EXPECT_THAT(lines, Contains("setoption name MultiPV value 1"));
   EXPECT_EQ(lines.back(), "go nodes 4800");
+  EXPECT_EQ(lines.end()[-4], "setoption name Skill Level value 20") << "a hint is never weakened";
+  EXPECT_EQ(lines.end()[-3], "setoption name MultiPV value 1");
+
+  // At level 1 a hint's budget is the level's own: only the mark tells them apart, and it holds
+  // for the one search after it.
+  start(0);
+  command("hint");
+  search("go nodes 6");
+  EXPECT_EQ(sent().back(), "go nodes 6");
+  search("go nodes 6");
+  EXPECT_EQ(sent().back(), "go depth 1") << "the level plays every legal move's score";
+  command("hint");
+  search("go nodes 6");
+  lines = sent();
+  EXPECT_EQ(lines.back(), "go nodes 6");
+  EXPECT_EQ(lines.end()[-3], "setoption name MultiPV value 1") << "the level's candidates are one line again";
+  EXPECT_EQ(lines.end()[-4], "go depth 1") << "and the skill stayed full";
 
   start(20);  // level 20, in the opening: a few close candidates share the choice
   std::set<std::string> answers;

@@ -175,6 +175,18 @@ TEST_F(UciTest, SearchSendsPositionThenGoAndPollsEvery40ms) {
   EXPECT_EQ(time.sleepsCopy().size(), 13u);
 }
 
+// A hint tells the library so by its own word right before the "go"; a move search does not.
+TEST_F(UciTest, HintIsAnnouncedRightBeforeItsGo) {
+  fakeEngine().answer = [] { return std::string("bestmove g1f3"); };
+  makeUci()->search("startpos", {}, 6, 0, {}, SearchKind::hint);
+  ASSERT_TRUE(eventually([&] { return uci->bestMoveFound.load(std::memory_order_acquire); }));
+  uci->bestMoveFound.store(false);
+  uci->search("startpos", {}, 6, 0);
+  ASSERT_TRUE(eventually([&] { return uci->bestMoveFound.load(std::memory_order_acquire); }));
+  EXPECT_THAT(fakeEngine().commandsCopy(),
+              ElementsAre("position startpos\n", "hint", "go nodes 6", "position startpos\n", "go nodes 6"));
+}
+
 // waitTime = (minTime + r (maxTime - minTime)) in single precision, times 1000: 1.6f is a hair
 // above 1.6, so r = 1 needs a 41st poll.
 TEST_F(UciTest, MinimumDelayFollowsTheRandomDraw) {

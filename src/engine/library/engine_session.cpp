@@ -73,6 +73,7 @@ void EngineSession::init() {
   searching_ = searchWaiting_ = false;
   waitingLines_.clear();
   answer_.reset();
+  hintNext_ = hintSearch_ = false;
   ladder_.seedRandomly();
   startStockfish();
 }
@@ -213,7 +214,8 @@ void EngineSession::go(const GoLimits& limits) {
   limits_ = limits;
   searched_ = record_.current();
   searchedText_ = searchPositionText();
-  levelSearch_ = ladder_.plan(options_.skillLevel, limits, searched_);
+  hintSearch_ = std::exchange(hintNext_, false);
+  levelSearch_ = hintSearch_ ? std::nullopt : ladder_.plan(options_.skillLevel, limits, searched_);
   searchWaiting_ = stopWaitingSearch_ = false;
   if (searching_) supersedeRunningSearch();
   if (auto why = stockfishCannotTake(searched_)) return searchOwn(*why);
@@ -253,7 +255,8 @@ bool EngineSession::sendSearch() {
   auto limit = limits_.movetime > 0 ? std::chrono::milliseconds(limits_.movetime) + timedSearchSlack : openSearchLimit;
   deadline_ = Clock::now() + limit;
   process_->takeCandidateLines();
-  for (const OptionValue& option : stockfishStyleOptions(levelSearch_, options_.skillLevel))
+  int skill = hintSearch_ ? fullSkill : options_.skillLevel;
+  for (const OptionValue& option : stockfishStyleOptions(levelSearch_, skill))
     if (auto line = sentOptions_.lineFor(option); line && !process_->send(*line)) return false;
   GoLimits sent = levelSearch_ ? levelSearch_->limits : limits_;
   return process_->send(searchedText_) && process_->send(sent.commandText());
@@ -310,6 +313,10 @@ std::string EngineSession::command(std::string_view line) {
     return {};
   }
   if (name == "stop") return stop();
+  if (name == "hint") {
+    hintNext_ = true;
+    return {};
+  }
   if (name == "setoption") return setOption(arguments);
   if (name == "ucinewgame") {
     if (process_) sendWhenIdle("ucinewgame");

@@ -185,7 +185,7 @@ std::string SkillLadder::answer(const LevelSearch& search, const std::vector<std
 }
 
 std::vector<OptionValue> stockfishStyleOptions(const std::optional<LevelSearch>& search, int skillOption) {
-  return {{"Skill Level", std::to_string(search ? 20 : skillOption)},
+  return {{"Skill Level", std::to_string(search ? fullSkill : skillOption)},
           {"MultiPV", std::to_string(search ? search->candidates : 1)}};
 }
 
