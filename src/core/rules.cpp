@@ -67,6 +67,7 @@ bool uiGame::detectCheck(Pedina& REpl, bool player_, const Board& board_) const 
 
 void uiGame::endMatch(const std::string& type, bool draw, const std::string& eventKey, const std::string& causeKey) {
   if (draw) matchDraw = true;
+  hideNotice();  // what it said is over with the match
   matchEndType = type;
   matchFinishes(true);
   eventStrKey = eventKey;
@@ -146,7 +147,7 @@ void uiGame::manageInsufficientMaterial() {
 void uiGame::manageFiftyMoves() { endMatch("cinquanta mosse", true, "pattaStr", "fiftyRuleStr"); }
 
 void uiGame::matchFinishes(bool setGraphicEnd) {
-  if (!isMatchAltered && extraFeatures.isCpuPlaying && !isTwoDevice() && extraFeatures.cpuColor == player &&
+  if (!isMatchAltered && extraFeatures.isCpuPlaying && !isTwoDevice() && extraFeatures.cpuColor == losingSide() &&
       platform::prefs::getInt("maxLevelAchieved", 0) <= 9 && features::level > 9)
     advancedUnlocked = true;
   const ObjectRef& panel = advancedUnlocked ? advancedForm : endCanvas;

@@ -131,6 +131,19 @@ class uiGame : public platform::Component {
   void endQuitButton();
   void changeEye();
   void greatAdvanced();
+  // Resigning and draw offers (src/screens/game/match_offers.cpp), from the board-buttons panel
+  // in every kind of match.
+  void resignButton();
+  void drawButton();
+  // The linked peer resigned, offered a draw, or answered this device's offer.
+  void peerResigned();
+  void peerOffersDraw();
+  void peerAnswersDraw(bool accepted);
+  // The computer takes a draw from move 30 on when its last search scored the position within
+  // 30 centipawns of equal.
+  bool cpuAcceptsDraw() const;
+  // The number of the move being played: 1 + the moves both sides have made.
+  int fullMoveNumber() const;
   void interstitialEnd();
   void saveGameData();
   void logMatch();
@@ -209,6 +222,13 @@ class uiGame : public platform::Component {
   bool engineNoticeShown = false;
   std::string eventStrKey, causeStrKey;
   std::string shownHint;  // the last hint shown on the board, for scripts
+  // The side that resigned this match, if one did: it lost, whoever was to move.
+  std::optional<bool> resignedSide;
+  // The match ended by resignation or an agreed draw, which the end panel's undo cannot take back.
+  bool agreedEnd = false;
+  // This device's draw offer waits for the linked peer's answer.
+  bool drawOffered = false;
+  std::string noticeKey;  // the text key of the notice showing, or empty
   // The screen waits for a touch of the person holding the device (the board is settled).
   bool waitingForTouch() const;
 
@@ -248,7 +268,9 @@ class uiGame : public platform::Component {
   std::vector<Ref<platform::Button>> Bts;
   Ref<platform::Label> globalTime, timerWhite, timerBlack, timeWhite, timeBlack, counterWhite, counterBlack;
   Ref<platform::Label> complimentsStr, eventStr, causeStr, confermaStr, eyeStr, engineNoticeStr;
-  Ref<platform::Button> hintBt;
+  Ref<platform::Button> hintBt, drawBt;
+  ObjectRef gameNotice;  // a short notice over the board that goes by itself
+  Ref<platform::Label> gameNoticeStr;
   ObjectRef conferma, boardButtons, boardButtonsRect, settingsObject, settingsObjectRect;
   ObjectRef endCanvas, advancedForm, endNewGame, endUndo, waitTx, newGameBt, cancelRequest;
   ObjectRef eyeEnd, bottomAction, disconnection, engineNotice;
@@ -288,6 +310,20 @@ class uiGame : public platform::Component {
   float cellSize() const;
   void applyPieceSize(platform::Image& img) const;
   void showEngineNotice();
+  // Shows the notice of `key` for a few seconds; hideNotice takes it away at once.
+  void showNotice(const std::string& key);
+  void hideNotice();
+  platform::Task noticeTask(int serial);
+  int noticeSerial_ = 0;
+  // Ends the match by resignation of `side` or by an agreed draw.
+  void resignMatch(bool side);
+  void agreeDraw();
+  void closeBoardButtons();
+  void closeQuestion();
+  void resetOffers();
+  // The side that lost a decisive end: the one that resigned, else the side to move (mated or
+  // out of time).
+  bool losingSide() const { return resignedSide.value_or(player); }
   // The editor's touch step: a first touch marks a piece, a second on it removes it.
   void editorTouchStep();
   // The touch hit tester over `canvas`, which also runs the editor's drags.

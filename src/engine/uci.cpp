@@ -2,6 +2,7 @@
 #include "engine/uci.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <thread>
@@ -237,6 +238,17 @@ std::string Uci::callLibrary(const std::string& command, int length) {
   library_.uciCommand(command.c_str(), buffer.data(), length);
   buffer.back() = '\0';
   return buffer.data();
+}
+
+std::optional<int> Uci::lastScoreCp() {
+  const std::string reply = library_.loaded() ? uciCommand("lastscore") : std::string();
+  if (!reply.starts_with("cp ")) return std::nullopt;
+  int value = 0;
+  const char* first = reply.data() + 3;
+  const char* last = reply.data() + reply.size();
+  auto [end, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || end != last) return std::nullopt;
+  return value;
 }
 
 std::string Uci::stateReply() { return library_.loaded() ? uciCommand("enginestate") : std::string(); }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ class Uci : public std::enable_shared_from_this<Uci> {
   void search(const std::string& startpos, const std::vector<std::string>& moves, int nodes, int time,
               ReplyDelay delay = {}, SearchKind kind = SearchKind::move);
   std::string uciCommand(const std::string& command);
+
+  // The score in centipawns of the library's last search for the computer's move, for the side
+  // that moved; none when it has none (an older library, its own small search). Main thread.
+  std::optional<int> lastScoreCp();
 
   // Asks the library how its engine stands ("enginestate"). Main thread, does not block.
   EngineState engineState();

@@ -127,7 +127,8 @@ TEST(SkillLadder, TheSameSeedGivesTheSameChoicesAndAnotherSeedOthers) {
   EXPECT_NE(sequence(7), sequence(8));
 }
 
-// A stand-in for Stockfish that logs what it is sent and always offers the same two candidates.
+// A stand-in for Stockfish that logs what it is sent and offers the same two candidates to every
+// search but "go nodes 777", which it scores -500.
 class FakeStockfish : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -140,6 +141,8 @@ class FakeStockfish : public ::testing::Test {
                              "  echo \"$line\" >> '" << log.string() << "'\n"
                              "  case \"$line\" in\n"
                              "    uci) echo uciok;;\n"
+                             "    'go nodes 777') echo 'info depth 1 multipv 1 score cp -500 nodes 9 pv e2e4'\n"
+                             "         echo 'bestmove e2e4';;\n"
                              "    go*) echo 'info depth 1 multipv 1 score cp 30 nodes 9 pv d2d4 d7d5'\n"
                              "         echo 'info depth 1 multipv 2 score cp 25 nodes 9 pv e2e4'\n"
                              "         echo 'bestmove d2d4 ponder d7d5';;\n"
@@ -224,6 +227,25 @@ TEST_F(FakeStockfish, LevelSearchesAreTheLibrarysAndHintsGoAsAskedAtFullSkill) {
   EXPECT_LE(sentNodes, 100000) << "never more than the level's budget";
   EXPECT_GE(sentNodes, 80000);
   EXPECT_THAT(lines.back(), HasSubstr("movetime 900"));
+}
+
+// The score the game judges a draw offer by: the best candidate of the last search for the
+// computer's move, whatever hints came after it.
+TEST_F(FakeStockfish, LastScoreIsOfTheLastSearchThatWasNotAHint) {
+  start(20);
+  EXPECT_EQ(command("lastscore"), "");
+  command("hint");
+  search("go nodes 777");
+  EXPECT_EQ(command("lastscore"), "") << "a hint scores nothing for the computer";
+  search("go nodes 777");
+  EXPECT_EQ(command("lastscore"), "cp -500");
+  search("go nodes 100000");  // level 20: three candidates in the opening
+  EXPECT_EQ(command("lastscore"), "cp 30");
+  command("hint");
+  search("go nodes 777");
+  EXPECT_EQ(command("lastscore"), "cp 30");
+  start(20);
+  EXPECT_EQ(command("lastscore"), "") << "a fresh start knows no score";
 }
 
 TEST_F(FakeStockfish, SeededLevelsRepeatTheirChoices) {

@@ -352,5 +352,18 @@ TEST_F(UciTest, EngineStateComesFromTheLibrary) {
   EXPECT_EQ(uci->engineStateReason(), "no Stockfish found");
 }
 
+TEST_F(UciTest, LastScoreIsReadStrictly) {
+  struct Row {
+    const char* reply;
+    std::optional<int> score;
+  } rows[] = {{"cp -42", -42}, {"cp 5998", 5998}, {"", std::nullopt}, {"cp ", std::nullopt},
+              {"cp 12x", std::nullopt}, {"mate 3", std::nullopt}, {"cp 99999999999", std::nullopt}};
+  makeUci();
+  for (const Row& row : rows) {
+    fakeEngine().reply = [&](const std::string& command) { return command == "lastscore" ? std::string(row.reply) : std::string(); };
+    EXPECT_EQ(uci->lastScoreCp(), row.score) << row.reply;
+  }
+}
+
 }  // namespace
 }  // namespace engine

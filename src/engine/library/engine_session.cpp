@@ -74,6 +74,7 @@ void EngineSession::init() {
   waitingLines_.clear();
   answer_.reset();
   hintNext_ = hintSearch_ = false;
+  lastScore_.reset();
   ladder_.seedRandomly();
   startStockfish();
 }
@@ -264,6 +265,7 @@ bool EngineSession::sendSearch() {
 
 void EngineSession::searchOwn(const std::string& why) {
   libraryLog("searching by itself: " + why);
+  if (!hintSearch_) lastScore_.reset();
   int64_t nodes = std::clamp(limits_.nodes, ownSearchMinNodes, ownSearchMaxNodes);
   Move best = ownSearch(searched_, nodes);
   answer_ = "bestmove " + (best.isNone() ? std::string("(none)") : moveText(best, options_.chess960));
@@ -279,8 +281,14 @@ void EngineSession::acceptAnswer(const std::string& line) {
   generateLegal(searched_, legal);
   bool fits = line.starts_with("bestmove ") &&
               (move == "(none)" ? legal.size == 0 : parseMove(searched_, move).has_value());
+  const std::vector<std::string> infoLines = process_->takeCandidateLines();
+  if (fits && !hintSearch_) {
+    CandidateLines lines;
+    for (const std::string& info : infoLines) lines.take(info);
+    lastScore_ = lines.bestScore();
+  }
   if (fits && levelSearch_ && move != "(none)") {
-    answer_ = ladder_.answer(*levelSearch_, process_->takeCandidateLines(), searched_, line);
+    answer_ = ladder_.answer(*levelSearch_, infoLines, searched_, line);
   } else if (fits) {
     answer_ = line;
   } else {
@@ -317,6 +325,7 @@ std::string EngineSession::command(std::string_view line) {
     hintNext_ = true;
     return {};
   }
+  if (name == "lastscore") return lastScore_ ? "cp " + std::to_string(*lastScore_) : std::string();
   if (name == "setoption") return setOption(arguments);
   if (name == "ucinewgame") {
     if (process_) sendWhenIdle("ucinewgame");

@@ -115,6 +115,13 @@ std::vector<Candidate> CandidateLines::candidates() const {
   return found;
 }
 
+std::optional<int> CandidateLines::bestScore() const {
+  std::optional<int> best;
+  for (const Candidate& c : lines_)
+    if (!c.move.empty() && (!best || c.scoreCp > *best)) best = c.scoreCp;
+  return best;
+}
+
 SkillLadder::SkillLadder() { seedRandomly(); }
 
 void SkillLadder::seed(uint64_t value) { random_.seed(value); }

@@ -56,6 +56,8 @@ class CandidateLines {
   void clear() { lines_.clear(); }
   void take(std::string_view infoLine);
   std::vector<Candidate> candidates() const;
+  // The best candidate's score: Stockfish's evaluation of the position for the side to move.
+  std::optional<int> bestScore() const;
 
  private:
   std::vector<Candidate> lines_;  // index multipv - 1
