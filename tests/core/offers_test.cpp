@@ -67,7 +67,7 @@ TEST_F(Offers, TheComputerTakesADrawFromMoveThirtyWhenItsLastScoreIsWithinThirty
       EXPECT_EQ(g.causeStrKey, "drawAgreedStr");
       EXPECT_FALSE(g.endUndo->activeSelf()) << "an agreed end is not taken back";
     } else {
-      frames(200);  // three seconds of game time
+      frames(300);  // five seconds of game time
       EXPECT_EQ(dumpValue("notice"), "none") << "the notice goes by itself";
     }
   }

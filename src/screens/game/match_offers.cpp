@@ -19,7 +19,6 @@ namespace {
 // within this many centipawns of equal.
 constexpr int kDrawFromMove = 30;
 constexpr int kDrawWindowCp = 30;
-constexpr double kNoticeSeconds = 3;
 
 }  // namespace
 
@@ -50,13 +49,13 @@ void uiGame::drawButton() {
     drawOffered = true;
     if (drawBt) drawBt->setInteractable(false);
     wirelessGame->sendDrawOffer();
-    showNotice("drawOfferSentStr");
+    showOfferNotice("drawOfferSentStr");
   } else if (!extraFeatures.isCpuPlaying) {
     askConfirm(action::offerDraw);
   } else if (cpuAcceptsDraw()) {
     agreeDraw();
   } else {
-    showNotice("cpuDeclinesDrawStr");
+    showOfferNotice("cpuDeclinesDrawStr");
   }
 }
 
@@ -103,7 +102,7 @@ void uiGame::peerAnswersDraw(bool accepted) {
   if (drawBt) drawBt->setInteractable(true);
   if (matchFinished) return;
   if (!accepted) {
-    showNotice("drawDeclinedStr");
+    showOfferNotice("drawDeclinedStr");
     return;
   }
   closeQuestion();
@@ -126,24 +125,11 @@ void uiGame::resetOffers() {
   agreedEnd = false;
   drawOffered = false;
   if (drawBt) drawBt->setInteractable(true);
-  hideNotice();
 }
 
-void uiGame::showNotice(const std::string& key) {
+void uiGame::showOfferNotice(const std::string& key) {
   noticeKey = key;
-  if (gameNoticeStr) gameNoticeStr->setText(Lang::getString(key));
-  if (gameNotice) gameNotice->setActive(true);
-  startTask(noticeTask(++noticeSerial_));
-}
-
-void uiGame::hideNotice() {
-  noticeKey.clear();
-  if (gameNotice) gameNotice->setActive(false);
-}
-
-platform::Task uiGame::noticeTask(int serial) {
-  co_await platform::waitRealSeconds(kNoticeSeconds);
-  if (serial == noticeSerial_) hideNotice();
+  showNoticeText(Lang::getString(key), true);
 }
 
 }  // namespace core

@@ -131,7 +131,6 @@ class Builder {
     overlays.rect().stretchToParent();
     cardHolder(overlays);
     buildEngineNotice(overlays);
-    buildGameNotice(overlays);
     buildBoardButtons(overlays);
     buildSettings(overlays);
     buildEndPanel(overlays);
@@ -463,16 +462,6 @@ class Builder {
     notice.setActive(false);
   }
 
-  void buildGameNotice(GameObject& overlays) {
-    auto& notice = card(overlays, "gameNotice", {0, 300});
-    notice.getComponent<Image>()->setRaycastTarget(false);
-    auto& text = label(notice, "gameNoticeStr", kTextSize);
-    element(text.gameObject(), 90);
-    out_.gameNotice = notice.ref();
-    out_.gameNoticeStr = text;
-    notice.setActive(false);
-  }
-
   void buildBoardButtons(GameObject& overlays) {
     auto& panel = card(overlays, "boardButtons");
     out_.boardButtons = panel.ref();
@@ -482,6 +471,7 @@ class Builder {
     out_.cancelRequest = cancel;
     cancel.gameObject().setActive(false);
     out_.editButton = button(panel, "editButton", "editTx", kBarHeight);
+    out_.savePgn = button(panel, "savePgn", "savePgnTx", kBarHeight);
     out_.drawButton = button(panel, "drawButton", "drawTx", kBarHeight);
     out_.resignButton = button(panel, "resignButton", "resignTx", kBarHeight);
     panel.setActive(false);

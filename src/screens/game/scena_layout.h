@@ -104,7 +104,7 @@ struct ScenaLayout {
   // The board-buttons panel (new game, editor, resigning, offering a draw) and the settings panel
   // with the options.
   Ref<platform::GameObject> boardButtons, boardButtonsRect;
-  Ref<platform::Button> newGameBt, cancelRequest, editButton, resignButton, drawButton;
+  Ref<platform::Button> newGameBt, cancelRequest, editButton, savePgn, resignButton, drawButton;
   Ref<platform::GameObject> settingsObject, settingsObjectRect;
   Ref<settings::GameOptions> gameOptions;
 
@@ -133,9 +133,6 @@ struct ScenaLayout {
   // A notice over the board when the engine cannot start (the text is set by the controller).
   Ref<platform::GameObject> engineNotice;
   Ref<platform::Label> engineNoticeStr;
-  // A short notice that goes by itself (a declined draw); it takes no touches.
-  Ref<platform::GameObject> gameNotice;
-  Ref<platform::Label> gameNoticeStr;
 
   // The notice of a lost link with its OK button, and what a two-computer match cannot use (the
   // buttons are switched off, their captions take the disabled tint).

@@ -63,8 +63,6 @@ void handScenaObjects(core::uiGame& g, const ScenaLayout& l) {
   g.bottomAction = l.bottomAction;
   g.hintBt = l.hintBt;
   g.drawBt = l.drawButton;
-  g.gameNotice = l.gameNotice;
-  g.gameNoticeStr = l.gameNoticeStr;
   g.dimenText = l.dimenText;
   g.colorViewText = l.colorViewText;
   g.dimenButtImg = l.dimenButtImg;
@@ -128,6 +126,7 @@ void bindScenaHandlers(core::uiGame& g, const ScenaLayout& l) {
   onClick(l.editButton, g, [&g] { g.editButton(); });
   onClick(l.resignButton, g, [&g] { g.resignButton(); });
   onClick(l.drawButton, g, [&g] { g.drawButton(); });
+  onClick(l.savePgn, g, [&g] { g.savePgnButton(); });
   onClick(l.cancelEdit, g, [&g] { g.cancelEdit(); });
   onClick(l.confirmEdit, g, [&g] { g.confirmEdit(); });
   for (const PromotionPanel* panel : {&l.promozione2D, &l.promozione3D}) {
