@@ -93,12 +93,13 @@ void uiGame::dump(platform::DumpLines& out) const {
   out.emplace_back("actionToConfirm", std::to_string(static_cast<int>(actionToConfirm)));
   out.emplace_back("fullMoveNumber", std::to_string(fullMoveNumber()));
   out.emplace_back("drawOffered", flag(drawOffered));
-  out.emplace_back("notice", noticeTask_ && !noticeKey.empty() ? noticeKey : "none");
+  out.emplace_back("notice", noticeUntil_ != 0 && !noticeKey.empty() ? noticeKey : "none");
   if (annunci) annunci->dump(out);
   out.emplace_back("whiteView", flag(whiteView));
   out.emplace_back("threeDim", flag(threeDim));
   out.emplace_back("advancedUnlocked", flag(advancedUnlocked));
   out.emplace_back("engineState", uci ? engineStateName(uci->engineState()) : "none");
+  out.emplace_back("fileNotice", fileNoticeKey.empty() ? "none" : fileNoticeKey);
   out.emplace_back("redoing", flag(redoing));
   out.emplace_back("playable", flag(!mustDevicesBeSynch && uci && uci->uciReady.load(std::memory_order_acquire)));
   out.emplace_back("counterWhite", std::to_string(playerMoves[1]));
@@ -127,8 +128,9 @@ void uiGame::dump(platform::DumpLines& out) const {
   dumpEditor(out);
 }
 
-bool uiGame::touchBeganOutside(const ObjectRef& rect) const {
+bool uiGame::touchBeganOutside(const ObjectRef& rect, const ObjectRef& opener) const {
   if (!raycastManager) return false;
+  if (opener && opener->activeInHierarchy() && raycastManager->isTouching(*opener, true)) return false;
   // Without a panel rectangle any touch is outside it.
   if (!rect || !rect->activeInHierarchy()) return canvas && raycastManager->isTouching(*canvas, true);
   return raycastManager->isTouching(*rect, false);

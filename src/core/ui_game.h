@@ -46,6 +46,9 @@ struct GameOptionsFlags {
   bool showMovements = true;
 };
 
+// How long a passing notice stays on the card.
+inline constexpr double kPassingNoticeSeconds = 4;
+
 class uiGame : public platform::Component {
  public:
   using Pedina = core::Pedina;
@@ -149,15 +152,24 @@ class uiGame : public platform::Component {
 
   // ---- controls
   void quitButton();
+  // The two panels' buttons open them, and a second tap closes them.
   void boardButton();
   void settingsButton();
+  void closeBoardButtons();
+  void closeSettings();
+  // The card over the board: the engine notice, the end panel (the board shows instead).
+  void closeEngineNotice();
+  // Escape: the topmost card or panel, else the held piece, else the quit question.
+  void escapeKey();
   void newGameButton();
   void askConfirm(action azione);
   void yesButton();
   void cancelButton();
   void endNewGameButton();
   void endUndoButton();
+  // Leaves a finished match at once: the match is logged, the interstitial leads to the menu.
   void endQuitButton();
+  void leaveFinishedMatch();
   void changeEye();
   void greatAdvanced();
   // Resigning and draw offers (src/screens/game/match_offers.cpp), from the board-buttons panel
@@ -174,7 +186,8 @@ class uiGame : public platform::Component {
   // The number of the move being played: 1 + the moves both sides have made.
   int fullMoveNumber() const;
   void interstitialEnd();
-  void saveGameData();
+  // Whether the saved match was written; when not, the player is told.
+  bool saveGameData();
   void logMatch();
   AllGameData gameData() const;
 
@@ -249,6 +262,10 @@ class uiGame : public platform::Component {
   bool stoppedSearchPending = false;
   // The engine could not start: shown once, and play goes on for two people.
   bool engineNoticeShown = false;
+  // The text key of the last notice that a file was not written ("" while there was none).
+  std::string fileNoticeKey;
+  // A quit whose save failed stays on the screen once, so the player reads the notice.
+  bool quitUnsavedTold = false;
   std::string eventStrKey, causeStrKey;
   std::string shownHint;  // the last hint shown on the board, for scripts
   // The side that resigned this match, if one did: it lost, whoever was to move.
@@ -299,6 +316,7 @@ class uiGame : public platform::Component {
   Ref<platform::Label> complimentsStr, eventStr, causeStr, confermaStr, eyeStr, engineNoticeStr;
   Ref<platform::Button> hintBt, drawBt;
   ObjectRef conferma, boardButtons, boardButtonsRect, settingsObject, settingsObjectRect;
+  ObjectRef boardOpener, settingsOpener;  // the bar buttons that open the two panels
   ObjectRef endCanvas, advancedForm, endNewGame, endUndo, waitTx, newGameBt, cancelRequest;
   ObjectRef eyeEnd, bottomAction, disconnection, engineNotice;
   Ref<platform::Button> disconnectionOk;               // bound to the link when one is made
@@ -330,7 +348,8 @@ class uiGame : public platform::Component {
   bool isTwoDevice() const;
   // The castling a legal touch reaches from the selected king, if `touched` names one.
   std::optional<std::string> castlingByTouch(const std::string& touched) const;
-  platform::GameObject* pieceObject(int id) const;
+  // The object that shows piece `id`: its image, or on the 3D screen its model.
+  virtual platform::GameObject* pieceObject(int id) const;
   // Hides or shows a piece by id outside the animation (en passant); the 3D screen has models.
   virtual void setPieceShown(int id, bool shown);
   void reorder(int id);
@@ -342,12 +361,15 @@ class uiGame : public platform::Component {
   // Ends the match by resignation of `side` or by an agreed draw.
   void resignMatch(bool side);
   void agreeDraw();
-  void closeBoardButtons();
+  // The panel closes on a choice made in it (a request to withdraw is the close control's).
+  void hideBoardButtons();
   void closeQuestion();
   void resetOffers();
   // The side that lost a decisive end: the one that resigned, else the side to move (mated or
   // out of time).
   bool losingSide() const { return resignedSide.value_or(player); }
+  // Tells the player, on the engine's notice card, that a file of the game's was not written.
+  void showFileNotice(const std::string& key);
   // The editor's touch step: a first touch marks a piece, a second on it removes it.
   void editorTouchStep();
   // The touch hit tester over `canvas`, which also runs the editor's drags.
@@ -355,8 +377,9 @@ class uiGame : public platform::Component {
   void shapePalette(bool editing);
   void followImageSet();
   void dumpEditor(platform::DumpLines& out) const;
-  // A touch began this frame outside the panel's rectangle.
-  bool touchBeganOutside(const ObjectRef& rect) const;
+  // A touch began this frame outside the panel's rectangle, and not on `opener` (whose own
+  // click closes the panel).
+  bool touchBeganOutside(const ObjectRef& rect, const ObjectRef& opener = {}) const;
   platform::Task clockTask();
   platform::Task deleteLastMoves(int n);
   platform::Task redoDeletedMoves(int n);
@@ -399,10 +422,12 @@ class uiGame : public platform::Component {
   virtual void placePiecesOnTheirSquares();
   void sortPiecesByDepth();
   void showNotice(const std::string& key);
-  // The notice card with a text; a passing one goes away by itself after a few seconds.
-  void showNoticeText(const std::string& text, bool passing);
-  platform::Task hideNoticeLater();
-  int noticeTask_ = 0;
+  // The notice card with a text; a passing one goes away by itself after `seconds`, also across a
+  // new match (which stops the screen's tasks), giving back what the card showed before.
+  void showNoticeText(const std::string& text, bool passing, double seconds = kPassingNoticeSeconds);
+  // Each frame: a passing notice whose time is up goes.
+  void hidePassingNoticeWhenDue();
+  double noticeUntil_ = 0;  // when the passing notice goes; 0 while none shows
   std::string textUnderNotice_;
   bool cardUnderNotice_ = false;
   std::vector<MoveInfo> savedMovesToReplay_;
@@ -441,7 +466,6 @@ inline constexpr float kBannerAspect = 0.5625f;
 // The screen's width / height (1 before the screen has a size).
 float screenAspect();
 inline constexpr double kAnimationStep = 0.033333335;
-inline constexpr double kPassingNoticeSeconds = 4;
 inline constexpr double kPromotionPause = 0.14;
 inline constexpr double kCaptureVisibleDistance = 0.95;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/canvas.h"
 #include "platform/frame_time.h"
 #include "platform/hit_test.h"
 #include "platform/host_context.h"
@@ -64,6 +65,8 @@ Selectable* selectableAbove(GameObject* object) {
   return nullptr;
 }
 
+float clickTravelPixels() { return kClickTravel * Canvas::scaleFactor(screen::size()); }
+
 void endEditingOtherThan(const Selectable* keep) {
   InputField* f = InputField::focusedField();
   if (f && f != keep) f->endEdit();
@@ -113,11 +116,13 @@ bool Runtime::loadSceneNow(const std::string& name) {
   if (scene_) destroyTree(scene_->root());
   presses_.clear();
   auto next = std::make_unique<Scene>(name);
+  next->orientation = scenes::orientationOf(name);
   scene_.reset();
   kept_->setSceneRoot(nullptr);
   (*builder)(*next);
   next->warnAboutDuplicateNames();
   scene_ = std::move(next);
+  sceneShown_ = false;
   kept_->setSceneRoot(scene_.get());
   screen::requestOrientation(scene_->orientation);
   layout::markDirty();
@@ -210,18 +215,22 @@ void Runtime::processInterfaceEvents() {
       endEditingOtherThan(target);
       if (target && target->interactable()) {
         target->pointerDown();
-        presses_.push_back({t.fingerId, target->gameObject().ref()});
+        presses_.push_back({t.fingerId, target->gameObject().ref(), t.position});
       }
+    } else if (t.phase == TouchPhase::moved) {
+      for (auto& p : presses_)
+        if (p.fingerId == t.fingerId && glm::length(t.position - p.from) > clickTravelPixels()) p.dragged = true;
     } else if (t.phase == TouchPhase::ended || t.phase == TouchPhase::canceled) {
       auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.fingerId == t.fingerId; });
       if (it == presses_.end()) continue;
       GameObject* pressedObject = it->target.get();
+      const bool dragged = it->dragged || glm::length(t.position - it->from) > clickTravelPixels();
       presses_.erase(it);
       if (!pressedObject) continue;
       Selectable* pressed = selectableAbove(pressedObject);
       if (!pressed) continue;
       pressed->pointerUp();
-      if (t.phase != TouchPhase::ended) continue;
+      if (t.phase != TouchPhase::ended || dragged) continue;
       auto hits = hitTest(t.position);
       Selectable* released = hits.empty() ? nullptr : selectableAbove(hits.front().object);
       if (released == pressed && pressed->interactable()) pressed->pointerClick();
@@ -263,17 +272,39 @@ void Runtime::frame() {
   });
 
   ensureLayout();
-  if (scene_) {
-    drawList_.build(scene_->root(), *kept_, frametime::unscaledTime());
-    backend_.render(*scene_, *kept_, drawList_);
-  }
+  // In a window a screen's first frame shows what its after-render step builds (a game screen's
+  // pieces): the step runs first, so that no half-built screen is ever seen.
+  const bool holdFirstFrame = scene_ && !sceneShown_ && !backend_.headless();
+  if (scene_ && !holdFirstFrame) render();
   forEachLiveComponent([](Component& c) {
     if (c.enabled() && c.started()) c.afterRender();
   });
+  if (holdFirstFrame) {
+    ensureLayout();
+    render();
+  }
 
   removeScheduled();
   loadPendingScene();
+  backend_.setSecondsUntilDue(secondsUntilDue());
   backend_.endFrame();
+}
+
+double Runtime::secondsUntilDue() {
+  if (!pendingScene_.empty()) return 0;
+  collectLive();
+  double soonest = drawList_.secondsUntilChange();
+  for (Component* c : live_) {
+    if (c->enabled() && !c->started()) return 0;  // starts next frame
+    if (c->hasTasksOrInvokes()) soonest = std::min(soonest, c->secondsUntilDue());
+  }
+  return soonest;
+}
+
+void Runtime::render() {
+  drawList_.build(scene_->root(), *kept_, frametime::unscaledTime());
+  backend_.render(*scene_, *kept_, drawList_);
+  sceneShown_ = true;
 }
 
 void Runtime::run() {

@@ -33,7 +33,7 @@ bool uiGame::cpuAcceptsDraw() const {
 
 void uiGame::resignButton() {
   if (buttonsNotActive() || matchFinished) return;
-  closeBoardButtons();
+  hideBoardButtons();
   askConfirm(action::resign);
 }
 
@@ -43,7 +43,7 @@ void uiGame::drawButton() {
   // The computer hears an offer on the player's move only: one made while it searches would be
   // judged on a score of the position before.
   if (againstComputer && extraFeatures.userColor != player) return;
-  closeBoardButtons();
+  hideBoardButtons();
   if (isTwoDevice()) {
     if (!wirelessGame) return;
     drawOffered = true;
@@ -78,7 +78,7 @@ void uiGame::agreeDraw() {
 void uiGame::peerResigned() {
   if (matchFinished) return;
   closeQuestion();
-  closeBoardButtons();
+  hideBoardButtons();
   resignMatch(extraFeatures.cpuColor);
 }
 
@@ -106,7 +106,7 @@ void uiGame::peerAnswersDraw(bool accepted) {
     return;
   }
   closeQuestion();
-  closeBoardButtons();
+  hideBoardButtons();
   agreeDraw();
 }
 
@@ -115,7 +115,7 @@ void uiGame::closeQuestion() {
   if (conferma) conferma->setActive(false);
 }
 
-void uiGame::closeBoardButtons() {
+void uiGame::hideBoardButtons() {
   boardButtonsChoice = false;
   if (boardButtons) boardButtons->setActive(false);
 }

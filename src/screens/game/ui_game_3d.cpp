@@ -2,6 +2,8 @@
 // turn, the screen set-up and the dump. The move animation is in move_animation_3d.cpp.
 #include "screens/game/ui_game_3d.h"
 
+#include <memory>
+
 #include <cmath>
 
 #include "platform/canvas.h"
@@ -13,6 +15,7 @@
 #include "platform/screen.h"
 #include "platform/task.h"
 #include "settings/game_options.h"
+#include "screens/game/model_carrier.h"
 #include "settings/lang.h"
 
 namespace view {
@@ -59,6 +62,8 @@ void setMaterial(GameObject& model, const platform::MaterialHandle& material) { 
 
 void uiGame3D::awake() {
   ui2DMode = false;
+  // A dragged model slides over the squares under the pointer.
+  pieceDrag.setCarrier(std::make_shared<ModelCarrier>(gridCells));
   uiGame::awake();
 }
 
@@ -206,9 +211,12 @@ void uiGame3D::turnBoard(float degrees) {
 float uiGame3D::boardTurnDegrees() const { return std::round(boardTurn_ * 1000.0f) / 1000.0f; }
 
 platform::Task uiGame3D::boardTurnTask(float stepDegrees) {
+  // Each step is due a whole step after the start, not after the last one: on the frame clock, so
+  // late frames neither add up nor stretch a step to a third frame.
+  const double start = platform::frametime::time();
   for (int step = 0; step < kTurnSteps; ++step) {
     turnBoard(stepDegrees);
-    co_await platform::waitSeconds(core::kAnimationStep);
+    co_await platform::waitForFrameNear(start + (step + 1) * core::kAnimationStep);
   }
   alreadyRotating = false;
   changingScreen = false;
