@@ -70,6 +70,7 @@ void uiGame::startNewGame() {
   // none of its images stays on the new board.
   if (editMode) cancelEdit();
   browseLive();  // the browsed position was the old match's
+  resetOffers();
   mustDevicesBeSynch = true;
   ++matchNumber_;
   if (annunci) annunci->loadAds(ui2DMode, 0);
