@@ -320,6 +320,7 @@ class uiGame : public platform::Component {
   platform::Vec2 droppedAt_{0, 0};
   int syncedVariantMatch_ = -1;
   int matchNumber_ = 0;
+  bool matchLogged_ = false;  // this match (new or resumed) has been logged
   std::string startBody_;  // FEN body of the position just placed, for fine()
 
  public:
