@@ -18,7 +18,7 @@
 #include "platform/preferences.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
-#include "scenes/scene_registry.h"
+#include "screens/scene_registry.h"
 #include "settings/features.h"
 
 namespace {

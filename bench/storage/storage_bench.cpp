@@ -14,7 +14,7 @@
 #include "platform/screen.h"
 #include "platform/scroll_list.h"
 #include "platform/runtime.h"
-#include "scenes/scene_registry.h"
+#include "screens/scene_registry.h"
 #include "storage/match_history.h"
 #include "storage/storage_handler.h"
 

@@ -17,7 +17,7 @@
 #include "platform/regular_file.h"
 #include "platform/runtime.h"
 #include "platform/termination.h"
-#include "scenes/scene_registry.h"
+#include "screens/scene_registry.h"
 #include "services/analytics.h"
 #include "services/screen_shots.h"
 #include "settings/features.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/sdl/screenshot.h"
-#include "view/art/flat_pieces.h"
-#include "view/art/palette.h"
+#include "screens/art/flat_pieces.h"
+#include "screens/art/palette.h"
 
 namespace {
 

@@ -69,7 +69,7 @@ bool uiGame::dropDraggedPiece() {
   const auto step = pieceDrag.follow();
   if (!step.released) return false;
   const std::string target =
-      step.cancelled ? editor::kNoCell : editor::RaycastManager::cellIn(raycastManager->raycastResults(step.position));
+      step.cancelled ? kNoCell : raycastManager->cellAt(step.position);
   const bool onBoard = target.size() == 2 && target[0] >= '0' && target[0] <= '7' && target[1] >= '0' && target[1] <= '7';
   const std::string name = onBoard ? squareName(target[0] - '0', target[1] - '0') : std::string();
   if (name.empty() || name == firstCell) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/engine_settings.h"
 #include "core/game_store.h"
 #include "core/ui_game.h"
 #include "engine/uci.h"
@@ -36,9 +37,9 @@ void uiGame::start() {
     if (b) b->addListener([] { services::Sound::playSound(services::Sound::AudioClips::button); });
   if (gameServices().makeAnnunci && !annunci) annunci = gameServices().makeAnnunci(gameObject());
   if (annunci) annunci->attach([this] { interstitialEnd(); }, bannerLoadedHandler);
-  if (!raycastManager && canvas) raycastManager = editor::RaycastManager::CreateInstance(*this, *canvas, pawnsRects);
+  if (!raycastManager && canvas) raycastManager = makeBoardTouches();
   if (!uci) uci = makeUci ? makeUci() : engine::Uci::create();
-  if (!features::load) uci->init(false);
+  if (!features::load) uci->init(false, engineOptions());
   if (gameServices().scheduleReminder) gameServices().scheduleReminder();
   if (features::wirelessGame) {
     wirelessGame = gameServices().makeWirelessGame ? gameServices().makeWirelessGame() : nullptr;
@@ -85,7 +86,7 @@ void uiGame::startNewGame() {
     if (features::load) {
       // The start-up routine left the engine for the resume; start it as for a new match.
       features::load = false;
-      if (uci) uci->init(false);
+      if (uci) uci->init(false, engineOptions());
     }
     setUpNewMatch();
   }
@@ -158,7 +159,7 @@ void uiGame::resumeMatch(const AllGameData& d) {
   refreshColor(true, true);
   if (counterWhite) counterWhite->setText(std::to_string(playerMoves[1]));
   if (counterBlack) counterBlack->setText(std::to_string(playerMoves[0]));
-  if (uci) uci->init(false);
+  if (uci) uci->init(false, engineOptions());
   features::load = false;
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/engine_settings.h"
 #include "core/ui_game.h"
 #include "engine/uci.h"
 #include "settings/features.h"
@@ -114,7 +115,7 @@ void uiGame::opponentTurn() {
       const double share = std::clamp(left.totalMilliseconds() * static_cast<double>(0.15f), -1e9, 1e9);
       time = static_cast<int>(share) + features::timingSets[static_cast<size_t>(timing)].second * 1000;
     }
-    uci->search(startpos, StringFromMoveInfo(moves), nodes, time);
+    uci->search(startpos, StringFromMoveInfo(moves), nodes, time, replyDelay());
   }
   if (!uci->bestMoveFound.load(std::memory_order_acquire)) return;
   moves.emplace_back(uci->bestMoveStr(), -1, -1, false, -1, 0);
@@ -166,7 +167,7 @@ void uiGame::hintButton() {
   if (extraFeatures.isCpuPlaying && extraFeatures.userColor != player) return;
   if (waitingHint || !uci || uci->searchStarted.load(std::memory_order_acquire) || stoppedSearchPending) return;
   if (!uci->uciReady.load(std::memory_order_acquire)) return;
-  uci->search(startpos, StringFromMoveInfo(moves), features::hintNodesForLevel(features::level), 0);
+  uci->search(startpos, StringFromMoveInfo(moves), features::hintNodesForLevel(features::level), 0, replyDelay());
   aggiorna(true);
   if (hintBt) hintBt->setInteractable(false);
   waitingHint = true;

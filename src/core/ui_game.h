@@ -1,8 +1,9 @@
 // uiGame: the controller of the game screen "scena". It owns the whole match: the board model and
 // move lists, the engine bridge, the clocks, the 2D board view and the screen's controls. Its
 // member functions are split by concern: src/core (board model, new game, moves, turn loop,
-// rules, undo, clocks) and src/view (2D board, animation, controls). The 3D screen derives from it
-// and replaces the operations marked "slot".
+// rules, undo, clocks) and src/screens/game (2D board, animation, controls, and the position
+// editor in its editor/ folder). The 3D screen derives from it and replaces the operations
+// marked "slot".
 #pragma once
 
 #include <array>
@@ -12,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "core/board_touches.h"
 #include "core/castling.h"
 #include "core/game_records.h"
 #include "core/game_services.h"
-#include "editor/piece_drag.h"
-#include "editor/raycast_manager.h"
+#include "core/piece_drag.h"
 #include "platform/date_time.h"
 #include "platform/object.h"
 #include "platform/sprite.h"
@@ -135,7 +136,8 @@ class uiGame : public platform::Component {
   void logMatch();
   AllGameData gameData() const;
 
-  // ---- the position editor (src/editor) and its working copies; yes to editClose commits them
+  // ---- the position editor (src/screens/game/editor) and its working copies; yes to editClose
+  // commits them
   void editButton();
   // Shows the editor's controls (true) or the match's (false); closing ends every drag.
   void switchMode(bool editing);
@@ -212,8 +214,8 @@ class uiGame : public platform::Component {
 
   // ---- the collaborators this screen owns
   std::shared_ptr<engine::Uci> uci;
-  std::unique_ptr<editor::RaycastManager> raycastManager;
-  editor::PieceDrag pieceDrag;
+  std::unique_ptr<BoardTouches> raycastManager;  // made by makeBoardTouches once there is a canvas
+  PieceDrag pieceDrag;
   bool dragLetsGo = false;  // a drop on the dragged piece's own square lets go of it
   std::unique_ptr<Annunci> annunci;  // none without the device services
   std::shared_ptr<WirelessGame> wirelessGame;
@@ -288,6 +290,8 @@ class uiGame : public platform::Component {
   void showEngineNotice();
   // The editor's touch step: a first touch marks a piece, a second on it removes it.
   void editorTouchStep();
+  // The touch hit tester over `canvas`, which also runs the editor's drags.
+  std::unique_ptr<BoardTouches> makeBoardTouches();
   void shapePalette(bool editing);
   void followImageSet();
   void dumpEditor(platform::DumpLines& out) const;

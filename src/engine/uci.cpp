@@ -9,7 +9,6 @@
 #include "engine/engine_seed.h"
 #include "platform/log.h"
 #include "platform/random.h"
-#include "settings/features.h"
 
 namespace engine {
 namespace {
@@ -69,26 +68,26 @@ void Uci::startWorker(std::function<void()> work) {
   }).detach();
 }
 
-void Uci::init(bool heavy) {
+void Uci::init(bool heavy, EngineOptions options) {
   if (!library_.loaded()) {
     platform::log::error(library_.error);
     return;
   }
-  startWorker([this, heavy] { startSequence(heavy); });
+  startWorker([this, heavy, options] { startSequence(heavy, options); });
 }
 
 // Start worker.
-void Uci::startSequence(bool heavy) {
+void Uci::startSequence(bool heavy, EngineOptions options) {
   {
     std::lock_guard lock(libraryMutex());
     library_.uciInit();
   }
   uciCommand("uci");
-  setOption("UCI_Chess960", settings::features::chess960 ? "true" : "false");
+  setOption("UCI_Chess960", options.chess960 ? "true" : "false");
   setOption("Ponder", "false");
   unsigned threads = heavy ? std::max(1u, std::thread::hardware_concurrency() / 2) : 1u;
   setOption("Threads", std::to_string(threads));
-  setOption("Skill Level", std::to_string(settings::features::skillLevelForLevel(settings::features::level)));
+  setOption("Skill Level", std::to_string(options.skillLevel));
   if (auto seed = engineSeed()) setOption("Seed", std::to_string(*seed));
   readyWait();
   uciCommand("ucinewgame");
@@ -150,8 +149,8 @@ std::string goCommandText(int nodes, int time) {
   return command;
 }
 
-// The delay comes from the settings: one that is not a number of milliseconds from 0 to a minute
-// (an infinite maxTime, say) would keep the answer back for ever.
+// The delay comes from the match's settings: one that is not a number of milliseconds from 0 to a
+// minute (an infinite maxTime, say) would keep the answer back for ever.
 double boundedWaitTime(double milliseconds) {
   if (std::isfinite(milliseconds) && milliseconds >= 0 && milliseconds <= longestWaitTime) return milliseconds;
   double bounded = std::isfinite(milliseconds) ? std::clamp(milliseconds, 0.0, longestWaitTime) : 0.0;
@@ -159,13 +158,13 @@ double boundedWaitTime(double milliseconds) {
   return bounded;
 }
 
-void Uci::search(const std::string& startpos, const std::vector<std::string>& moves, int nodes, int time) {
+void Uci::search(const std::string& startpos, const std::vector<std::string>& moves, int nodes, int time,
+                 ReplyDelay delay) {
   searchStarted.store(true, std::memory_order_release);
   // The worker sends the position together with "go": sent from here, a legalMoves of the main
   // thread could replace it before the worker's "go" and the search would run on that position.
   std::string position = positionCommand(startpos, moves);
-  using settings::features;
-  float seconds = features::minTime + float(platform::random::value()) * (features::maxTime - features::minTime);
+  float seconds = delay.minSeconds + float(platform::random::value()) * (delay.maxSeconds - delay.minSeconds);
   GoCommandParameters parameters{goCommandText(nodes, time), boundedWaitTime(double(seconds) * 1000.0)};
   if (!library_.loaded()) {
     platform::log::error(library_.error);

@@ -25,6 +25,18 @@ struct GoCommandParameters {
   double waitTime = 0;  // milliseconds between sending it and publishing the answer, at least
 };
 
+// What a match sets the engine up with.
+struct EngineOptions {
+  bool chess960 = false;
+  int skillLevel = 0;  // the "Skill Level" option
+};
+
+// How long an answer is held back, in seconds: each search draws its wait from this range.
+struct ReplyDelay {
+  float minSeconds = 0;
+  float maxSeconds = 0;
+};
+
 enum class EngineState {
   unknown,        // the library does not say (an older or fake library)
   starting,       // Stockfish is starting
@@ -46,7 +58,7 @@ class Uci : public std::enable_shared_from_this<Uci> {
 
   // Starts the engine on a start worker and returns at once. `heavy` asks for one search thread
   // per two cores instead of one; the game screen passes false.
-  void init(bool heavy);
+  void init(bool heavy, EngineOptions options = {});
   // Each sends its command and returns when the library has answered (promptly). Any of them
   // may first wait for the calls another thread is making: at most a search worker's position
   // and "go", which returns at once, or after the library's own small search when Stockfish
@@ -56,8 +68,10 @@ class Uci : public std::enable_shared_from_this<Uci> {
   std::vector<std::string> legalMoves(const std::string& startpos, const std::vector<std::string>& moves);
   // Starts a search on a search worker and returns at once; nodes and time (ms) below 1 are
   // left out of the "go" command. The worker sends the position right before its "go", and no
-  // other position reaches the library in between.
-  void search(const std::string& startpos, const std::vector<std::string>& moves, int nodes, int time);
+  // other position reaches the library in between. The answer is published no sooner than a
+  // wait drawn from `delay`.
+  void search(const std::string& startpos, const std::vector<std::string>& moves, int nodes, int time,
+              ReplyDelay delay = {});
   std::string uciCommand(const std::string& command);
 
   // Asks the library how its engine stands ("enginestate"). Main thread, does not block.
@@ -82,7 +96,7 @@ class Uci : public std::enable_shared_from_this<Uci> {
 
  private:
   Uci(EngineLibrary library, Timing timing);
-  void startSequence(bool heavy);
+  void startSequence(bool heavy, EngineOptions options);
   void readyWait();
   void goCommand(const std::string& position, const GoCommandParameters& parameters);
   std::string legalMoveReply(const std::string& startpos, const std::vector<std::string>& moves);

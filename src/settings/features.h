@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/levels.h"
+
 namespace settings {
 
 enum class ConsentStatus : int { UNKNOWN = 0, NON_PERSONALIZED = 1, PERSONALIZED = 2 };
@@ -30,11 +32,8 @@ struct features {
   static inline const std::array<std::pair<int, int>, 3> timingSets{{{300, 30}, {900, 60}, {3600, 300}}};
   static inline const std::array<std::string, 3> timingSetStr{"5/30", "15/60", "60/5"};
   static inline int level = 0;
-  static inline const std::array<int, 20> skillLevels{0, 2, 4, 6, 8, 10, 12, 14, 16, 18,
-                                                      20, 20, 20, 20, 20, 20, 20, 20, 20, 20};
-  static inline const std::array<int, 20> levelNodes{6,     13,    29,    63,    140,   309,   680,
-                                                     1496,  3292,  7240,  10000, 12900, 16640, 21460,
-                                                     27690, 35720, 46000, 59000, 77000, 100000};
+  static constexpr const std::array<int, 20>& skillLevels = engine::levels::skillLevels;
+  static constexpr const std::array<int, 20>& levelNodes = engine::levels::levelNodes;
   static inline const std::array<int, 20> hintNodes{6,     13,    29,    63,    140,   309,   650,
                                                     1300,  2600,  4800,  6000,  6450,  13320, 10500,
                                                     13500, 17500, 23000, 26000, 30000, 40000};

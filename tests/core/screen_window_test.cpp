@@ -19,7 +19,7 @@
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "platform/sdl/window_backend.h"
-#include "scenes/scene_registry.h"
+#include "screens/scene_registry.h"
 #include "settings/features.h"
 
 namespace {

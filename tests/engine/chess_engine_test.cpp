@@ -68,9 +68,8 @@ class ChessEngine : public ::testing::Test {
   }
   // Starts the engine and waits for the start sequence.
   void start(bool chess960 = false) {
-    features::chess960 = chess960;
     uci = Uci::create();
-    uci->init(false);
+    uci->init(false, {.chess960 = chess960, .skillLevel = features::skillLevelForLevel(features::level)});
     ASSERT_TRUE(eventually([&] { return uci->uciReady.load(std::memory_order_acquire); }));
   }
   // Searches and returns the move, after checking it is one of the position's legal moves.

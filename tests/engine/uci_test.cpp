@@ -12,13 +12,11 @@
 #include "engine/uci.h"
 #include "platform/log.h"
 #include "platform/random.h"
-#include "settings/features.h"
 
 namespace engine {
 namespace {
 
 using namespace std::chrono_literals;
-using settings::features;
 using ::testing::ElementsAre;
 using ::testing::Each;
 using namespace engine::fakes;
@@ -28,9 +26,6 @@ class UciTest : public ::testing::Test {
   void SetUp() override {
     platform::log::setEcho(false);
     fakeEngine().reset();
-    features::resetToInitialValues();
-    features::level = 1;
-    features::minTime = features::maxTime = 0;
   }
   void TearDown() override {
     if (uci) {
@@ -62,11 +57,9 @@ TEST_F(UciTest, StartSequenceOfLevelOneWaitsForReadyokTwice) {
 }
 
 TEST_F(UciTest, EveryInitStartsTheLibraryAgainWithItsOptions) {
-  features::chess960 = true;
-  features::level = 20;
   for (int screen = 0; screen < 2; ++screen) {
     auto bridge = Uci::create(fakeLibrary(), time.timing());
-    bridge->init(false);
+    bridge->init(false, {.chess960 = true, .skillLevel = 20});
     ASSERT_TRUE(eventually([&] { return bridge->uciReady.load(); }));
   }
   auto calls = fakeEngine().callsCopy();
@@ -77,9 +70,8 @@ TEST_F(UciTest, EveryInitStartsTheLibraryAgainWithItsOptions) {
 }
 
 TEST_F(UciTest, AGivenSeedFollowsTheSkillOption) {
-  features::level = 10;
   setEngineSeed(42);
-  makeUci()->init(false);
+  makeUci()->init(false, {.skillLevel = 18});
   ASSERT_TRUE(eventually([&] { return uci->uciReady.load(std::memory_order_acquire); }));
   setEngineSeed(std::nullopt);
   auto commands = fakeEngine().commandsCopy();
@@ -156,12 +148,10 @@ TEST_F(UciTest, ReplyDelayIsAlwaysAFiniteBoundedWait) {
     size_t polls;
   } rows[] = {{0.1f, inf, 0}, {-inf, 0.1f, 0}, {NAN, NAN, 0}, {-5, -5, 0}, {1000, 1000, 1500}, {0.5f, 0.5f, 13}};
   for (const Row& row : rows) {
-    features::minTime = row.minTime;
-    features::maxTime = row.maxTime;
     platform::random::setSource([] { return 0.5; });
     FakeTime clock;
     auto bridge = Uci::create(fakeLibrary(), clock.timing());
-    bridge->search("startpos", {}, 6, 0);
+    bridge->search("startpos", {}, 6, 0, {row.minTime, row.maxTime});
     ASSERT_TRUE(eventually([&] { return bridge->runningWorkers() == 0; })) << row.minTime << " " << row.maxTime;
     EXPECT_TRUE(bridge->bestMoveFound.load());
     EXPECT_EQ(clock.sleepsCopy().size(), row.polls) << row.minTime << " " << row.maxTime;
@@ -170,9 +160,8 @@ TEST_F(UciTest, ReplyDelayIsAlwaysAFiniteBoundedWait) {
 }
 
 TEST_F(UciTest, SearchSendsPositionThenGoAndPollsEvery40ms) {
-  features::minTime = features::maxTime = 0.5f;  // waitTime 500 ms
   fakeEngine().answer = [] { return std::string("bestmove e7e8q ponder d8e8"); };
-  makeUci()->search("startpos", {"e2e4"}, 6, 0);
+  makeUci()->search("startpos", {"e2e4"}, 6, 0, {0.5f, 0.5f});  // waitTime 500 ms
   EXPECT_TRUE(uci->searchStarted.load());
   ASSERT_TRUE(eventually([&] { return uci->bestMoveFound.load(std::memory_order_acquire); }));
   EXPECT_EQ(uci->bestMoveStr(), "e7e8q");
@@ -189,8 +178,6 @@ TEST_F(UciTest, SearchSendsPositionThenGoAndPollsEvery40ms) {
 // waitTime = (minTime + r (maxTime - minTime)) in single precision, times 1000: 1.6f is a hair
 // above 1.6, so r = 1 needs a 41st poll.
 TEST_F(UciTest, MinimumDelayFollowsTheRandomDraw) {
-  features::minTime = 1.1f;
-  features::maxTime = 1.6f;
   fakeEngine().answer = [] { return std::string("bestmove g1f3"); };
   struct Row {
     double r;
@@ -200,7 +187,7 @@ TEST_F(UciTest, MinimumDelayFollowsTheRandomDraw) {
     platform::random::setSource([&] { return row.r; });
     FakeTime clock;
     auto bridge = Uci::create(fakeLibrary(), clock.timing());
-    bridge->search("startpos", {}, 6, 0);
+    bridge->search("startpos", {}, 6, 0, {1.1f, 1.6f});
     ASSERT_TRUE(eventually([&] { return bridge->runningWorkers() == 0; }));
     EXPECT_TRUE(bridge->bestMoveFound.load());
     EXPECT_EQ(clock.sleepsCopy().size(), row.polls) << row.r;
@@ -209,11 +196,10 @@ TEST_F(UciTest, MinimumDelayFollowsTheRandomDraw) {
 }
 
 TEST_F(UciTest, InstantAnswerIsHeldBackForTheWaitTime) {
-  features::minTime = features::maxTime = 0.3f;
   fakeEngine().answer = [] { return std::string("bestmove g1f3"); };
   uci = Uci::create(fakeLibrary());  // real clock
   auto start = std::chrono::steady_clock::now();
-  uci->search("startpos", {}, 6, 0);
+  uci->search("startpos", {}, 6, 0, {0.3f, 0.3f});
   ASSERT_TRUE(eventually([&] { return uci->bestMoveFound.load(std::memory_order_acquire); }));
   EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
   EXPECT_EQ(uci->bestMoveStr(), "g1f3");

@@ -21,7 +21,7 @@
 #include "platform/screen.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/termination.h"
-#include "scenes/scene_registry.h"
+#include "screens/scene_registry.h"
 #include "settings/features.h"
 #include "storage/file_game_store.h"
 #include "storage/match_history.h"

@@ -8,7 +8,7 @@
 #include "core/game_fixture.h"
 #include "core/game_store.h"
 #include "settings/lang.h"
-#include "storage/history.h"
+#include "screens/history/history.h"
 #include "storage/match_history.h"
 
 namespace storage_tests {

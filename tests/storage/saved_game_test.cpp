@@ -12,7 +12,7 @@
 #include "platform/canvas.h"
 #include "platform/screen.h"
 #include "sample_game.h"
-#include "scenes/scene_registry.h"
+#include "screens/scene_registry.h"
 #include "settings/features.h"
 #include "settings/lang.h"
 #include "settings/preference_keys.h"

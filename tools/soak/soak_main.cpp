@@ -19,8 +19,8 @@
 #include <thread>
 
 #include "core/ui_game.h"
-#include "view/art/piece_meshes.h"
-#include "view/ui_game_3d.h"
+#include "screens/art/piece_meshes.h"
+#include "screens/game/ui_game_3d.h"
 #include "engine/library/move_notation.h"
 #include "engine/library/position.h"
 #include "engine/uci.h"
@@ -35,7 +35,7 @@
 #include "platform/world_canvas.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
-#include "scenes/scene_registry.h"
+#include "screens/scene_registry.h"
 #include "settings/features.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/levels.h"
 #include "engine/library/movegen.h"
 #include "engine/library/move_notation.h"
 #include "engine/library/words.h"
-#include "settings/features.h"
 
 namespace chess {
 namespace {
@@ -76,11 +76,12 @@ const std::vector<LevelStyle>& ladderStyles() {
 }
 
 std::optional<int> ladderLevel(int skillOption, const GoLimits& limits) {
-  using settings::features;
+  using engine::levels::levelNodes;
+  using engine::levels::skillLevels;
   if (limits.nodes <= 0 || limits.fallback || limits.depth || limits.wtime || limits.btime || limits.infinite)
     return std::nullopt;
-  for (size_t i = 0; i < features::levelNodes.size(); ++i)
-    if (features::skillLevels[i] == skillOption && features::levelNodes[i] == limits.nodes) return int(i) + 1;
+  for (size_t i = 0; i < levelNodes.size(); ++i)
+    if (skillLevels[i] == skillOption && levelNodes[i] == limits.nodes) return int(i) + 1;
   return std::nullopt;
 }
 

@@ -1,0 +1,22 @@
+#include "screens/common/menu_habits.h"
+
+#include "services/sound.h"
+#include "settings/lang.h"
+
+namespace settings::menus {
+
+void localise(const Labels& txs) {
+  std::vector<platform::Label*> labels;
+  labels.reserve(txs.size());
+  for (const auto& label : txs) labels.push_back(label.get());
+  Lang::fillLabels(labels);
+}
+
+void playClick() { services::Sound::playSound(services::Sound::AudioClips::button); }
+
+void addClickSounds(const platform::Component& owner, const Buttons& bts) {
+  for (const auto& button : bts)
+    if (button) button->addListener(owner, [] { playClick(); });
+}
+
+}  // namespace settings::menus

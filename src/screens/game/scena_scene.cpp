@@ -1,0 +1,145 @@
+// Scene "scena": the 2D game screen's layout with its controller uiGame on "Main Camera". The
+// controller receives every object of the layout and each button its handler.
+#include "screens/game/scena_scene.h"
+
+#include "core/ui_game.h"
+#include "screens/game/scena_layout.h"
+#include "settings/game_options.h"
+
+namespace scenes {
+namespace {
+
+using platform::Ref;
+
+Ref<platform::GameObject> objectOf(const Ref<platform::Button>& b) {
+  return b ? b->gameObject().ref() : Ref<platform::GameObject>();
+}
+Ref<platform::GameObject> objectOf(const Ref<platform::Label>& l) {
+  return l ? l->gameObject().ref() : Ref<platform::GameObject>();
+}
+
+// The listener goes away with the controller it calls.
+void onClick(const Ref<platform::Button>& button, platform::Component& owner, std::function<void()> handler) {
+  if (button) button->addListener(owner, std::move(handler));
+}
+
+}  // namespace
+
+void handScenaObjects(core::uiGame& g, const ScenaLayout& l) {
+  g.canvas = l.canvas;
+  g.gridCells = l.gridCells ? l.gridCells->gameObject().ref() : Ref<platform::GameObject>();
+  g.gridPawns = l.gridPawns;
+  g.frame = l.frame;
+  g.image = l.image;
+  g.images2D = l.images2D;
+  g.images3D = l.images3D;
+  g.colors = l.colors;
+  g.wordsWhite = l.wordsWhite;
+  g.wordsBlack = l.wordsBlack;
+  g.boardBackEdge = l.boardBackEdge;
+  g.pieces = l.pieces;
+  g.pawnsRects = l.pawnsRects;
+  g.deadPawnsWhite = l.deadPawnsWhite;
+  g.deadPawnsBlack = l.deadPawnsBlack;
+  g.whiteTurn2D = l.whiteTurn2D;
+  g.blackTurn2D = l.blackTurn2D;
+  g.whiteTurn3D = l.whiteTurn3D;
+  g.blackTurn3D = l.blackTurn3D;
+  g.whiteMoveImage2D = l.whiteMoveImage2D;
+  g.blackMoveImage2D = l.blackMoveImage2D;
+  g.whiteMoveImage3D = l.whiteMoveImage3D;
+  g.blackMoveImage3D = l.blackMoveImage3D;
+  g.timeInfo = l.timeInfo;
+  g.globalTime = l.globalTime;
+  g.timerWhite = l.timerWhite;
+  g.timerBlack = l.timerBlack;
+  g.timeWhite = l.timeWhite;
+  g.timeBlack = l.timeBlack;
+  g.counterWhite = l.counterWhite;
+  g.counterBlack = l.counterBlack;
+  g.promozione2D = l.promozione2D.panel;
+  g.promozione3D = l.promozione3D.panel;
+  g.promoImages3D = l.promoImages3D;
+  g.bottomAction = l.bottomAction;
+  g.hintBt = l.hintBt;
+  g.dimenText = l.dimenText;
+  g.colorViewText = l.colorViewText;
+  g.dimenButtImg = l.dimenButtImg;
+  g.buttImg2D = l.buttImg2D;
+  g.buttImg3D = l.buttImg3D;
+  g.boardButtons = l.boardButtons;
+  g.boardButtonsRect = l.boardButtonsRect;
+  g.newGameBt = objectOf(l.newGameBt);
+  g.cancelRequest = objectOf(l.cancelRequest);
+  g.settingsObject = l.settingsObject;
+  g.settingsObjectRect = l.settingsObjectRect;
+  g.gameOptions = l.gameOptions;
+  g.conferma = l.conferma;
+  g.confermaStr = l.confermaStr;
+  g.endCanvas = l.endCanvas;
+  g.eventStr = l.eventStr;
+  g.causeStr = l.causeStr;
+  g.waitTx = objectOf(l.waitTx);
+  g.endNewGame = objectOf(l.endNewGame);
+  g.endUndo = objectOf(l.endUndo);
+  g.advancedForm = l.advancedForm;
+  g.complimentsStr = l.complimentsStr;
+  g.eyeEnd = objectOf(l.eyeEnd);
+  g.eyeImage = l.eyeImage;
+  g.eyeStr = l.eyeStr;
+  g.eyeOn = l.eyeOn;
+  g.eyeOff = l.eyeOff;
+  g.engineNotice = l.engineNotice;
+  g.engineNoticeStr = l.engineNoticeStr;
+  g.disconnection = l.disconnection;
+  g.disconnectionOk = l.disconnectionOk;
+  g.buttonsNoWireless = l.buttonsNoWireless;
+  g.textsNoWireless = l.textsNoWireless;
+  g.adsArea = l.adsArea;
+  g.numbers = l.numbers;
+  g.editBottom = l.editBottom;
+  g.shadowsPawns = l.shadowsPawns;
+  g.Txs = l.Txs;
+  g.Bts = l.Bts;
+  g.compactLayout = [l](bool compact) { setCompactLayout(l, compact); };
+}
+
+void bindScenaHandlers(core::uiGame& g, const ScenaLayout& l) {
+  onClick(l.quitButton, g, [&g] { g.quitButton(); });
+  onClick(l.boardButton, g, [&g] { g.boardButton(); });
+  onClick(l.settingsButton, g, [&g] { g.settingsButton(); });
+  onClick(l.undoButton, g, [&g] { g.undoButton(); });
+  onClick(l.redoButton, g, [&g] { g.redoButton(); });
+  onClick(l.hintBt, g, [&g] { g.hintButton(); });
+  onClick(l.changeDimButton, g, [&g] { g.changeDimButton(); });
+  onClick(l.changeViewButton, g, [&g] { g.changeViewButton(-1); });
+  onClick(l.newGameBt, g, [&g] { g.newGameButton(); });
+  onClick(l.cancelRequest, g, [&g] { g.cancelRequestFunc(); });
+  onClick(l.yesButton, g, [&g] { g.yesButton(); });
+  onClick(l.cancelButton, g, [&g] { g.cancelButton(); });
+  onClick(l.endNewGame, g, [&g] { g.endNewGameButton(); });
+  onClick(l.endUndo, g, [&g] { g.endUndoButton(); });
+  onClick(l.endQuitButton, g, [&g] { g.endQuitButton(); });
+  onClick(l.eyeEnd, g, [&g] { g.changeEye(); });
+  onClick(l.greatAdvanced, g, [&g] { g.greatAdvanced(); });
+  onClick(l.editButton, g, [&g] { g.editButton(); });
+  onClick(l.cancelEdit, g, [&g] { g.cancelEdit(); });
+  onClick(l.confirmEdit, g, [&g] { g.confirmEdit(); });
+  for (const PromotionPanel* panel : {&l.promozione2D, &l.promozione3D}) {
+    onClick(panel->promote_q, g, [&g] { g.promoteButton("q"); });
+    onClick(panel->promote_r, g, [&g] { g.promoteButton("r"); });
+    onClick(panel->promote_b, g, [&g] { g.promoteButton("b"); });
+    onClick(panel->promote_n, g, [&g] { g.promoteButton("n"); });
+  }
+  if (l.gameOptions) l.gameOptions->refreshCheck = [&g] { g.refreshCheck(); };
+}
+
+void buildScena(platform::Scene& scene) {
+  ScenaLayout layout = buildScenaLayout(scene);
+  auto& controller = layout.mainCamera->addComponent<core::uiGame>();
+  handScenaObjects(controller, layout);
+  bindScenaHandlers(controller, layout);
+  scene.setController(controller);
+}
+
+}  // namespace scenes

@@ -1,0 +1,107 @@
+#include "screens/history/history.h"
+
+#include <array>
+
+#include "platform/input.h"
+#include "platform/scene.h"
+#include "services/sound.h"
+#include "settings/lang.h"
+#include "storage/match_history.h"
+#include "storage/storage_handler.h"
+
+namespace storage {
+namespace {
+
+// The four texts of a row: date, duration, level, result.
+std::array<std::string, 4> rowTexts(const OneRecord& r) {
+  using format = history::format;
+  return {format::data(r.data), format::durata(r.durata), format::difficolta(r.difficolta), format::risultato(r.risultato)};
+}
+
+}  // namespace
+
+void history::start() {
+  std::vector<platform::Label*> labels;
+  for (auto& t : layout_.Txs) labels.push_back(t.get());
+  settings::Lang::fillLabels(labels);
+  connectButtons();
+
+  auto records = loadDataAs<History>(kHistoryFile);
+  if (!records) {
+    showMessage("noDataStr");
+    return;
+  }
+  if (layout_.testo) layout_.testo->setActive(false);
+  records_ = std::move(*records);
+  if (layout_.list && layout_.content)
+    layout_.list->setItems(*layout_.content, records_.size(), layout_.singleRecord,
+                           [this](platform::GameObject& row, size_t i) { fillRow(row, i); });
+}
+
+void history::connectButtons() {
+  for (auto& b : layout_.Bts)
+    if (b) b->addListener(*this, [] { services::Sound::playSound(services::Sound::AudioClips::button); });
+  auto connect = [this](platform::Ref<platform::Button>& button, void (history::*handler)()) {
+    if (button) button->addListener(*this, [this, handler] { (this->*handler)(); });
+  };
+  connect(layout_.back, &history::back);
+  connect(layout_.deleteButton, &history::delete_);
+  connect(layout_.annulla, &history::annulla);
+  connect(layout_.destroy, &history::destroy);
+}
+
+void history::fillRow(platform::GameObject& row, size_t index) const {
+  auto texts = rowTexts(records_[index]);
+  for (size_t i = 0; i < 4; ++i)
+    if (auto* child = row.child(i))
+      if (auto* label = child->getComponent<platform::Label>()) label->setText(texts[i]);
+  if (auto* image = row.getComponent<platform::Image>())
+    image->setColor(index % 2 == 0 ? layout_.rowTint : layout_.alternateRowTint);
+}
+
+void history::showMessage(const std::string& key) {
+  if (layout_.text) layout_.text->setText(settings::Lang::getString(key));
+  if (layout_.testo) layout_.testo->setActive(true);
+}
+
+void history::update() {
+  if (!platform::input::getKeyDown("escape")) return;
+  if (layout_.conferma && layout_.conferma->activeSelf())
+    annulla();
+  else
+    back();
+}
+
+void history::back() { platform::scenes::load("main"); }
+
+void history::delete_() {
+  if (layout_.conferma) layout_.conferma->setActive(true);
+}
+
+void history::annulla() {
+  if (layout_.conferma) layout_.conferma->setActive(false);
+}
+
+void history::destroy() {
+  StorageHandler::deleteFile(kHistoryFile);
+  if (layout_.conferma) layout_.conferma->setActive(false);
+  records_.clear();
+  if (layout_.list) layout_.list->clearItems();  // every row; messageTx stays
+  showMessage("destroyStr");
+}
+
+void history::dump(platform::DumpLines& out) const {
+  out.emplace_back("rows", std::to_string(records_.size()));
+  const char* fields[] = {"Data", "Durata", "Difficolta", "Risultato"};
+  for (auto [prefix, record] : {std::pair{"first", records_.empty() ? nullptr : &records_.front()},
+                                std::pair{"last", records_.empty() ? nullptr : &records_.back()}}) {
+    auto texts = record ? rowTexts(*record) : std::array<std::string, 4>{};
+    for (size_t i = 0; i < 4; ++i) out.emplace_back(std::string(prefix) + fields[i], texts[i]);
+  }
+  const auto& l = layout_;
+  out.emplace_back("message", l.testo && l.testo->activeSelf() && l.text ? l.text->text() : "");
+  out.emplace_back("conferma", l.conferma && l.conferma->activeSelf() ? "1" : "0");
+  if (l.list) l.list->dump(out);
+}
+
+}  // namespace storage

@@ -1,0 +1,45 @@
+#include "screens/scene_registry.h"
+
+#include "platform/backend.h"
+#include "platform/scene.h"
+#include "platform/sprites_ahead.h"
+#include "screens/game/game_screen_services.h"
+#include "screens/game/game_screen_link.h"
+#include "screens/history/history_scene.h"
+#include "screens/main/main_scene.h"
+#include "screens/game/real_scene.h"
+#include "screens/pregame/playing_settings_scene.h"
+#include "screens/game/scena_scene.h"
+#include "screens/settings/settings_scene.h"
+#include "screens/wireless/wireless_scenes.h"
+#include "settings/lang.h"
+#include "screens/art/relief_pieces.h"
+#include "screens/art/title_pictures.h"
+
+namespace scenes {
+
+void registerAll() {
+  platform::scenes::registerBuilder("main", buildMain);
+  platform::scenes::registerBuilder("settings", buildSettings);
+  platform::scenes::registerBuilder("playCpu", buildPlayCpu);
+  platform::scenes::registerBuilder("playFriend", buildPlayFriend);
+  platform::scenes::registerBuilder("history", buildHistory);
+  platform::scenes::registerBuilder("scena", buildScena);
+  platform::scenes::registerBuilder("real", buildReal);
+  platform::scenes::registerBuilder("wireless", buildWireless);
+  platform::scenes::registerBuilder("connection", buildConnection);
+  installGameScreenLink();
+  installGameScreenServices();
+}
+
+void preparePictures(platform::Backend& backend) {
+  if (backend.headless()) return;
+  for (const auto& sprite : view::art::images3D()) backend.prepareSprite(sprite);
+}
+
+void makeFirstPicturesAhead(const std::string& scene) {
+  // The menu's title plate, in the language the menu will show, is most of its first frame.
+  if (scene == "main") platform::makeAhead(view::art::titleFor(settings::Lang::language()));
+}
+
+}  // namespace scenes

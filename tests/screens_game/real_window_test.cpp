@@ -1,0 +1,139 @@
+// The 3D screen in a real window at 1280 x 720: the e2 model stands on the pixels of cell "41" in
+// both views, and an unchanged scene is not drawn again. With QUORVATH_LOOK_DIR set, it also
+// writes the screen from white's side, with a piece selected, in the middle of a board turn and
+// from black's side.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/input.h"
+#include "platform/preferences.h"
+#include "platform/runtime.h"
+#include "platform/scene3d.h"
+#include "platform/screen.h"
+#include "platform/sdl/window_backend.h"
+#include "platform/world_canvas.h"
+#include "screens/game/real_scene.h"
+#include "settings/features.h"
+#include "screens/game/ui_game_3d.h"
+
+namespace {
+
+using platform::Vec2;
+
+std::array<int, 3> pixelAt(const platform::ImageData& image, Vec2 screenPoint) {
+  const int x = static_cast<int>(screenPoint.x), y = image.height - 1 - static_cast<int>(screenPoint.y);
+  const uint8_t* p = image.pixel(x, y);
+  return {p[0], p[1], p[2]};
+}
+
+bool reddish(const std::array<int, 3>& c) { return c[0] > 150 && c[1] < 90 && c[2] < 90; }
+
+class RealWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::prefs::reset();
+    settings::features::resetToInitialValues();
+    settings::features::isCpuPlaying = false;
+    settings::features::userColor = true;
+    settings::features::whiteFirst = true;
+    settings::features::minTime = 0;
+    settings::features::maxTime = 0;
+    backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
+    if (!backend) GTEST_SKIP() << "no display for a window";
+    runtime = std::make_unique<platform::Runtime>(*backend);
+    platform::scenes::registerBuilder("real", scenes::buildReal);
+    ASSERT_TRUE(runtime->loadSceneNow("real"));
+    backend->resizeWindow(1280, 720);
+    for (int i = 0; i < 60 && platform::screen::size() != Vec2(1280, 720); ++i) runtime->frame();
+    ASSERT_EQ(platform::screen::size(), Vec2(1280, 720));
+    g = dynamic_cast<view::uiGame3D*>(runtime->scene()->controller());
+    ASSERT_NE(g, nullptr);
+    for (int i = 0; i < 600 && !g->waitingForTouch(); ++i) runtime->frame();
+    ASSERT_TRUE(g->waitingForTouch());
+  }
+  void TearDown() override {
+    runtime.reset();
+    backend.reset();
+  }
+  platform::ImageData draw() {
+    backend->forceRedraw();
+    runtime->frame();
+    return backend->capture();
+  }
+  void look(const std::string& name) {
+    const char* dir = std::getenv("QUORVATH_LOOK_DIR");
+    if (!dir || !*dir) return;
+    std::string error;
+    backend->forceRedraw();
+    runtime->frame();
+    EXPECT_TRUE(backend->screenshot(std::filesystem::path(dir) / (name + ".png"), error)) << error;
+  }
+  platform::GameObject& e2() { return *g->pawns3D[static_cast<size_t>(g->boardIDs[4][1])]; }
+  // Where the e2 model's foot and the middle of e4 appear.
+  Vec2 footOfE2() { return *platform::projectToScreen(*platform::sceneCamera(), e2().node().worldPosition()); }
+
+  std::unique_ptr<platform::sdl::WindowBackend> backend;
+  std::unique_ptr<platform::Runtime> runtime;
+  view::uiGame3D* g = nullptr;
+};
+
+TEST_F(RealWindow, TheModelOfE2StandsOnCell41InBothViews) {
+  look("real_white");
+  for (int view : {1, 0}) {
+    g->changeViewButton(view);
+    runtime->frame();
+    // Cell 41 in opaque red, the pawn out of the way: its foot is on red pixels.
+    auto* cell = runtime->find("41")->getComponent<platform::Image>();
+    cell->setColor(platform::Color::rgba8(230, 0, 0, 255));
+    e2().setActive(false);
+    const Vec2 foot = footOfE2();
+    auto image = draw();
+    EXPECT_TRUE(reddish(pixelAt(image, foot))) << "view " << view;
+    // A square beside it is not red.
+    const Vec2 beside = *platform::screenCentreOf(*runtime->find("51"));
+    EXPECT_FALSE(reddish(pixelAt(image, beside))) << "view " << view;
+    e2().setActive(true);
+    cell->setColor(platform::Color::rgba8(255, 255, 255, 0));
+  }
+  look("real_black");
+}
+
+TEST_F(RealWindow, AnUnchangedSceneIsNotDrawnAgainAndATurnIsDrawnEveryStep) {
+  for (int i = 0; i < 3; ++i) runtime->frame();
+  const auto before = backend->stats();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i) runtime->frame();
+  const auto idle = backend->stats();
+  // The match clock's label changes once a second of real time (more than one second when the
+  // machine is slow), and the relief pictures made after the first frames may land once; nothing
+  // else redraws an idle screen.
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_LE(idle.framesDrawn - before.framesDrawn, 2 + seconds.count());
+  g->changeViewButton(-1);
+  for (int i = 0; i < 4; ++i) runtime->frame();
+  EXPECT_GT(backend->stats().framesDrawn, idle.framesDrawn);
+  look("real_turning");
+}
+
+TEST_F(RealWindow, ASelectedPieceShowsItsHighlights) {
+  // e2 selected: its square and the two squares ahead tinted on the board.
+  auto at = platform::screenCentreOf(*runtime->find("41"));
+  ASSERT_TRUE(at);
+  platform::input::queue({platform::InputEvent::Kind::fingerDown, 0, *at, {}});
+  runtime->frame();
+  platform::input::queue({platform::InputEvent::Kind::fingerUp, 0, *at, {}});
+  runtime->frame();
+  auto image = draw();
+  const auto e4 = pixelAt(image, *platform::screenCentreOf(*runtime->find("43")));
+  const auto e5 = pixelAt(image, *platform::screenCentreOf(*runtime->find("44")));
+  EXPECT_GT(e4[1] - e4[0], 40);  // green over the wood
+  EXPECT_LT(e5[1] - e5[0], 20);
+  look("real_selected");
+}
+
+}  // namespace
