@@ -146,6 +146,7 @@ void uiGame::eseguiMossa(bool promote) {
     return;
   }
   auto [cS, rS, cD, rD] = *squares;
+  noteSpokenMove(R.move);
   const int piece = board[cS][rS];
   const Pedina P = getInfo(cS, rS, piece);
   const int previous = fiftyCounter;
@@ -232,6 +233,7 @@ void uiGame::promoteButton(const std::string& pw) {
   MoveInfo& R = moves.back();
   R.move = R.move.substr(0, 4) + pw;
   R.promozione = true;
+  if (spokenMove) spokenMove->promotion = pw[0];
   if (auto m = parseMove(R.move)) promuovi(R.ID1, m->cD, m->rD, pw[0]);
   if (isTwoDevice() && wirelessGame) wirelessGame->sendMoveString(R.move);
   checksToCheck = true;

@@ -73,6 +73,8 @@ void uiGame::endMatch(const std::string& type, bool draw, const std::string& eve
   causeStrKey = causeKey;
   if (eventStr) eventStr->setText(Lang::getString(eventKey));
   if (causeStr) causeStr->setText(Lang::getString(causeKey));
+  // An end that follows a move is said with it.
+  if (!spokenMove) say(endWords(eventKey, causeKey));
 }
 
 void uiGame::manageChecks() {

@@ -37,6 +37,7 @@ void uiGame::update() {
     manageChecks();
     manageRepetitions();
     manageInsufficientMaterial();
+    sayPendingMove();
     if (matchFinished) return;
   }
   if (fiftyCounter >= 100) {
@@ -125,10 +126,7 @@ void uiGame::opponentTurn() {
 }
 
 void uiGame::playerTurn() {
-  if (!completeMove()) return;
-  eseguiMossa(false);
-  redoMoves.clear();
-  checksToCheck = true;
+  if (completeMove()) commitPlayerMove();
 }
 
 void uiGame::showHint() {

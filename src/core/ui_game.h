@@ -18,6 +18,7 @@
 #include "core/game_records.h"
 #include "core/game_services.h"
 #include "core/piece_drag.h"
+#include "core/spoken_words.h"
 #include "platform/date_time.h"
 #include "platform/object.h"
 #include "platform/sprite.h"
@@ -110,6 +111,26 @@ class uiGame : public platform::Component {
   void refreshColor(bool forward, bool resetCounter);
   void timeOutEnd(bool side);
   std::string formatta(platform::TimeSpan total) const;
+
+  // ---- moves that name their squares (move_intent.cpp): "e2e4", "e7e8q", a castling as the
+  // king's move. Played when legal for the holder now; otherwise refused with a spoken reason,
+  // kept in `refusedNotice`.
+  bool moveIntent(const std::string& move);
+  std::string refusalOf(const std::string& move) const;
+  // Executes the holder's move just appended to `moves` (touch, drag, cursor, typed).
+  void commitPlayerMove();
+  std::string refusedNotice;
+
+  // ---- read aloud (when the setting is on; read_aloud.cpp)
+  // Keeps the words of `move` from the board before it; they are said once the rules have run.
+  void noteSpokenMove(const std::string& move);
+  void sayPendingMove();
+  void say(const std::string& text);
+  // Once per side each time its clock falls under 30 s.
+  void sayLowClock(bool side, platform::TimeSpan remaining);
+  std::optional<SpokenMove> spokenMove;
+  std::string lastSpoken;  // the last text said (scripts and tests)
+  std::array<bool, 2> lowClockSaid{};
 
   // ---- view (slots 7, 8, 9)
   virtual void createUIElements(bool makeThreeDim, bool create);
