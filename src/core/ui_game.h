@@ -20,6 +20,7 @@
 #include "core/piece_drag.h"
 #include "core/spoken_words.h"
 #include "platform/date_time.h"
+#include "platform/focus_ring.h"
 #include "platform/object.h"
 #include "platform/sprite.h"
 #include "platform/layout.h"
@@ -120,6 +121,21 @@ class uiGame : public platform::Component {
   // Executes the holder's move just appended to `moves` (touch, drag, cursor, typed).
   void commitPlayerMove();
   std::string refusedNotice;
+
+  // ---- the board cursor and the reading keys (board_cursor.cpp)
+  void boardCursorKeys();
+  // Moves the cursor by screen directions (right, up); the first key shows it on the holder's king's pawn.
+  void moveCursor(int right, int up);
+  void showBoardCursor();
+  // Enter or Space on the cursor's square: selects, lets go, or plays, as a tap there.
+  void cursorActivate();
+  void promotionCursorKeys();
+  void sayPosition(bool side);
+  void sayLastMove();
+  void sayClocks();
+  std::optional<std::pair<int, int>> boardCursor;  // [col, riga]; none until a key moves it
+  platform::FocusRing cursorRing;
+  int promotionCursor = 0;  // index in "qrbn" on the promotion card
 
   // ---- read aloud (when the setting is on; read_aloud.cpp)
   // Keeps the words of `move` from the board before it; they are said once the rules have run.

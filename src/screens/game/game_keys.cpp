@@ -34,6 +34,8 @@ void uiGame::keyboardShortcuts() {
     else redoButton();
   }
   if (ctrl) return;
+  boardCursorKeys();
+  if (held("left alt", "right alt")) return;
   if (getKeyDown("h")) hintButton();
   if (getKeyDown("f") && !buttonsNotActive()) {
     pieceDrag.snapBack();
