@@ -138,7 +138,8 @@ ScriptRunner::Result ScriptRunner::touch(const std::string& name, InputEvent::Ki
 }
 
 platform::DumpLines ScriptRunner::dumpLines() const {
-  platform::DumpLines lines{{"scene", platform::scenes::currentName()}};
+  platform::DumpLines lines{{"scene", platform::scenes::currentName()},
+                            {"focus", runtime_.keyboardFocus().targetName()}};
   if (auto* scene = runtime_.scene(); scene && scene->controller()) scene->controller()->dump(lines);
   return lines;
 }

@@ -16,6 +16,7 @@
 
 #include "platform/backend.h"
 #include "platform/draw_list.h"
+#include "platform/keyboard_focus.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 
@@ -60,6 +61,9 @@ class Runtime {
   // Runs the quit step: onQuit for every component, preferences flushed. Idempotent.
   void shutdown();
 
+  // Tab focus over the open scene's controls.
+  KeyboardFocus& keyboardFocus() { return keyboardFocus_; }
+
   // Brings the layout up to date with the tree and the screen.
   void ensureLayout();
   // The canvas pass of the last rendered frame.
@@ -99,6 +103,7 @@ class Runtime {
     Ref<GameObject> target;
   };
   std::vector<Press> presses_;
+  KeyboardFocus keyboardFocus_;
 };
 
 }  // namespace platform

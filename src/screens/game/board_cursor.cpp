@@ -4,6 +4,7 @@
 
 #include "core/ui_game.h"
 #include "platform/input.h"
+#include "platform/runtime.h"
 #include "settings/features.h"
 #include "settings/lang.h"
 
@@ -38,14 +39,21 @@ void uiGame::boardCursorKeys() {
     if (getKeyDown("t")) sayClocks();
     return;
   }
+  // Tab moves the keys onto the screen's controls; an arrow brings them back to the board.
+  auto& focus = platform::Runtime::current().keyboardFocus();
+  const int right = getKeyDown("right") - getKeyDown("left");
+  const int up = getKeyDown("up") - getKeyDown("down");
+  if (right != 0 || up != 0) focus.clear();
+  if (focus.onControl()) {
+    cursorRing.hide();
+    return;
+  }
   if (promoteChoice) {
     promotionCursorKeys();
     return;
   }
-  const int right = getKeyDown("right") - getKeyDown("left");
-  const int up = getKeyDown("up") - getKeyDown("down");
   if (right != 0 || up != 0) moveCursor(right, up);
-  if (boardCursor && (getKeyDown("return") || getKeyDown("space") || getKeyDown("keypad enter"))) cursorActivate();
+  if (boardCursor && (getKeyDown("return") || getKeyDown("space") || getKeyDown("enter"))) cursorActivate();
 }
 
 void uiGame::moveCursor(int right, int up) {
@@ -108,7 +116,7 @@ void uiGame::promotionCursorKeys() {
     }
     say(pieceWord(kindOfLetter(kPromotionLetters[static_cast<size_t>(promotionCursor)])));
   }
-  if (getKeyDown("return") || getKeyDown("space") || getKeyDown("keypad enter")) {
+  if (getKeyDown("return") || getKeyDown("space") || getKeyDown("enter")) {
     promoteButton(std::string(1, kPromotionLetters[static_cast<size_t>(promotionCursor)]));
     promotionCursor = 0;
     cursorRing.hide();
