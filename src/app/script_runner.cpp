@@ -138,9 +138,9 @@ ScriptRunner::Result ScriptRunner::touch(const std::string& name, InputEvent::Ki
 }
 
 platform::DumpLines ScriptRunner::dumpLines() const {
-  platform::DumpLines lines{{"scene", platform::scenes::currentName()},
-                            {"focus", runtime_.keyboardFocus().targetName()}};
+  platform::DumpLines lines{{"scene", platform::scenes::currentName()}};
   if (auto* scene = runtime_.scene(); scene && scene->controller()) scene->controller()->dump(lines);
+  lines.emplace_back("focus", runtime_.keyboardFocus().targetName());
   return lines;
 }
 
@@ -338,6 +338,14 @@ void ScriptRunner::registerCommands() {
       out_.flush();
       return std::nullopt;
     }
+    if (w.size() == 2) {
+      auto* scene = runtime_.scene();
+      auto text = scene && scene->controller() ? scene->controller()->dumpText(w[1]) : std::nullopt;
+      if (!text) return malformed("this screen has no " + w[1] + " to dump");
+      out_ << *text;
+      out_.flush();
+      return std::nullopt;
+    }
     if (auto r = arity(w, 0, 0)) return r;
     for (auto& [k, v] : dumpLines()) out_ << k << ": " << v << "\n";
     out_.flush();
@@ -356,6 +364,13 @@ void ScriptRunner::registerCommands() {
     if (!seconds || *seconds < 0) return malformed("advance needs seconds");
     clockOffset_ += platform::TimeSpan::fromSeconds(*seconds);
     platform::clock::setSource([offset = clockOffset_] { return platform::clock::systemNow() + offset; });
+    return std::nullopt;
+  };
+  commands_["rest"] = [=, this](const Words& w, const std::string&) -> Result {
+    // From here on the frames come as the game's do without a script: none while nothing changes.
+    if (auto r = arity(w, 0, 0)) return r;
+    if (runtime_.backend().headless()) return malformed("rest needs the window");
+    runtime_.backend().restWhenIdle();
     return std::nullopt;
   };
   commands_["quit"] = [=, this](const Words& w, const std::string&) -> Result {

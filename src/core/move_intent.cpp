@@ -21,7 +21,8 @@ std::string uiGame::refusalOf(const std::string& move) const {
     return refusedWords("refuseNoPieceStr", Slots{{"square", squareName(m->cS, m->rS)}});
   // A move the piece could make on an open board that leaves its own king attacked.
   Board after = board;
-  applyMove(after, move.substr(0, 4), extraFeatures.chess960);
+  after[m->cD][m->rD] = after[m->cS][m->rS];
+  after[m->cS][m->rS] = 0;
   Pedina king;
   if (detectCheck(king, player, after)) return refusedWords("refuseCheckStr", {});
   return refusedWords("refuseCannotStr", Slots{{"piece", pieceWord(mover.tipo)}, {"to", squareName(m->cD, m->rD)}});

@@ -16,31 +16,23 @@ void uiGame::noteSpokenMove(const std::string& move) {
   spokenMove = settings::features::readAloud ? spokenMoveOf(board, move, extraFeatures.chess960) : std::nullopt;
 }
 
+// Said as soon as the move is on the board (the rules' end of the match follows on the next
+// frame), so the words do not wait for a frame.
 void uiGame::sayPendingMove() {
   if (!spokenMove) return;
-  SpokenStatus status = SpokenStatus::none;
-  if (matchFinished && matchEndType == "scacco matto")
-    status = SpokenStatus::mate;
-  else if (matchFinished && matchEndType == "stallo")
-    status = SpokenStatus::stalemate;
-  else if (cellCheck)
-    status = SpokenStatus::check;
-  std::string words = moveWords(*spokenMove, status);
+  const PositionRecord& now = rules();
+  const bool inCheck = now.inCheck();
+  const bool noMoves = now.legalMoves().empty();
+  const SpokenStatus status = inCheck ? (noMoves ? SpokenStatus::mate : SpokenStatus::check)
+                                      : (noMoves ? SpokenStatus::stalemate : SpokenStatus::none);
+  say(moveWords(*spokenMove, status));
   spokenMove.reset();
-  // Mate and stalemate are already in the move's words: the result follows (the winner, or a draw).
-  if (matchFinished) {
-    const std::string result = status == SpokenStatus::mate        ? settings::Lang::getString(eventStrKey)
-                               : status == SpokenStatus::stalemate ? settings::Lang::getString("pattaStr")
-                                                                   : endWords(eventStrKey, causeStrKey);
-    words = joinSentences(words, result);
-  }
-  say(words);
 }
 
-void uiGame::say(const std::string& text) {
+void uiGame::say(const std::string& text, bool interrupt) {
   if (!settings::features::readAloud || text.empty()) return;
   lastSpoken = text;
-  services::readAloud(text);
+  services::readAloud(text, interrupt);
 }
 
 void uiGame::sayLowClock(bool side, platform::TimeSpan remaining) {

@@ -7,7 +7,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +21,9 @@
 #include "core/game_records.h"
 #include "core/game_services.h"
 #include "core/piece_drag.h"
+#include "core/match_pgn.h"
+#include "core/position_record.h"
+#include "core/san.h"
 #include "core/spoken_words.h"
 #include "platform/date_time.h"
 #include "platform/focus_ring.h"
@@ -41,6 +47,9 @@ struct GameOptionsFlags {
   bool showCheck = true;
   bool showMovements = true;
 };
+
+// How long a passing notice stays on the card.
+inline constexpr double kPassingNoticeSeconds = 4;
 
 class uiGame : public platform::Component {
  public:
@@ -66,6 +75,7 @@ class uiGame : public platform::Component {
   void onQuit() override;
   void onFocus(bool focused) override;
   void dump(platform::DumpLines& out) const override;
+  std::optional<std::string> dumpText(const std::string& name) const override;
 
   // ---- new game (Part of the core)
   virtual void startNewGame();       // slot 3
@@ -99,9 +109,31 @@ class uiGame : public platform::Component {
   void manageRepetitions();
   void manageInsufficientMaterial();
   void manageFiftyMoves();
+  // The match under the engine library's rules: startpos and the moves since, kept in step.
+  const PositionRecord& rules() const;
+  // ---- the record: the moves in SAN, the match as PGN, and saving it into games/
+  std::vector<std::string> sanMoves(const PieceLetters& letters) const;
+  MatchFacts matchFacts() const;
+  std::string pgnText() const;
+  // Writes the PGN into games/ under the data folder and shows a notice naming the file; the
+  // file, or an empty path when nothing could be written.
+  std::filesystem::path savePgn();
+  // The board panel's "Save PGN" (and Ctrl+S): saves and closes the panel.
+  void savePgnButton();
+  // Ctrl+C puts the match's PGN on the clipboard, Ctrl+Shift+C the current position's FEN.
+  void copyRecord(bool pgn);
+  // Ctrl+V: a FEN or PGN on the clipboard becomes a new two-people match (a PGN's moves replayed,
+  // play going on from its end); a bad one gets a notice naming its first bad token, nothing else.
+  void pasteRecord();
+  // The match a FEN or PGN text describes, or nothing with the first bad token.
+  std::optional<AllGameData> importedMatch(const std::string& text, std::string& badToken) const;
+  std::optional<AllGameData> pendingImport_;
   void matchFinishes(bool setGraphicEnd);
   bool detectCheck(Pedina& REpl, bool player_, const Board& board_) const;
   void refreshCheck();
+  // Every cell cleared but the last move's two squares (and the king in check, for the resting one).
+  void paintLastMove();
+  void paintRestingCells();
 
   // ---- undo and redo
   void undoButton();
@@ -138,10 +170,12 @@ class uiGame : public platform::Component {
   int promotionCursor = 0;  // index in "qrbn" on the promotion card
 
   // ---- read aloud (when the setting is on; read_aloud.cpp)
-  // Keeps the words of `move` from the board before it; they are said once the rules have run.
+  // Keeps the words of `move` from the board before it; they are said once it is on the board
+  // (after the promotion choice, for a promotion).
   void noteSpokenMove(const std::string& move);
   void sayPendingMove();
-  void say(const std::string& text);
+  // `interrupt`: what is still being said is cut off (the cursor's words, which go stale).
+  void say(const std::string& text, bool interrupt = false);
   // Once per side each time its clock falls under 30 s.
   void sayLowClock(bool side, platform::TimeSpan remaining);
   std::optional<SpokenMove> spokenMove;
@@ -169,7 +203,8 @@ class uiGame : public platform::Component {
   void changeEye();
   void greatAdvanced();
   void interstitialEnd();
-  void saveGameData();
+  // Whether the saved match was written; when not, the player is told.
+  bool saveGameData();
   void logMatch();
   AllGameData gameData() const;
 
@@ -244,6 +279,10 @@ class uiGame : public platform::Component {
   bool stoppedSearchPending = false;
   // The engine could not start: shown once, and play goes on for two people.
   bool engineNoticeShown = false;
+  // The text key of the last notice that a file was not written ("" while there was none).
+  std::string fileNoticeKey;
+  // A quit whose save failed stays on the screen once, so the player reads the notice.
+  bool quitUnsavedTold = false;
   std::string eventStrKey, causeStrKey;
   std::string shownHint;  // the last hint shown on the board, for scripts
   // The screen waits for a touch of the person holding the device (the board is settled).
@@ -302,7 +341,7 @@ class uiGame : public platform::Component {
  protected:
   // Pieces of the steps above, shared by the slots.
   void setUpLocalMatch();
-  void resumeMatch(const AllGameData& record);
+  void resumeMatch(const AllGameData& record, bool startEngine = true);
   void setUpNewMatch();
   void placeStandardPosition();
   void placeChess960Position();
@@ -325,6 +364,8 @@ class uiGame : public platform::Component {
   float cellSize() const;
   void applyPieceSize(platform::Image& img) const;
   void showEngineNotice();
+  // Tells the player, on the engine's notice card, that a file of the game's was not written.
+  void showFileNotice(const std::string& key);
   // The editor's touch step: a first touch marks a piece, a second on it removes it.
   void editorTouchStep();
   // The touch hit tester over `canvas`, which also runs the editor's drags.
@@ -362,6 +403,35 @@ class uiGame : public platform::Component {
   int syncedVariantMatch_ = -1;
   int matchNumber_ = 0;
   std::string startBody_;  // FEN body of the position just placed, for fine()
+  // Takes `fen` as the match's start when the rules accept it; otherwise says so in the log
+  // and to the player, and starts from the match's own board instead.
+  void adoptStart(const std::string& fen);
+  // A resumed match's whole history: valid saved moves come back with their start; the moves
+  // are played onto the board once the view has been built from that start.
+  bool resumeHistory(const AllGameData& record);
+  void replaySavedMoves();
+  // The board part of eseguiMossa: board, piece ids, captures, counters, the side to move and
+  // the record's take-back fields; the castling it made, if any.
+  std::optional<Castling> executeOnBoard(MoveInfo& R);
+  // Puts every piece image (or model) on the square boardIDs gives it.
+  virtual void placePiecesOnTheirSquares();
+  void sortPiecesByDepth();
+  void showNotice(const std::string& key);
+  // The notice card with a text; a passing one goes away by itself after `seconds`, also across a
+  // new match (which stops the screen's tasks), giving back what the card showed before.
+  void showNoticeText(const std::string& text, bool passing, double seconds = kPassingNoticeSeconds);
+  // Each frame: a passing notice whose time is up goes.
+  void hidePassingNoticeWhenDue();
+  double noticeUntil_ = 0;  // when the passing notice goes; 0 while none shows
+  std::string textUnderNotice_;
+  bool cardUnderNotice_ = false;
+  std::vector<MoveInfo> savedMovesToReplay_;
+  AllGameData savedCounters_;  // what the replay must leave as the record had it
+  mutable std::optional<PositionRecord> rules_;
+  mutable std::string rulesStart_;
+  mutable bool rulesChess960_ = false;
+  mutable std::vector<std::string> rulesMoves_;
+  mutable size_t rulesRefusedAt_ = SIZE_MAX;
 
  public:
   // The number of steps of the animations that ran, oldest first (tests and dump).
@@ -370,7 +440,12 @@ class uiGame : public platform::Component {
   static uiGame* current();
 };
 
-// The board as newStartpos writes it: placement, side to move, then always "KQkq - 0 1".
+// A Chess960 back rank (letters from "BNRQK", files a to h) drawn with `rand` (0..max-1): bishops
+// on squares of both colours, then queen and knights on free squares, the king between the rooks.
+std::string chess960BackRank(const std::function<int(int)>& rand);
+
+// A board whose history is unknown as a FEN: the castling rights its kings and rooks allow, no
+// en passant square, counters "0 1".
 std::string fenOf(const Board& board, bool player);
 
 // A remaining time or turn duration: whole minutes, ":", two-digit seconds (318 s is 5:18).

@@ -15,8 +15,9 @@ class Speaker {
   virtual ~Speaker() = default;
   // The connection is made off the main thread; until it is, texts wait for it.
   virtual State state() const = 0;
-  // Queues `text` in a language code ("it", "en", "de"), cutting off what is still being said.
-  virtual void say(const std::string& text, const std::string& language) = 0;
+  // Queues `text` in a language code ("it", "en", "de") after what is being said, or in its place
+  // when `interrupt`.
+  virtual void say(const std::string& text, const std::string& language, bool interrupt) = 0;
 };
 
 // The speaker in use (speech-dispatcher unless a test installed another).
@@ -30,6 +31,6 @@ std::shared_ptr<Speaker> makeSpeechDispatcher(const std::string& address = {});
 std::string speechLanguage();
 
 // Says `text` when the "read aloud" setting is on.
-void readAloud(const std::string& text);
+void readAloud(const std::string& text, bool interrupt = false);
 
 }  // namespace services

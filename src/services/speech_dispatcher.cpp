@@ -34,13 +34,13 @@ class SpeechDispatcher final : public Speaker {
 
   State state() const override { return state_.load(std::memory_order_acquire); }
 
-  void say(const std::string& text, const std::string& language) override {
+  void say(const std::string& text, const std::string& language, bool interrupt) override {
     if (text.empty() || state() == State::missing) return;
     {
       std::lock_guard lock(mutex_);
-      // Only the newest text matters: an older one not yet sent is stale.
-      queue_.clear();
-      queue_.emplace_back(text, language);
+      // An interrupting text makes the ones not yet sent stale too.
+      if (interrupt) queue_.clear();
+      queue_.push_back({text, language, interrupt});
     }
     wake_.notify_one();
   }
@@ -63,7 +63,7 @@ class SpeechDispatcher final : public Speaker {
     state_.store(State::ready, std::memory_order_release);
     std::string language;
     for (;;) {
-      std::pair<std::string, std::string> next;
+      Request next;
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [this] { return closing_ || !queue_.empty(); });
@@ -71,12 +71,12 @@ class SpeechDispatcher final : public Speaker {
         next = std::move(queue_.front());
         queue_.pop_front();
       }
-      if (next.second != language) {
-        language = next.second;
+      if (next.language != language) {
+        language = next.language;
         spd_set_language(connection, language.c_str());
       }
-      spd_cancel(connection);
-      if (spd_say(connection, SPD_TEXT, next.first.c_str()) < 0) platform::log::warning("Speech request failed");
+      if (next.interrupt) spd_cancel(connection);  // this connection's own texts only
+      if (spd_say(connection, SPD_MESSAGE, next.text.c_str()) < 0) platform::log::warning("Speech request failed");
     }
     spd_close(connection);
   }
@@ -93,7 +93,11 @@ class SpeechDispatcher final : public Speaker {
   std::atomic<State> state_{State::opening};
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::pair<std::string, std::string>> queue_;
+  struct Request {
+    std::string text, language;
+    bool interrupt = false;
+  };
+  std::deque<Request> queue_;
   bool closing_ = false;
   std::thread worker_;  // last: it starts once the rest is built
 };
@@ -115,9 +119,9 @@ std::string speechLanguage() {
   return index >= 0 && index < 3 ? codes[index] : "en";
 }
 
-void readAloud(const std::string& text) {
+void readAloud(const std::string& text, bool interrupt) {
   if (!settings::features::readAloud || text.empty()) return;
-  speaker().get().say(text, speechLanguage());
+  speaker().get().say(text, speechLanguage(), interrupt);
 }
 
 }  // namespace services

@@ -83,12 +83,15 @@ TEST_P(ReadAloud, MovesCapturesCheckAndCastling) {
   EXPECT_EQ(dumpValue("spoken"), expected({"arrocco corto", "short castling", "kurze Rochade"}));
 }
 
-TEST_P(ReadAloud, MateAndItsResult) {
+TEST_P(ReadAloud, MateThenTheResult) {
   openGame();
   waitPlayable();
   playAll({"f2f3", "e7e5", "g2g4"});
-  EXPECT_EQ(playAndHear("d8h4"), expected({"donna in h4, scacco matto. Vince il nero", "queen to h4, checkmate. Black wins",
-                                           "Dame nach h4, Schachmatt. Schwarz gewinnt"}));
+  playAndHear("d8h4");
+  ASSERT_EQ(speaker->said.size(), 2u);
+  EXPECT_EQ(speaker->said[0].first, expected({"donna in h4, scacco matto", "queen to h4, checkmate", "Dame nach h4, Schachmatt"}));
+  EXPECT_EQ(speaker->said[1].first, expected({"Vince il nero. Scacco matto del nero", "Black wins. Checkmate by Black",
+                                              "Schwarz gewinnt. Schachmatt durch Schwarz"}));
 }
 
 TEST_P(ReadAloud, StalemateIsADraw) {
@@ -96,8 +99,11 @@ TEST_P(ReadAloud, StalemateIsADraw) {
   waitPlayable();
   playAll({"e2e3", "a7a5", "d1h5", "a8a6", "h5a5", "h7h5", "h2h4", "a6h6", "a5c7", "f7f6", "c7d7", "e8f7", "d7b7",
            "d8d3", "b7b8", "d3h7", "b8c8", "f7g6"});
-  EXPECT_EQ(playAndHear("c8e6"),
-            expected({"donna in e6, stallo. Patta", "queen to e6, stalemate. Draw", "Dame nach e6, Patt. Remis"}));
+  playAndHear("c8e6");
+  ASSERT_EQ(speaker->said.size(), 2u);
+  EXPECT_EQ(speaker->said[0].first, expected({"donna in e6, stallo", "queen to e6, stalemate", "Dame nach e6, Patt"}));
+  EXPECT_EQ(speaker->said[1].first, expected({"Stallo. Il nero non ha mosse legali", "Stalemate. Black has no legal moves",
+                                              "Patt. Schwarz hat keinen legalen Zug"}));
 }
 
 TEST_P(ReadAloud, PromotionWithCheck) {

@@ -120,6 +120,33 @@ TEST_F(RealWindow, AnUnchangedSceneIsNotDrawnAgainAndATurnIsDrawnEveryStep) {
   look("real_turning");
 }
 
+// The 3D view is kept under the canvases: the total time's tick draws the label's box alone over
+// the kept view, and the picture is the one a whole redraw makes.
+TEST_F(RealWindow, AClockTickDrawsOnlyItsLabelOverTheKeptView) {
+  // The view is kept apart once the screen has settled, after its first second of frames.
+  backend->forceRedraw();
+  for (int i = 0; i < 70; ++i) runtime->frame();
+  const auto resting = backend->stats();
+  ASSERT_TRUE([&] {
+    for (int i = 0; i < 600; ++i) {
+      runtime->frame();
+      if (backend->stats().framesDrawn > resting.framesDrawn) return true;
+    }
+    return false;
+  }());
+  const auto ticked = backend->stats();
+  const long long screenPixels = 1280LL * 720;
+  EXPECT_EQ(ticked.framesPartial, resting.framesPartial + 1) << "the 3D view was not drawn again";
+  EXPECT_LT(ticked.lastPixelsDrawn, screenPixels / 10) << "only the label's box";
+  const auto partial = backend->capture();
+  backend->forceRedraw();
+  const auto whole = backend->capture();
+  ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < whole.rgba.size(); ++i) differing += partial.rgba[i] != whole.rgba[i] ? 1 : 0;
+  EXPECT_EQ(differing, 0u);
+}
+
 TEST_F(RealWindow, ASelectedPieceShowsItsHighlights) {
   // e2 selected: its square and the two squares ahead tinted on the board.
   auto at = platform::screenCentreOf(*runtime->find("41"));

@@ -97,7 +97,7 @@ TEST_F(PrivateSpeechDispatcher, AMovesWordsReachTheOutputModuleInTheGamesLanguag
   auto speaker = services::makeSpeechDispatcher("unix_socket:" + socket.string());
   ASSERT_TRUE(waitFor([&] { return speaker->state() != services::Speaker::State::opening; }, 10));
   ASSERT_EQ(speaker->state(), services::Speaker::State::ready);
-  speaker->say("cavallo in f3, scacco", "it");
+  speaker->say("cavallo in f3, scacco", "it", false);
   const fs::path log = dir / "log" / "speech-dispatcher.log";
   const std::string sent = "Command sent to output module: |<speak>cavallo in f3, scacco</speak>|";
   EXPECT_TRUE(waitFor([&] { return readAll(log).find(sent) != std::string::npos; }, 15)) << readAll(log);
@@ -109,7 +109,7 @@ TEST_F(PrivateSpeechDispatcher, AMissingServiceIsReportedAndNothingIsStarted) {
   auto speaker = services::makeSpeechDispatcher("unix_socket:" + nowhere.string());
   ASSERT_TRUE(waitFor([&] { return speaker->state() != services::Speaker::State::opening; }, 10));
   EXPECT_EQ(speaker->state(), services::Speaker::State::missing);
-  speaker->say("pedone in e4", "it");  // dropped, and the caller goes on
+  speaker->say("pedone in e4", "it", true);  // dropped, and the caller goes on
   EXPECT_FALSE(fs::exists(nowhere));
 }
 

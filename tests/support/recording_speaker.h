@@ -11,7 +11,7 @@ namespace testing_support {
 
 struct RecordingSpeaker : services::Speaker {
   State state() const override { return shownState; }
-  void say(const std::string& text, const std::string& language) override { said.emplace_back(text, language); }
+  void say(const std::string& text, const std::string& language, bool) override { said.emplace_back(text, language); }
   std::string last() const { return said.empty() ? std::string() : said.back().first; }
   State shownState = State::ready;
   std::vector<std::pair<std::string, std::string>> said;

@@ -189,6 +189,10 @@ platform::Task uiGame::relayoutTask() {
       grid->cellSize = {w, w};
     }
   }
+  placePiecesOnTheirSquares();
+}
+
+void uiGame::placePiecesOnTheirSquares() {
   const float w = cellSize();
   for (int col = 0; col < 8; ++col)
     for (int riga = 0; riga < 8; ++riga)
@@ -196,6 +200,19 @@ platform::Task uiGame::relayoutTask() {
         piece->rect().setAnchoredPosition({col * w, riga * w});
         piece->rect().setSizeDelta({w, threeDim ? 2 * w : w});
       }
+  sortPiecesByDepth();
+}
+
+// Nearer pieces drawn over farther ones.
+void uiGame::sortPiecesByDepth() {
+  std::vector<platform::Image*> order;
+  for (auto& img : imagesIDs)
+    if (img) order.push_back(img.get());
+  std::stable_sort(order.begin(), order.end(), [this](platform::Image* a, platform::Image* b) {
+    float ya = a->rect().anchoredPosition().y, yb = b->rect().anchoredPosition().y;
+    return whiteView ? ya > yb : ya < yb;
+  });
+  for (size_t i = 0; i < order.size(); ++i) order[i]->gameObject().setSiblingIndex(static_cast<int>(i));
 }
 
 void uiGame::aggiorna(bool whiteEverything) {
@@ -283,8 +300,30 @@ void uiGame::reorder(int id) {
     moving->setSiblingIndex(target);
 }
 
+void uiGame::showNotice(const std::string& key) { showNoticeText(Lang::getString(key), false); }
+
+void uiGame::showNoticeText(const std::string& text, bool passing, double seconds) {
+  if (passing && noticeUntil_ == 0) {
+    // What the card showed before comes back when the passing notice goes.
+    textUnderNotice_ = engineNoticeStr ? engineNoticeStr->text() : std::string();
+    cardUnderNotice_ = engineNotice && engineNotice->activeSelf();
+  }
+  noticeUntil_ = passing ? platform::frametime::unscaledTime() + seconds : 0;
+  if (engineNoticeStr) engineNoticeStr->setText(text);
+  if (engineNotice) engineNotice->setActive(true);
+}
+
+void uiGame::hidePassingNoticeWhenDue() {
+  if (noticeUntil_ == 0 || platform::frametime::unscaledTime() < noticeUntil_) return;
+  noticeUntil_ = 0;
+  if (engineNoticeStr) engineNoticeStr->setText(textUnderNotice_);
+  if (engineNotice) engineNotice->setActive(cardUnderNotice_);
+}
+
 void uiGame::showEngineNotice() {
-  if (engineNoticeShown || !uci || platform::frametime::frameCount() % 30 != 0) return;
+  // While it starts, a look every 30 frames; once ready, the one look then.
+  if (engineNoticeShown || !uci) return;
+  if (!uci->uciReady.load(std::memory_order_acquire) && platform::frametime::frameCount() % 30 != 0) return;
   auto state = uci->engineState();
   std::string key;
   if (state == engine::EngineState::noLibrary) key = "engineMissingStr";
@@ -292,8 +331,7 @@ void uiGame::showEngineNotice() {
   if (key.empty()) return;
   engineNoticeShown = true;
   platform::log::warning("Engine: " + uci->engineStateReason());
-  if (engineNoticeStr) engineNoticeStr->setText(Lang::getString(key));
-  if (engineNotice) engineNotice->setActive(true);
+  showNotice(key);
 }
 
 }  // namespace core

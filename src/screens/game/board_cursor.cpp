@@ -66,7 +66,7 @@ void uiGame::moveCursor(int right, int up) {
   }
   boardCursor = at;
   showBoardCursor();
-  say(squareWords(board, at.first, at.second));
+  say(squareWords(board, at.first, at.second), true);
 }
 
 void uiGame::showBoardCursor() {
@@ -114,7 +114,7 @@ void uiGame::promotionCursorKeys() {
       cursorRing.showOn(*b);
       break;
     }
-    say(pieceWord(kindOfLetter(kPromotionLetters[static_cast<size_t>(promotionCursor)])));
+    say(pieceWord(kindOfLetter(kPromotionLetters[static_cast<size_t>(promotionCursor)])), true);
   }
   if (getKeyDown("return") || getKeyDown("space") || getKeyDown("enter")) {
     promoteButton(std::string(1, kPromotionLetters[static_cast<size_t>(promotionCursor)]));
@@ -141,8 +141,9 @@ void uiGame::sayLastMove() {
     say(settings::Lang::getString("sayNoMoveStr"));
     return;
   }
-  Board before = startingChessboard;
-  for (size_t i = 0; i + 1 < moves.size(); ++i) applyMove(before, moves[i].move, extraFeatures.chess960);
+  const auto& history = rules().positions();
+  if (history.empty()) return;
+  const Board before = boardOf(history.back());
   auto spoken = spokenMoveOf(before, moves.back().move, extraFeatures.chess960);
   if (!spoken) return;
   SpokenStatus status = cellCheck ? SpokenStatus::check : SpokenStatus::none;

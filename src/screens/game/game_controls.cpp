@@ -16,6 +16,9 @@ namespace core {
 using settings::features;
 using settings::Lang;
 
+// Long enough to read the notice that a file was not written; then it leaves the board clear.
+constexpr double kFileNoticeSeconds = 8;
+
 namespace {
 
 const char* questionKey(action a) {
@@ -70,8 +73,9 @@ void uiGame::yesButton() {
     case action::quit:
       if (isTwoDevice()) {
         if (wirelessGame) wirelessGame->disconnect();
-      } else {
-        saveGameData();
+      } else if (!saveGameData() && !quitUnsavedTold) {
+        quitUnsavedTold = true;  // the notice says so; quitting once more leaves all the same
+        break;
       }
       platform::scenes::load("main");
       break;
@@ -124,13 +128,7 @@ void uiGame::commitEditedPosition() {
   imagesIDs = std::move(renumbered);
   imagesIDsEditMode.clear();
   for (size_t id = 0; id < imagesIDs.size(); ++id) imagesIDs[id]->gameObject().setName(std::to_string(id));
-  std::vector<platform::Image*> order;
-  for (auto& img : imagesIDs) order.push_back(img.get());
-  std::stable_sort(order.begin(), order.end(), [this](platform::Image* a, platform::Image* b) {
-    float ya = a->rect().anchoredPosition().y, yb = b->rect().anchoredPosition().y;
-    return whiteView ? ya > yb : ya < yb;
-  });
-  for (size_t i = 0; i < order.size(); ++i) order[i]->gameObject().setSiblingIndex(static_cast<int>(i));
+  sortPiecesByDepth();
   moves.clear();
   redoMoves.clear();
   undoRedo.clear();
@@ -242,8 +240,11 @@ AllGameData uiGame::gameData() const {
   return d;
 }
 
-void uiGame::saveGameData() {
+bool uiGame::saveGameData() {
   gameStore().saveGameData(gameData(), features::isCpuPlaying ? features::gameDataKey1 : features::gameDataKey2);
+  if (!gameStore().lastWriteFailed()) return true;
+  showFileNotice("saveNotWrittenStr");
+  return false;
 }
 
 void uiGame::logMatch() {
@@ -267,6 +268,12 @@ void uiGame::logMatch() {
     gameServices().logMatch(result, matchEndType, extraFeatures);
   }
   gameStore().logMatch(m);
+  if (gameStore().lastWriteFailed()) showFileNotice("historyNotWrittenStr");
+}
+
+void uiGame::showFileNotice(const std::string& key) {
+  fileNoticeKey = key;
+  showNoticeText(Lang::getString(key), true, kFileNoticeSeconds);
 }
 
 void uiGame::onDestroy() {

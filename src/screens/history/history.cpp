@@ -26,8 +26,9 @@ void history::start() {
   settings::Lang::fillLabels(labels);
   connectButtons();
 
-  auto records = loadDataAs<History>(kHistoryFile);
-  if (!records) {
+  // The rows that can be read, when some cannot; none read is no history.
+  auto records = loadHistory();
+  if (!records || records->empty()) {
     showMessage("noDataStr");
     return;
   }
