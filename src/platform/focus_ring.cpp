@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/layout.h"
 #include "platform/widgets.h"
 
 namespace platform {
@@ -45,7 +46,8 @@ Sprite focusRingSprite() {
 void FocusRing::showOn(GameObject& target) {
   if (ring_ && ring_->parent() == &target) return;
   hide();
-  auto [ring, image] = addChild<Image>(target, "focusRing");
+  auto [ring, image, element] = addChild<Image, LayoutElement>(target, "focusRing");
+  element.ignoreLayout = true;  // over the target, never a member of its row or column
   ring.rect().stretchToParent();
   image.setSprite(focusRingSprite());
   image.setRaycastTarget(false);
