@@ -8,8 +8,6 @@ namespace core {
 
 using settings::Lang;
 
-namespace {
-
 int kindOfLetter(char letter) {
   switch (letter) {
     case 'q': return regina;
@@ -19,8 +17,6 @@ int kindOfLetter(char letter) {
     default: return 0;
   }
 }
-
-}  // namespace
 
 std::optional<SpokenMove> spokenMoveOf(const Board& board, const std::string& move, bool chess960) {
   auto m = parseMove(move);

@@ -37,6 +37,8 @@ std::string fillSlots(std::string text, const std::vector<std::pair<std::string,
 std::string joinSentences(const std::string& first, const std::string& second);
 
 std::string pieceWord(int kind);
+// The kind a promotion letter ("qrbn") names; 0 for any other.
+int kindOfLetter(char letter);
 std::string sideWord(bool white);
 std::string moveWords(const SpokenMove& move, SpokenStatus status);
 // The end of a match: its event and its cause (text keys).

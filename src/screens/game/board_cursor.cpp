@@ -20,15 +20,6 @@ bool held(const char* left, const char* right) {
   return platform::input::getKey(left) || platform::input::getKey(right);
 }
 
-int kindOfLetter(char letter) {
-  switch (letter) {
-    case 'q': return regina;
-    case 'r': return torre;
-    case 'b': return alfiere;
-    default: return cavallo;
-  }
-}
-
 }  // namespace
 
 void uiGame::boardCursorKeys() {
