@@ -1,7 +1,6 @@
 #include "platform/focus_ring.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "platform/layout.h"
 #include "platform/widgets.h"
@@ -9,48 +8,35 @@
 namespace platform {
 namespace {
 
-constexpr int kPixels = 64;
-constexpr int kBand = 5;  // bright band, then a 2-pixel dark edge inside it
+constexpr Color kBright = Color{1.0f, 0.78f, 0.0f, 1.0f};
+constexpr float kThickness = 0.07f;  // of the target's shorter side
+constexpr float kThinnest = 3;       // canvas units
 
-ImageData drawRing() {
-  ImageData image(kPixels, kPixels);
-  for (int y = 0; y < kPixels; ++y)
-    for (int x = 0; x < kPixels; ++x) {
-      const int edge = std::min(std::min(x, y), std::min(kPixels - 1 - x, kPixels - 1 - y));
-      if (edge >= kBand + 2) continue;
-      uint8_t* p = image.pixel(x, y);
-      const bool bright = edge < kBand;
-      p[0] = bright ? 255 : 20;
-      p[1] = bright ? 200 : 20;
-      p[2] = bright ? 0 : 20;
-      p[3] = 255;
-    }
-  return image;
+// One edge of the outline as a plain quad, so that world-space canvases (which draw colours, not
+// pictures) show it as well as screen canvases.
+void addEdge(GameObject& ring, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 size) {
+  auto [edge, image] = addChild<Image>(ring, name);
+  edge.rect().setAnchors(anchorMin, anchorMax);
+  edge.rect().setPivot(pivot);
+  edge.rect().setSizeDelta(size);
+  edge.rect().setAnchoredPosition({0, 0});
+  image.setColor(kBright);
+  image.setRaycastTarget(false);
 }
 
 }  // namespace
 
-Sprite focusRingSprite() {
-  static const Sprite sprite = [] {
-    auto s = std::make_shared<SpriteSource>();
-    s->name = "focus_ring";
-    s->width = s->height = kPixels;
-    s->make = [](OffscreenRenderer*) { return drawRing(); };
-    // Nine-slice, so that the band keeps its width on any size of target.
-    for (float& b : s->border) b = kBand + 2;
-    return Sprite(s);
-  }();
-  return sprite;
-}
-
 void FocusRing::showOn(GameObject& target) {
   if (ring_ && ring_->parent() == &target) return;
   hide();
-  auto [ring, image, element] = addChild<Image, LayoutElement>(target, "focusRing");
+  auto [ring, element] = addChild<LayoutElement>(target, "focusRing");
   element.ignoreLayout = true;  // over the target, never a member of its row or column
   ring.rect().stretchToParent();
-  image.setSprite(focusRingSprite());
-  image.setRaycastTarget(false);
+  const float t = std::max(kThinnest, kThickness * std::min(target.rect().width(), target.rect().height()));
+  addEdge(ring, "focusRingLeft", {0, 0}, {0, 1}, {0, 0.5f}, {t, 0});
+  addEdge(ring, "focusRingRight", {1, 0}, {1, 1}, {1, 0.5f}, {t, 0});
+  addEdge(ring, "focusRingBottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, t});
+  addEdge(ring, "focusRingTop", {0, 1}, {1, 1}, {0.5f, 1}, {0, t});
   ring_ = ring.ref();
 }
 

@@ -3,12 +3,8 @@
 #pragma once
 
 #include "platform/object.h"
-#include "platform/sprite.h"
 
 namespace platform {
-
-// The outline picture: a bright band with a dark edge inside, seen on light and dark faces.
-Sprite focusRingSprite();
 
 class FocusRing {
  public:
