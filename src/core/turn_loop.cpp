@@ -29,8 +29,9 @@ void uiGame::update() {
     showEngineNotice();
     startTask(clockTask());
   }
-  keyboardShortcuts();
+  // Before the shortcuts: the board cursor takes the arrows that browsing leaves.
   browseKeys();
+  keyboardShortcuts();
   refreshMoveList();
   // A piece held when the turn is no longer the holder's goes back to its square.
   if (pieceDrag.active() && !waitingForTouch()) pieceDrag.snapBack();
@@ -127,11 +128,7 @@ void uiGame::opponentTurn() {
 
 void uiGame::playerTurn() {
   if (browsing() || touchEndedBrowsing_) return;  // the browsed board is read-only
-  if (!completeMove()) return;
-  eseguiMossa(false);
-  redoMoves.clear();
-  checksToCheck = true;
-  openedFinished_ = false;
+  if (completeMove()) commitPlayerMove();
 }
 
 void uiGame::showHint() {

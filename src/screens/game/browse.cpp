@@ -58,13 +58,24 @@ void uiGame::browseStep(int delta) {
   else if (now < live) browseTo(now + 1);
 }
 
+// Left and Right browse while browsing, or while neither the board cursor nor a control has the
+// keys (Up or Down puts the cursor on the board, and then they move it); Home and End always
+// browse.
+bool uiGame::arrowsBrowse() const {
+  auto* runtime = platform::Runtime::currentOrNull();
+  const bool onControl = runtime && runtime->keyboardFocus().onControl();
+  return browsing() || (!cursorRing.shown() && !onControl);
+}
+
 // Left and Right step through the moves, Home goes to the start and End back to the match.
 void uiGame::browseKeys() {
   using platform::input::getKeyDown;
   touchEndedBrowsing_ = false;
   if (editMode || isAskingConfirm) return;
-  if (getKeyDown("left")) browseStep(-1);
-  if (getKeyDown("right")) browseStep(1);
+  if (arrowsBrowse()) {
+    if (getKeyDown("left")) browseStep(-1);
+    if (getKeyDown("right")) browseStep(1);
+  }
   if (getKeyDown("home")) browseTo(0);
   if (getKeyDown("end")) browseLive();
   // A touch on the board while browsing brings the live position back; it moves nothing.

@@ -31,6 +31,8 @@ void uiGame::keyboardShortcuts() {
   if (ctrl && !shift && getKeyDown("v")) pasteRecord();
   openDroppedFiles();
   if (ctrl) return;
+  boardCursorKeys();
+  if (held("left alt", "right alt")) return;
   if (getKeyDown("h")) hintButton();
   if (getKeyDown("f") && !buttonsNotActive()) {
     pieceDrag.snapBack();
