@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
     engine::setEngineSeed(*options->seed);  // the computer's varied play repeats too
   }
 
+  // Stockfish takes longer to start than the window to open. Not for a script, whose frame
+  // counts assume the engine's start as the screen makes it.
+  if (!options->headless && options->script.empty()) scenes::startEngineAhead(options->scene);
   platform::log::info("Assets: " + platform::folders::assets().string());
   scenes::registerAll();
   core::setGameStore(std::make_shared<storage::FileGameStore>());

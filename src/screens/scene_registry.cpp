@@ -1,5 +1,6 @@
 #include "screens/scene_registry.h"
 
+#include "engine/uci.h"
 #include "platform/backend.h"
 #include "platform/scene.h"
 #include "platform/sprites_ahead.h"
@@ -41,6 +42,10 @@ void preparePictures(platform::Backend& backend) {
 void makeFirstPicturesAhead(const std::string& scene) {
   // The menu's title plate, in the language the menu will show, is most of its first frame.
   if (scene == "main") platform::makeAhead(view::art::titleFor(settings::Lang::language()));
+}
+
+void startEngineAhead(const std::string& scene) {
+  if (scene == "scena" || scene == "real") engine::startEngineAhead();
 }
 
 }  // namespace scenes

@@ -67,14 +67,38 @@ EngineSession& EngineSession::instance() {
 
 void EngineSession::init() {
   std::lock_guard lock(mutex_);
+  if (keepsChildStartedAhead()) {
+    startedAhead_ = false;
+    reset();
+    sendOptions();  // only what differs from what it heard
+    return;
+  }
+  startedAhead_ = false;
   process_.reset();
+  reset();
+  startStockfish();
+}
+
+// Started as the next search would start it, with the session's options.
+void EngineSession::startAhead() {
+  std::lock_guard lock(mutex_);
+  if (process_) return;
+  startStockfish();
+  startedAhead_ = process_ != nullptr;
+}
+
+// A child started ahead is as good as a new one while it is the program a new one would be.
+bool EngineSession::keepsChildStartedAhead() const {
+  return startedAhead_ && process_ && !process_->exited() && findStockfish() == stockfishPath_;
+}
+
+void EngineSession::reset() {
   options_ = Options();
   record_ = GameRecord();
   searching_ = searchWaiting_ = false;
   waitingLines_.clear();
   answer_.reset();
   ladder_.seedRandomly();
-  startStockfish();
 }
 
 void EngineSession::startStockfish() {
@@ -87,6 +111,7 @@ void EngineSession::startStockfish() {
     return;
   }
   std::string error;
+  stockfishPath_ = path;
   process_ = StockfishProcess::start(path, &error);
   if (!process_) {
     status_ = Status::unavailable;
@@ -246,6 +271,7 @@ std::string EngineSession::searchPositionText() const {
 
 // Sends the search of the last "go" to an idle Stockfish.
 bool EngineSession::sendSearch() {
+  startedAhead_ = false;
   searching_ = true;
   stopSent_ = false;
   keepRunningAnswer_ = true;
@@ -312,6 +338,7 @@ std::string EngineSession::command(std::string_view line) {
   if (name == "stop") return stop();
   if (name == "setoption") return setOption(arguments);
   if (name == "ucinewgame") {
+    startedAhead_ = false;
     if (process_) sendWhenIdle("ucinewgame");
     return {};
   }
