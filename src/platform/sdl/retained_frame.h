@@ -28,8 +28,12 @@ class RetainedFrame {
   void invalidate() { valid_ = false; }
   // Binds it for drawing; the frame drawn into it then counts as its picture.
   void bindForDrawing();
-  // Copies the picture to the window's back buffer (left bound for drawing).
-  void copyToWindow() const;
+  // Copies the picture, or only these parts of it, to the window's back buffer (left bound for
+  // drawing).
+  void copyToWindow(std::span<const PixelRect> rects = {}) const;
+  // Whether the window's back buffer shows the same as the picture in these parts (colours
+  // only). False for parts larger than a few labels, which are not worth reading.
+  bool windowShowsSameIn(std::span<const PixelRect> rects) const;
   // Copies these parts of the picture (all of it without any) into another kept picture of the
   // same size, and leaves that one bound for drawing.
   void copyTo(RetainedFrame& target, std::span<const PixelRect> rects = {}) const;
