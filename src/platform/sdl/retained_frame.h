@@ -1,7 +1,8 @@
 // A picture kept between frames in a framebuffer of its own: the screen as last drawn, so that a
-// frame draws only what changed and then copies the whole picture to the window (what a window's
-// back buffer holds after a swap is undefined, and Xvfb's GL does not say how old it is); and the
-// 3D view alone, so that a change of the canvases over it does not draw it again.
+// frame draws only what changed and then copies it to the window, whole unless the window's back
+// buffer is seen to have kept the last frame (what it holds after a swap is undefined, and Xvfb's
+// GL does not say how old it is); and the 3D view alone, so that a change of the canvases over it
+// does not draw it again.
 #pragma once
 
 #include <epoxy/gl.h>
