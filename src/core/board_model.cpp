@@ -91,6 +91,9 @@ void uiGame::dump(platform::DumpLines& out) const {
   out.emplace_back("waitingHint", flag(waitingHint));
   out.emplace_back("isAskingConfirm", flag(isAskingConfirm));
   out.emplace_back("actionToConfirm", std::to_string(static_cast<int>(actionToConfirm)));
+  out.emplace_back("fullMoveNumber", std::to_string(fullMoveNumber()));
+  out.emplace_back("drawOffered", flag(drawOffered));
+  out.emplace_back("notice", noticeUntil_ != 0 && !noticeKey.empty() ? noticeKey : "none");
   if (annunci) annunci->dump(out);
   out.emplace_back("whiteView", flag(whiteView));
   out.emplace_back("threeDim", flag(threeDim));
@@ -125,8 +128,9 @@ void uiGame::dump(platform::DumpLines& out) const {
   dumpEditor(out);
 }
 
-bool uiGame::touchBeganOutside(const ObjectRef& rect) const {
+bool uiGame::touchBeganOutside(const ObjectRef& rect, const ObjectRef& opener) const {
   if (!raycastManager) return false;
+  if (opener && opener->activeInHierarchy() && raycastManager->isTouching(*opener, true)) return false;
   // Without a panel rectangle any touch is outside it.
   if (!rect || !rect->activeInHierarchy()) return canvas && raycastManager->isTouching(*canvas, true);
   return raycastManager->isTouching(*rect, false);

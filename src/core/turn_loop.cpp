@@ -59,15 +59,12 @@ void uiGame::update() {
     return;
   }
   if (boardButtonsChoice) {
-    if (!touchBeganOutside(boardButtonsRect)) return;
-    if (boardButtons) boardButtons->setActive(false);
-    boardButtonsChoice = false;
-    if (isTwoDevice()) cancelRequestFunc();
+    if (!touchBeganOutside(boardButtonsRect, boardOpener)) return;
+    closeBoardButtons();
   }
   if (settingsView) {
-    if (!touchBeganOutside(settingsObjectRect)) return;
-    if (settingsObject) settingsObject->setActive(false);
-    settingsView = false;
+    if (!touchBeganOutside(settingsObjectRect, settingsOpener)) return;
+    closeSettings();
   }
   if (isAskingConfirm) return;
   if (editMode) {
@@ -167,7 +164,8 @@ void uiGame::hintButton() {
   if (extraFeatures.isCpuPlaying && extraFeatures.userColor != player) return;
   if (waitingHint || !uci || uci->searchStarted.load(std::memory_order_acquire) || stoppedSearchPending) return;
   if (!uci->uciReady.load(std::memory_order_acquire)) return;
-  uci->search(startpos, StringFromMoveInfo(moves), features::hintNodesForLevel(features::level), 0, replyDelay());
+  uci->search(startpos, StringFromMoveInfo(moves), features::hintNodesForLevel(features::level), 0, replyDelay(),
+              engine::SearchKind::hint);
   aggiorna(true);
   if (hintBt) hintBt->setInteractable(false);
   waitingHint = true;

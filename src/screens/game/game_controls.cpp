@@ -28,6 +28,9 @@ const char* questionKey(action a) {
     case action::endQuit: return "confermaEndQuitStr";
     case action::endNewGame: return "confermaNewGameStr";
     case action::editClose: return "confermaEditCloseStr";
+    case action::resign: return "confermaResignStr";
+    case action::offerDraw: return "drawOfferStr";
+    case action::answerDraw: return "peerDrawOfferStr";
     default: return nullptr;
   }
 }
@@ -35,19 +38,71 @@ const char* questionKey(action a) {
 }  // namespace
 
 void uiGame::quitButton() {
-  if (!buttonsNotActive()) askConfirm(action::quit);
+  if (buttonsNotActive()) return;
+  // Once the match has ended there is nothing to lose by leaving: no question.
+  if (matchFinished) return leaveFinishedMatch();
+  askConfirm(action::quit);
 }
+
+void uiGame::leaveFinishedMatch() {
+  if (isTwoDevice() && wirelessGame) wirelessGame->disconnect();
+  logMatch();
+  showInterstitial(Annunci::adType::endQuit);
+}
+
+namespace {
+bool showing(const platform::Ref<platform::GameObject>& o) { return o && o->activeInHierarchy(); }
+}  // namespace
 
 void uiGame::boardButton() {
   if (buttonsNotActive()) return;
+  if (boardButtonsChoice && showing(boardButtons)) return closeBoardButtons();
   boardButtonsChoice = true;
   if (boardButtons) boardButtons->setActive(true);
 }
 
 void uiGame::settingsButton() {
   if (buttonsNotActive()) return;
+  if (settingsView && showing(settingsObject)) return closeSettings();
   settingsView = true;
   if (settingsObject) settingsObject->setActive(true);
+}
+
+void uiGame::closeBoardButtons() {
+  if (boardButtons) boardButtons->setActive(false);
+  boardButtonsChoice = false;
+  if (isTwoDevice()) cancelRequestFunc();
+}
+
+void uiGame::closeSettings() {
+  if (settingsObject) settingsObject->setActive(false);
+  settingsView = false;
+}
+
+void uiGame::closeEngineNotice() {
+  if (engineNotice) engineNotice->setActive(false);
+}
+
+void uiGame::escapeKey() {
+  if (showing(disconnection)) {
+    if (disconnectionOk) disconnectionOk->click();
+  } else if (isAskingConfirm) {
+    cancelButton();
+  } else if ((ui2DMode && showing(promozione2D)) || showing(promozione3D)) {
+    // The pawn has moved: a piece must be chosen.
+  } else if (settingsView && showing(settingsObject)) {
+    closeSettings();
+  } else if (boardButtonsChoice && showing(boardButtons)) {
+    closeBoardButtons();
+  } else if (showing(engineNotice)) {
+    closeEngineNotice();
+  } else if (matchFinished && !endBoardVisible && (showing(endCanvas) || showing(advancedForm))) {
+    changeEye();
+  } else if (!primaSelezione || pieceDrag.active()) {
+    clearSelection();
+  } else {
+    quitButton();
+  }
 }
 
 void uiGame::newGameButton() {
@@ -84,11 +139,7 @@ void uiGame::yesButton() {
       stopAllTasks();
       showInterstitial(Annunci::adType::newGame);
       break;
-    case action::endQuit:
-      if (isTwoDevice() && wirelessGame) wirelessGame->disconnect();
-      logMatch();
-      showInterstitial(Annunci::adType::endQuit);
-      break;
+    case action::endQuit: leaveFinishedMatch(); break;
     case action::endNewGame:
       logMatch();
       isFirstMatch = false;
@@ -96,11 +147,22 @@ void uiGame::yesButton() {
       showInterstitial(Annunci::adType::endNewGame);
       break;
     case action::editClose: commitEditedPosition(); break;
+    case action::resign:
+      // The person holding the device resigns: against an opponent their own colour, else the
+      // side to move.
+      resignMatch(extraFeatures.isCpuPlaying ? extraFeatures.userColor : player);
+      if (isTwoDevice() && wirelessGame) wirelessGame->sendResignation();
+      break;
+    case action::offerDraw: agreeDraw(); break;
+    case action::answerDraw:
+      if (wirelessGame) wirelessGame->sendDrawAnswer(true);
+      agreeDraw();
+      break;
     case action::nothing: break;
   }
   isAskingConfirm = false;
   if (conferma) conferma->setActive(false);
-  if (!isTwoDevice() && endUndo) endUndo->setActive(true);
+  if (!isTwoDevice() && endUndo && !agreedEnd) endUndo->setActive(true);
 }
 
 // The edited position becomes the match: its images, renumbered in file-then-rank order, drawn
@@ -146,6 +208,7 @@ void uiGame::commitEditedPosition() {
 }
 
 void uiGame::cancelButton() {
+  if (actionToConfirm == action::answerDraw && isAskingConfirm && wirelessGame) wirelessGame->sendDrawAnswer(false);
   if ((actionToConfirm == action::endQuit || actionToConfirm == action::endNewGame) && endCanvas)
     endCanvas->setActive(true);
   isAskingConfirm = false;
@@ -187,7 +250,7 @@ void uiGame::endNewGameButton() {
 
 void uiGame::endQuitButton() {
   if (endCanvas) endCanvas->setActive(false);
-  askConfirm(action::endQuit);
+  leaveFinishedMatch();
 }
 
 void uiGame::endUndoButton() {
@@ -252,7 +315,7 @@ void uiGame::logMatch() {
   matchToLog = false;
   FinishedMatch m;
   m.isMatchAltered = isMatchAltered;
-  m.player = player;
+  m.player = losingSide();
   m.matchDraw = matchDraw;
   m.matchEndType = matchEndType;
   m.extraFeatures = extraFeatures;
@@ -264,7 +327,7 @@ void uiGame::logMatch() {
   if (isMatchAltered) {
     if (gameServices().logAlteredFinish) gameServices().logAlteredFinish();
   } else if (gameServices().logMatch) {
-    const int result = matchDraw ? 0 : (player != extraFeatures.userColor ? 1 : -1);
+    const int result = matchDraw ? 0 : (losingSide() != extraFeatures.userColor ? 1 : -1);
     gameServices().logMatch(result, matchEndType, extraFeatures);
   }
   gameStore().logMatch(m);
