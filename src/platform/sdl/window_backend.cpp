@@ -115,9 +115,10 @@ class SdlWindowBackend final : public WindowBackend {
     if (keepsPicture(size)) {
       const Update update = updateRetained(size, redraw_, Update::inWindow);
       drawn = update != Update::none || presentPending_;
-      if (update == Update::inRetained && !presentPending_ && !windowParts_.empty())
+      if (update == Update::inRetained && !presentPending_ && !windowParts_.empty()) {
         retained_.copyToWindow(windowParts_);
-      else if (update != Update::inWindow && drawn)
+        ++stats_.framesCopiedInParts;
+      } else if (update != Update::inWindow && drawn)
         retained_.copyToWindow();
       presentPending_ = false;
     } else if (redraw_ || renderer3d_.changed() || renderer2d_.changed()) {

@@ -45,6 +45,7 @@ struct RenderStats {
   long long framesDrawn = 0;    // frames that changed something on screen
   long long framesSkipped = 0;  // frames with nothing new to show
   long long framesPartial = 0;  // of those drawn, frames drawn only where they changed
+  long long framesCopiedInParts = 0;  // of those, frames copied to the window only where they changed
   long long lastPixelsDrawn = 0;  // pixels the last frame drawn covered (the whole screen or its damage)
   unsigned long long textRenders = 0;   // label texts laid out again (text, size or box changed)
   unsigned long long glyphRenders = 0;  // glyph pictures rendered (once per glyph, size and weight)
