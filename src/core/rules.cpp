@@ -39,6 +39,7 @@ void uiGame::endMatch(const std::string& type, bool draw, const std::string& eve
   causeStrKey = causeKey;
   if (eventStr) eventStr->setText(Lang::getString(eventKey));
   if (causeStr) causeStr->setText(Lang::getString(causeKey));
+  say(endWords(eventKey, causeKey));
 }
 
 void uiGame::manageChecks() {
@@ -167,7 +168,8 @@ void uiGame::matchFinishes(bool setGraphicEnd) {
   matchFinished = setGraphicEnd;
   matchToLog = setGraphicEnd;
   if (panel) panel->setActive(setGraphicEnd);
-  if (advancedUnlocked) logMatch();
+  // Logged the moment it ends, so that no way of leaving the game loses it.
+  logMatch();
   if (bottomAction) bottomAction->setActive(!matchFinished);
   if (eyeEnd) eyeEnd->setActive(matchFinished);
   if (matchFinished) {

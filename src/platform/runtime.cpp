@@ -13,6 +13,7 @@
 #include "platform/message_bus.h"
 #include "platform/preferences.h"
 #include "platform/screen.h"
+#include "platform/termination.h"
 #include "platform/widgets.h"
 
 namespace platform {
@@ -138,7 +139,9 @@ void Runtime::requestSceneLoad(const std::string& name) {
   pendingScene_ = name;
 }
 
-bool Runtime::quitRequested() const { return quitRequested_ || backend_.quitRequested(); }
+bool Runtime::quitRequested() const {
+  return quitRequested_ || backend_.quitRequested() || termination::requested();
+}
 
 void Runtime::attachedToScene(GameObject& object) {
   if (!scene_ || object.scene() != scene_.get()) return;
@@ -236,11 +239,13 @@ void Runtime::processInterfaceEvents() {
       if (released == pressed && pressed->interactable()) pressed->pointerClick();
     }
   }
-  if (InputField* field = InputField::focusedField(); field && field->isActiveAndEnabled()) {
+  InputField* editing = InputField::focusedField();
+  if (InputField* field = editing; field && field->isActiveAndEnabled()) {
     if (!input::typedText().empty()) field->type(input::typedText());
     if (input::getKeyDown("backspace")) field->backspace();
     if (input::getKeyDown("return") || input::getKeyDown("enter")) field->endEdit();
   }
+  keyboardFocus_.step(scene_->root(), editing != nullptr);
 }
 
 void Runtime::ensureLayout() {
@@ -252,6 +257,8 @@ void Runtime::frame() {
   backend_.beginFrame();
   frametime::advance(backend_.frameSeconds());
   input::beginFrame();
+  // Ctrl+Q leaves the game from any screen, as closing the window does.
+  if ((input::getKey("left ctrl") || input::getKey("right ctrl")) && input::getKeyDown("q")) quitRequested_ = true;
   if (int focus = backend_.takeFocusChange(); focus != 0) {
     collectLive();
     forEachLiveComponent([&](Component& c) { c.onFocus(focus > 0); });
