@@ -1,6 +1,6 @@
 #include "link/wireless_game.h"
 
-#include "link/match_messages.h"
+#include "link/wire/match_messages.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "settings/features.h"

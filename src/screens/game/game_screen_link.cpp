@@ -4,7 +4,7 @@
 
 #include "core/game_services.h"
 #include "core/ui_game.h"
-#include "link/match_messages.h"
+#include "link/wire/match_messages.h"
 #include "link/settings_block.h"
 #include "link/wireless_game.h"
 #include "platform/log.h"
