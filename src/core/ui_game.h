@@ -298,8 +298,10 @@ class uiGame : public platform::Component {
   // A touch began this frame outside the panel's rectangle.
   bool touchBeganOutside(const ObjectRef& rect) const;
   platform::Task clockTask();
-  platform::Task deleteLastMoves(int n);
-  platform::Task redoDeletedMoves(int n);
+  // Takes `n` moves back (`forward` false) or replays `n` taken back, waiting while the screen
+  // changes; with fewer than `n` to step over it does nothing.
+  platform::Task stepMoves(int n, bool forward);
+  bool queuedWhileStepping(bool redo);
   platform::Task stopEngineSearch();
   platform::Task relayoutTask();
   // Moves by dragging: the selected piece follows its touch and plays where it is dropped.
