@@ -119,6 +119,8 @@ class uiGame : public platform::Component {
   void changeDimButton();
 
   // ---- controls
+  // The labels from the language and the click sound on every button, as every screen starts.
+  void startScreenHabits();
   void quitButton();
   void boardButton();
   void settingsButton();

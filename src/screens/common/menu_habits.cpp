@@ -12,6 +12,11 @@ void localise(const Labels& txs) {
   Lang::fillLabels(labels);
 }
 
+void startHabits(const platform::Component& owner, const Labels& txs, const Buttons& bts) {
+  localise(txs);
+  addClickSounds(owner, bts);
+}
+
 void playClick() { services::Sound::playSound(services::Sound::AudioClips::button); }
 
 void addClickSounds(const platform::Component& owner, const Buttons& bts) {

@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/screen.h"
+#include "screens/common/menu_habits.h"
 #include "settings/features.h"
 #include "settings/lang.h"
 
@@ -15,6 +16,8 @@ namespace core {
 
 using settings::features;
 using settings::Lang;
+
+void uiGame::startScreenHabits() { settings::menus::startHabits(*this, Txs, Bts); }
 
 namespace {
 

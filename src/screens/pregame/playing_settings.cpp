@@ -31,8 +31,7 @@ bool advancedUnlocked() { return key::readInt(key::maxLevelAchieved) > kUnlockAb
 
 void playingSettings::start() {
   features::wirelessGame = false;
-  localise(layout_.Txs);
-  addClickSounds(*this, layout_.Bts);
+  startHabits(*this, layout_.Txs, layout_.Bts);
   addClickSounds(*this, {layout_.graphic1, layout_.graphic2});
   bindHandlers();
   features::isCpuPlaying = layout_.isCpuPlaying;

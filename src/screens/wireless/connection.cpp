@@ -5,7 +5,7 @@
 #include "platform/preferences.h"
 #include "platform/scene.h"
 #include "platform/screen.h"
-#include "services/sound.h"
+#include "screens/common/menu_habits.h"
 #include "settings/features.h"
 #include "settings/lang.h"
 #include "settings/preference_keys.h"
@@ -17,8 +17,6 @@ using settings::features;
 using settings::Lang;
 
 constexpr const char* kCallbackObject = "Main Camera";
-
-void playButton() { services::Sound::playSound(services::Sound::AudioClips::button); }
 
 void show(const platform::Ref<platform::GameObject>& panel, bool shown) {
   if (panel) panel->setActive(shown);
@@ -36,12 +34,8 @@ void connection::start() {
   show(layout_.listaDispositivi, !features::host);
   show(layout_.settingsHost, features::host);
   if (layout_.result) layout_.result->setText("");
-  std::vector<platform::Label*> labels;
-  for (auto& t : layout_.Txs) labels.push_back(t.get());
-  Lang::fillLabels(labels);
+  settings::menus::startHabits(*this, layout_.Txs, layout_.Bts);
   setStatus("initializingStr");
-  for (auto& b : layout_.Bts)
-    if (b) b->addListener(*this, playButton);
   auto on = [this](const platform::Ref<platform::Button>& button, std::function<void()> handler) {
     if (button) button->addListener(*this, std::move(handler));
   };
@@ -197,7 +191,7 @@ void connection::addDevice(const std::string& name, const std::string& address) 
       caption->setText(Lang::getString("connectStr"));
     if (auto* button = buttonObject->getComponent<platform::Button>())
       button->addListener(*this, [this, index] {
-        playButton();
+        settings::menus::playClick();
         connect(index);
       });
   }

@@ -1,7 +1,7 @@
 #include "screens/wireless/wireless_menu.h"
 
 #include "platform/scene.h"
-#include "services/sound.h"
+#include "screens/common/menu_habits.h"
 #include "settings/features.h"
 #include "settings/lang.h"
 
@@ -10,16 +10,10 @@ namespace {
 
 using settings::features;
 
-void playButton() { services::Sound::playSound(services::Sound::AudioClips::button); }
-
 }  // namespace
 
 void wireless::start() {
-  std::vector<platform::Label*> labels;
-  for (auto& t : layout_.Txs) labels.push_back(t.get());
-  settings::Lang::fillLabels(labels);
-  for (auto& b : layout_.Bts)
-    if (b) b->addListener(*this, playButton);
+  settings::menus::startHabits(*this, layout_.Txs, layout_.Bts);
   auto on = [this](const platform::Ref<platform::Button>& button, std::function<void()> handler) {
     if (button) button->addListener(*this, std::move(handler));
   };
