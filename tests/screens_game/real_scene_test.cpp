@@ -21,6 +21,7 @@
 #include "settings/lang.h"
 #include "screens/game/real_scene.h"
 #include "screens/game/ui_game_3d.h"
+#include "support/run_until.h"
 
 namespace {
 
@@ -59,11 +60,7 @@ class RealScene : public ::testing::Test {
   }
   // Frames until the screen waits for a touch (the engine is a real one: allow it time).
   void settle() {
-    for (int i = 0; i < 6000 && !(g->waitingForTouch() && !g->changingScreen); ++i) {
-      runtime->frame();
-      if (i > 600) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(g->waitingForTouch());
+    ASSERT_TRUE(testing_support::runUntil(*runtime, [this] { return g->waitingForTouch() && !g->changingScreen; }));
   }
   void tap(const std::string& name) {
     GameObject* o = runtime->find(name);

@@ -20,6 +20,7 @@
 #include "screens/game/real_scene.h"
 #include "settings/features.h"
 #include "screens/game/ui_game_3d.h"
+#include "support/run_until.h"
 
 namespace {
 
@@ -49,12 +50,10 @@ class RealWindow : public ::testing::Test {
     platform::scenes::registerBuilder("real", scenes::buildReal);
     ASSERT_TRUE(runtime->loadSceneNow("real"));
     backend->resizeWindow(1280, 720);
-    for (int i = 0; i < 60 && platform::screen::size() != Vec2(1280, 720); ++i) runtime->frame();
-    ASSERT_EQ(platform::screen::size(), Vec2(1280, 720));
+    ASSERT_TRUE(testing_support::runUntil(*runtime, [] { return platform::screen::size() == Vec2(1280, 720); }));
     g = dynamic_cast<view::uiGame3D*>(runtime->scene()->controller());
     ASSERT_NE(g, nullptr);
-    for (int i = 0; i < 600 && !g->waitingForTouch(); ++i) runtime->frame();
-    ASSERT_TRUE(g->waitingForTouch());
+    ASSERT_TRUE(testing_support::runUntil(*runtime, [this] { return g->waitingForTouch(); }));
   }
   void TearDown() override {
     runtime.reset();

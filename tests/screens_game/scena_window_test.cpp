@@ -16,6 +16,7 @@
 #include "screens/scene_registry.h"
 #include "scena_dressing.h"
 #include "screens/art/palette.h"
+#include "support/run_until.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ TEST_P(ScenaWindow, DrawsTheBoardInsideTheWindow) {
   const bool wide = look.width > look.height;
   platform::screen::requestOrientation(wide ? platform::Orientation::landscape : platform::Orientation::portrait);
   backend->resizeWindow(look.width, look.height);
-  for (int i = 0; i < 30 && platform::screen::size() != platform::Vec2(look.width, look.height); ++i) runtime.frame();
-  ASSERT_EQ(platform::screen::size(), platform::Vec2(look.width, look.height));
+  ASSERT_TRUE(testing_support::runUntil(
+      runtime, [&] { return platform::screen::size() == platform::Vec2(look.width, look.height); }));
   qvtest::applyWidthRules(layout);
   auto dressed = qvtest::dress(layout, look.threeDim);
   if (look.blackView) qvtest::turnBoard(layout, dressed, true);

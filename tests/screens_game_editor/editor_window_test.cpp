@@ -18,6 +18,7 @@
 #include "screens/game/editor/raycast_manager.h"
 #include "screens/game/scena_scene.h"
 #include "settings/features.h"
+#include "support/run_until.h"
 
 namespace {
 
@@ -83,12 +84,9 @@ TEST_F(EditorWindow, TheMouseDragsAPalettePieceOntoTheBoard) {
   sdl->resizeWindow(540, 960);
   auto* g = core::uiGame::current();
   ASSERT_NE(g, nullptr);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (g->mustDevicesBeSynch || !g->uci || !g->uci->uciReady.load() || platform::screen::size() != Vec2(540, 960)) {
-    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the screen never became playable";
-    runtime->frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  ASSERT_TRUE(testing_support::runUntil(*runtime, [g] {
+    return !g->mustDevicesBeSynch && g->uci && g->uci->uciReady.load() && platform::screen::size() == Vec2(540, 960);
+  })) << "the screen never became playable";
   runtime->frame();
 
   click("boardButton");

@@ -357,7 +357,7 @@ TEST_F(PositionEditor, AConfirmedMateEndsTheMatchAtOnce) {
   removeAt("61");           // g2
   drag("palette5", "73");   // a black queen on h4: check on the side to move is allowed
   confirm();
-  ASSERT_TRUE(runUntil([&] { return g.matchFinished; }, 5));
+  ASSERT_TRUE(runUntil([&] { return g.matchFinished; }));
   EXPECT_EQ(g.matchEndType, "scacco matto");
   EXPECT_EQ(g.eventStrKey, "neroVintoStr");
 }

@@ -79,13 +79,6 @@ class Screens : public testing_support::HeadlessFixture {
     features::resetToInitialValues();
     HeadlessFixture::TearDown();
   }
-  std::string dumpOf(const std::string& key) {
-    platform::DumpLines lines;
-    runtime->scene()->controller()->dump(lines);
-    for (auto& [k, v] : lines)
-      if (k == key) return v;
-    return "(absent)";
-  }
   void click(const std::string& name) { runtime->scene()->find(name)->getComponent<platform::Button>()->click(); }
   bool shown(const std::string& name) { return runtime->scene()->find(name)->activeInHierarchy(); }
   connection& screen() { return *runtime->scene()->find("Main Camera")->getComponent<connection>(); }
@@ -115,7 +108,7 @@ TEST_F(Screens, TheMenuOpensOnBluetoothAndHostOrJoin) {
   click("technologyButton");
   click("wifiButton");
   EXPECT_TRUE(features::wifiGame);
-  EXPECT_EQ(dumpOf("panel"), "hostOrJoin");
+  EXPECT_EQ(dumpValue("panel"), "hostOrJoin");
   click("joinButton");
   EXPECT_FALSE(features::host);
   frames(1);
@@ -146,7 +139,7 @@ TEST_F(Screens, PermissionRefusalsLeadToTheirThreePanels) {
     for (const char* panel : {"friendlyRequest", "noService", "dontAskAgain"})
       EXPECT_EQ(shown(panel), std::string(panel) == c.panel) << c.panel << " / " << panel;
     EXPECT_FALSE(screen().initStarted);
-    EXPECT_EQ(dumpOf("statusKey"), "initializingStr");
+    EXPECT_EQ(dumpValue("statusKey"), "initializingStr");
   }
 }
 
@@ -161,7 +154,7 @@ TEST_F(Screens, APermissionGrantedOnTheSecondAskStartsTheSearch) {
   EXPECT_EQ(permission->requests, 2);
   EXPECT_EQ(screen().requestPermCount, 2);
   EXPECT_TRUE(screen().initStarted);
-  EXPECT_EQ(dumpOf("statusKey"), "searchingStr");
+  EXPECT_EQ(dumpValue("statusKey"), "searchingStr");
 }
 
 TEST_F(Screens, ALocalNetworkMatchSwitchesBluetoothOffBeforeTheNetworkOn) {
@@ -176,7 +169,7 @@ TEST_F(Screens, ALocalNetworkMatchSwitchesBluetoothOffBeforeTheNetworkOn) {
   EXPECT_EQ(order, (std::vector<std::string>{"disable", "setWifiEnabled true", "broadcastService Plivex.Quorvath",
                                              "discoverServices"}));
   EXPECT_EQ(calls->lastRecord.at("name"), "wifi_chess");
-  EXPECT_EQ(dumpOf("statusKey"), "waitingStr");
+  EXPECT_EQ(dumpValue("statusKey"), "waitingStr");
 }
 
 TEST_F(Screens, TheGuestListsEachDeviceOnceAndTheHostNone) {
@@ -187,7 +180,7 @@ TEST_F(Screens, TheGuestListsEachDeviceOnceAndTheHostNone) {
   platform::messages::post("Main Camera", "onDeviceFoundBluetooth", "too short");
   platform::messages::post("Main Camera", "onServiceFound", "127.0.0.1:40000");
   frames(1);
-  EXPECT_EQ(dumpOf("devices"), "2");
+  EXPECT_EQ(dumpValue("devices"), "2");
   EXPECT_EQ(screen().devicesNames.at("00:1A:7D:DA:71:13"), "Phone");
   EXPECT_EQ(screen().devicesNames.at("127.0.0.1:40000"), "wifi_chess");
   click("device0");
@@ -198,7 +191,7 @@ TEST_F(Screens, TheGuestListsEachDeviceOnceAndTheHostNone) {
   platform::messages::post("Main Camera", "onDeviceFoundBluetooth", "Phone - 00:1A:7D:DA:71:13");
   platform::messages::post("Main Camera", "onServiceFound", "127.0.0.1:40000");
   frames(1);
-  EXPECT_EQ(dumpOf("devices"), "0");
+  EXPECT_EQ(dumpValue("devices"), "0");
 }
 
 TEST_F(Screens, TheSpinnerTurnsByWholeSlices) {
@@ -217,7 +210,7 @@ TEST_F(Screens, LinkUpOpensTheGameSceneAndIsDumped) {
   frames(6);
   platform::messages::post("Main Camera", "onConnect");
   frames(1);
-  EXPECT_EQ(dumpOf("linkUp"), "1");
+  EXPECT_EQ(dumpValue("linkUp"), "1");
   EXPECT_EQ(calls->calls.back(), "stopDiscovering");
 }
 
@@ -226,7 +219,7 @@ TEST_F(Screens, WithoutABluetoothAdapterTheScreenStaysOnInitializing) {
   openConnection(false, false);
   frames(10);
   if (BluetoothAndWifi::bluetooth && BluetoothAndWifi::bluetooth->isAvailable()) GTEST_SKIP() << "an adapter is here";
-  EXPECT_EQ(dumpOf("statusKey"), "initializingStr");
+  EXPECT_EQ(dumpValue("statusKey"), "initializingStr");
   EXPECT_TRUE(platform::log::contains("Bluetooth: unavailable"));
 }
 

@@ -51,16 +51,6 @@ class SavedGame : public testing_support::HeadlessFixture {
 
   core::uiGame& game() { return *static_cast<core::uiGame*>(runtime->scene()->controller()); }
 
-  // Frames with real pauses (the engine answers on its own threads) until `done`.
-  bool runUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      runtime->frame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-  }
   void openGame() {
     ASSERT_TRUE(runtime->loadSceneNow("scena"));
     ASSERT_TRUE(runUntil([this] {
