@@ -15,6 +15,7 @@
 #include "platform/widgets.h"
 #include "settings/features.h"
 #include "support/headless_fixture.h"
+#include "support/match_features.h"
 
 namespace testing_support {
 
@@ -24,14 +25,7 @@ class GameFixture : public HeadlessFixture {
 
   void SetUp() override {
     HeadlessFixture::SetUp();
-    features::resetToInitialValues();
-    features::minTime = 0;
-    features::maxTime = 0;
-    features::level = 1;
-    features::whiteFirst = true;
-    features::userColor = true;
-    features::cpuColor = false;
-    features::isCpuPlaying = false;
+    resetMatchFeatures();
   }
 
   static platform::GameObject& panel(platform::GameObject& parent, const std::string& name, bool active = false) {

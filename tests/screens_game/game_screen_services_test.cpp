@@ -22,6 +22,7 @@
 #include "settings/features.h"
 #include "settings/lang.h"
 #include "support/headless_fixture.h"
+#include "support/tap.h"
 
 namespace {
 
@@ -62,16 +63,7 @@ class GameScreenServices : public testing_support::HeadlessFixture {
     ASSERT_TRUE(runUntil([this] { return settled(); }));
   }
   void runSeconds(double seconds) { frames(static_cast<int>(std::ceil(seconds * 60))); }
-  void tap(const std::string& name) {
-    runtime->ensureLayout();
-    auto* o = runtime->find(name);
-    ASSERT_TRUE(o && o->activeInHierarchy()) << name;
-    auto at = o->rect().canvasCenter() * platform::Canvas::scaleFactor(platform::screen::size());
-    platform::input::queue({platform::InputEvent::Kind::fingerDown, 0, at, {}});
-    frames(1);
-    platform::input::queue({platform::InputEvent::Kind::fingerUp, 0, at, {}});
-    frames(1);
-  }
+  void tap(const std::string& name) { testing_support::tap(*runtime, name); }
   void play(const std::string& cells) {
     tap(cells.substr(0, 2));
     tap(cells.substr(2, 2));

@@ -21,6 +21,7 @@
 #include "settings/lang.h"
 #include "screens/game/real_scene.h"
 #include "screens/game/ui_game_3d.h"
+#include "support/match_features.h"
 #include "support/run_until.h"
 
 namespace {
@@ -36,13 +37,7 @@ class RealScene : public ::testing::Test {
     platform::log::setEcho(false);
     platform::prefs::reset();
     platform::prefs::setInt("rotateChessboard", rotate ? 1 : 0);
-    features::resetToInitialValues();
-    features::minTime = 0;
-    features::maxTime = 0;
-    features::level = 1;
-    features::whiteFirst = true;
-    features::userColor = true;
-    features::cpuColor = false;
+    testing_support::resetMatchFeatures();
     features::isCpuPlaying = cpu;
     backend = std::make_unique<platform::headless::HeadlessBackend>(720, 1280);
     runtime = std::make_unique<platform::Runtime>(*backend);

@@ -20,6 +20,7 @@
 #include "storage/match_history.h"
 #include "storage/storage_handler.h"
 #include "support/headless_fixture.h"
+#include "support/tap.h"
 
 namespace storage_tests {
 namespace {
@@ -59,16 +60,7 @@ class SavedGame : public testing_support::HeadlessFixture {
     }));
     frames(30);  // the clock task takes the start of the period a tenth of a second after it starts
   }
-  void tap(const std::string& name) {
-    runtime->ensureLayout();
-    auto* o = runtime->find(name);
-    ASSERT_TRUE(o && o->activeInHierarchy()) << name;
-    auto at = o->rect().canvasCenter() * platform::Canvas::scaleFactor(platform::screen::size());
-    platform::input::queue({platform::InputEvent::Kind::fingerDown, 0, at, {}});
-    frames(1);
-    platform::input::queue({platform::InputEvent::Kind::fingerUp, 0, at, {}});
-    frames(1);
-  }
+  void tap(const std::string& name) { testing_support::tap(*runtime, name); }
   // A move by two taps on its cells ("e2e4" taps 41 then 43), after `seconds` of thinking.
   void play(const std::string& move, int seconds) {
     now += TimeSpan::fromSeconds(seconds);
