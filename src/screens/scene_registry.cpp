@@ -34,12 +34,12 @@ void registerAll() {
 
 void preparePictures(platform::Backend& backend) {
   if (backend.headless()) return;
-  for (const auto& sprite : view::art::images3D()) backend.prepareSprite(sprite);
+  for (const auto& sprite : screens::art::images3D()) backend.prepareSprite(sprite);
 }
 
 void makeFirstPicturesAhead(const std::string& scene) {
   // The menu's title plate, in the language the menu will show, is most of its first frame.
-  if (scene == "main") platform::makeAhead(view::art::titleFor(settings::Lang::language()));
+  if (scene == "main") platform::makeAhead(screens::art::titleFor(settings::Lang::language()));
 }
 
 }  // namespace scenes

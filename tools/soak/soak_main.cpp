@@ -267,7 +267,7 @@ class Soak {
         const auto* mesh = m ? firstMesh(*m) : nullptr;
         const bool white = code % 2 == 1;
         if (!m || !m->activeSelf() || glm::length(m->node().localPosition() - g.modelPosition(col, riga)) > 1e-4f || !mesh ||
-            mesh->mesh != view::art::pawnModels()[static_cast<size_t>((code - 1) / 2)] ||
+            mesh->mesh != screens::art::pawnModels()[static_cast<size_t>((code - 1) / 2)] ||
             view::materialOf(*m) != (white ? g.whiteMaterial : g.blackMaterial)) {
           report("model " + std::to_string(id) + " is not the piece on " + core::squareName(col, riga));
           ok = false;

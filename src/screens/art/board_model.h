@@ -6,7 +6,7 @@
 
 #include "platform/mesh.h"
 
-namespace view::art {
+namespace screens::art {
 
 struct BoardModel {
   platform::MeshHandle lightSquares, darkSquares, frame, coordinates, table;
@@ -21,4 +21,4 @@ const BoardModel& boardModel();
 platform::MeshHandle contactShadowMesh();
 platform::MaterialHandle contactShadowMaterial();
 
-}  // namespace view::art
+}  // namespace screens::art

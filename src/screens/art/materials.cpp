@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace view::art {
+namespace screens::art {
 
 namespace {
 
@@ -29,4 +29,4 @@ platform::MaterialHandle blackMaterial() {
   return m;
 }
 
-}  // namespace view::art
+}  // namespace screens::art

@@ -35,7 +35,7 @@ platform::HorizontalLayoutGroup& rowGroup(GameObject& o, float spacing) {
 }  // namespace
 
 void styleButton(GameObject& o, platform::Button& b) {
-  o.getComponent<platform::Image>()->setSprite(view::art::buttonFace());
+  o.getComponent<platform::Image>()->setSprite(screens::art::buttonFace());
   b.pressedTint = kPressed;
   b.disabledTint = kDisabled;
 }
@@ -117,7 +117,7 @@ platform::Button& MenuBuilder::button(GameObject& parent, std::string name, cons
     captionObject.rect().setOffsetMax({-16, -6});
     caption.setFontSize(kTextSize);
     caption.setBold(true);
-    caption.setColor(view::art::kInk);
+    caption.setColor(screens::art::kInk);
     caption.setBestFit(true, 20);
     caption.setRaycastTarget(false);
     txs_.emplace_back(caption);
@@ -134,7 +134,7 @@ platform::Button& MenuBuilder::arrow(GameObject& parent, std::string name, bool 
   glyphObject.rect().stretchToParent();
   glyph.setText(right ? "\u25B6" : "\u25C0");
   glyph.setFontSize(44);
-  glyph.setColor(view::art::kInk);
+  glyph.setColor(screens::art::kInk);
   glyph.setRaycastTarget(false);
   bts_.emplace_back(b);
   return b;
@@ -155,11 +155,11 @@ platform::Toggle& MenuBuilder::toggle(GameObject& parent, std::string name, cons
   auto& t = o.addComponent<platform::Toggle>();
   auto [box, boxFace] = addChild<platform::Image>(o, o.name() + "Box");
   fixedSize(box, 76, 76);
-  boxFace.setSprite(view::art::toggleBox());
+  boxFace.setSprite(screens::art::toggleBox());
   boxFace.setRaycastTarget(false);
   auto [tick, tickFace] = addChild<platform::Image>(box, o.name() + "Tick");
   tick.rect().stretchToParent();
-  tickFace.setSprite(view::art::toggleTick());
+  tickFace.setSprite(screens::art::toggleTick());
   tickFace.setPreserveAspect(true);
   tickFace.setRaycastTarget(false);
   t.setTargetGraphic(&box);
@@ -172,14 +172,14 @@ platform::Toggle& MenuBuilder::toggle(GameObject& parent, std::string name, cons
 
 platform::InputField& MenuBuilder::numberField(GameObject& parent, std::string name, float width) {
   auto [o, face, field] = addChild<platform::Image, platform::InputField>(parent, std::move(name));
-  face.setSprite(view::art::buttonFace());
+  face.setSprite(screens::art::buttonFace());
   fixedSize(o, width, kRowHeight);
   field.contentType = platform::ContentType::decimalNumber;
   field.characterLimit = 8;
   auto [textObject, label] = addChild<platform::Label>(o, o.name() + "Text");
   textObject.rect().stretchToParent();
   label.setFontSize(kTextSize);
-  label.setColor(view::art::kInk);
+  label.setColor(screens::art::kInk);
   label.setRaycastTarget(false);
   field.setTextComponent(&textObject);
   return field;

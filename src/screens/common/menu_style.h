@@ -17,7 +17,7 @@ namespace scenes::menu_style {
 
 inline constexpr float kPageWidth = 900;
 inline constexpr platform::Color kBackground = platform::Color::rgba8(38, 44, 52);
-inline constexpr platform::Color kLightText = view::art::kTileFace;
+inline constexpr platform::Color kLightText = screens::art::kTileFace;
 inline constexpr platform::Color kDimText = platform::Color::rgba8(188, 178, 160);
 inline constexpr float kButtonHeight = 120;
 inline constexpr float kRowHeight = 96;

@@ -106,9 +106,9 @@ GameObject& meshObject(GameObject& parent, std::string name, platform::MeshHandl
 platform::Template modelTemplate(size_t kind) {
   return [kind] {
     auto model = GameObject::create("model");
-    auto& mesh = meshObject(*model, "mesh", view::art::boardModels()[kind], view::art::whiteMaterial());
+    auto& mesh = meshObject(*model, "mesh", screens::art::boardModels()[kind], screens::art::whiteMaterial());
     mesh.node().setLocalRotation(glm::angleAxis(glm::radians(-90.0f), Vec3(1, 0, 0)));
-    meshObject(mesh, "shadow", view::art::contactShadowMesh(), view::art::contactShadowMaterial());
+    meshObject(mesh, "shadow", screens::art::contactShadowMesh(), screens::art::contactShadowMaterial());
     return model;
   };
 }
@@ -121,7 +121,7 @@ struct Board3D {
 
 Board3D buildBoard3D(platform::Scene& scene) {
   auto& board = scene.createRoot("board3D");
-  const auto& set = view::art::boardModel();
+  const auto& set = screens::art::boardModel();
   meshObject(board, "lightSquares", set.lightSquares, set.lightWood);
   meshObject(board, "darkSquares", set.darkSquares, set.darkWood);
   meshObject(board, "boardFrame", set.frame, set.frameWood);
@@ -209,8 +209,8 @@ void buildReal(platform::Scene& scene) {
   g.blackTurn3D = {};
   g.compactLayout = {};
   for (size_t k = 0; k < g.pawnModels.size(); ++k) g.pawnModels[k] = modelTemplate(k);
-  g.whiteMaterial = view::art::whiteMaterial();
-  g.blackMaterial = view::art::blackMaterial();
+  g.whiteMaterial = screens::art::whiteMaterial();
+  g.blackMaterial = screens::art::blackMaterial();
   g.pivotChessboard = board.pivot->ref();
   g.semiCellSize = kSemiCellSize;
   if (auto* screenPart = scene.find("screen")) g.canvasRect = screenPart->ref();

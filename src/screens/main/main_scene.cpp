@@ -15,7 +15,7 @@ using menu_style::MenuBuilder;
 // The rating thresholds: 10 launches, or 7 days, or 3 days with 4 launches.
 constexpr int kRateLaunches = 10, kRateDays = 7, kRateLaunchesIf = 4, kRateDaysIf = 3;
 constexpr float kTitleWidth = 820;
-constexpr float kTitleHeight = kTitleWidth * view::art::kTitleHeight / view::art::kTitleWidth;
+constexpr float kTitleHeight = kTitleWidth * screens::art::kTitleHeight / screens::art::kTitleWidth;
 constexpr float kButtonSpacing = 24;
 constexpr float kWideButtonSpacing = 14;  // wide windows are short: the column closes up
 
@@ -34,10 +34,10 @@ void addContent(platform::Scene& scene, MainLayout& layout) {
   titleSize.minHeight = titleSize.preferredHeight = kTitleHeight;
   title.setPreserveAspect(true);
   title.setRaycastTarget(false);
-  title.setSprite(view::art::imageTitle());
+  title.setSprite(screens::art::imageTitle());
   layout.imageTitle = title;
-  layout.imageTitleItalian = view::art::imageTitleItalian();
-  layout.imageTitleDeutsch = view::art::imageTitleDeutsch();
+  layout.imageTitleItalian = screens::art::imageTitleItalian();
+  layout.imageTitleDeutsch = screens::art::imageTitleDeutsch();
 
   auto [buttonsObject, buttons, buttonsSize] =
       addChild<platform::VerticalLayoutGroup, platform::LayoutElement>(page, "menuButtons");

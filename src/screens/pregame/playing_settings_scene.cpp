@@ -38,11 +38,11 @@ void addColourChoice(GameObject& row, int index, bool whiteKing, Layout& l) {
   auto [markObject, mark, markLayout] = addChild<platform::Image, platform::LayoutElement>(tile, "mark" + std::to_string(index));
   markLayout.ignoreLayout = true;
   markObject.rect().stretchToParent();
-  mark.setSprite(view::art::buttonFace());
+  mark.setSprite(screens::art::buttonFace());
   mark.setRaycastTarget(false);
   auto [kingObject, king] = addChild<platform::Image>(tile, whiteKing ? "whiteKing" : "blackKing");
   menu_style::fixedSize(kingObject, 120, 150);
-  king.setSprite(view::art::images2D()[static_cast<size_t>(view::art::pieceCode(view::art::PieceKind::king, whiteKing))]);
+  king.setSprite(screens::art::images2D()[static_cast<size_t>(screens::art::pieceCode(screens::art::PieceKind::king, whiteKing))]);
   king.setPreserveAspect(true);
   king.setRaycastTarget(false);
   auto [captionObject, caption, captionLayout] =
@@ -51,7 +51,7 @@ void addColourChoice(GameObject& row, int index, bool whiteKing, Layout& l) {
   caption.setFontSize(40);
   caption.setBold(true);
   caption.setBestFit(true, 22);
-  caption.setColor(view::art::kAccent);  // reads on the ivory mark and on the dark screen alike
+  caption.setColor(screens::art::kAccent);  // reads on the ivory mark and on the dark screen alike
   caption.setAlignment(TextAnchor::middleLeft);
   caption.setRaycastTarget(false);
   l.Txs.emplace_back(caption);
@@ -84,13 +84,13 @@ void addLevels(MenuBuilder& make, GameObject& page, Layout& l) {
   for (int i = 0; i < settings::menus::playingSettings::kLevelButtons; ++i) {
     const std::string name = "level" + std::to_string(i + 1);
     auto [button, highlight, b] = addChild<platform::Image, platform::Button>(levels, name);
-    highlight.setSprite(view::art::buttonFace());
+    highlight.setSprite(screens::art::buttonFace());
     b.pressedTint = Color::rgba8(190, 176, 150);
     auto [tile, face] = addChild<platform::Image>(button, name + "Tile");
     tile.rect().stretchToParent();
     tile.rect().setOffsetMin({kLevelRim, kLevelRim});
     tile.rect().setOffsetMax({-kLevelRim, -kLevelRim});
-    face.setSprite(view::art::panelFace());
+    face.setSprite(screens::art::panelFace());
     face.setRaycastTarget(false);
     auto [numberObject, number] = addChild<platform::Label>(button, name + "Text");
     numberObject.rect().setAnchors({0, 0.42f}, {1, 1});
@@ -99,7 +99,7 @@ void addLevels(MenuBuilder& make, GameObject& page, Layout& l) {
     number.setText(std::to_string(i + 1));
     number.setFontSize(44);
     number.setBold(true);
-    number.setColor(view::art::kTileFace);
+    number.setColor(screens::art::kTileFace);
     number.setRaycastTarget(false);
     l.levelTexts.emplace_back(number);
     auto [ratingObject, rating] = addChild<platform::Label>(button, name + "Rating");
@@ -109,7 +109,7 @@ void addLevels(MenuBuilder& make, GameObject& page, Layout& l) {
     rating.setFontSize(20);
     rating.setWrap(true);
     rating.setBestFit(true, 13);
-    rating.setColor(view::art::kTileShade);
+    rating.setColor(screens::art::kTileShade);
     rating.setRaycastTarget(false);
     l.levelRatings.emplace_back(rating);
     l.Bts.emplace_back(b);
@@ -121,7 +121,7 @@ void addLevels(MenuBuilder& make, GameObject& page, Layout& l) {
   textObject.rect().stretchToParent();
   text.setFontSize(38);
   text.setBold(true);
-  text.setColor(view::art::kInk);
+  text.setColor(screens::art::kInk);
   text.setRaycastTarget(false);
   l.buttonAdvanced = advanced;
   l.advancedText = text;
@@ -157,7 +157,7 @@ void addGraphicChoice(GameObject& canvas, Layout& l) {
   auto twoD = style::addButton(card, "graphic2", "graphic2Tx", {0, -150}, {640, 110});
   l.Txs.emplace_back(threeD.label);
   l.Txs.emplace_back(twoD.label);
-  for (auto* b : {&threeD.button, &twoD.button}) b->gameObject().getComponent<platform::Image>()->setSprite(view::art::buttonFace());
+  for (auto* b : {&threeD.button, &twoD.button}) b->gameObject().getComponent<platform::Image>()->setSprite(screens::art::buttonFace());
   l.graphic1 = threeD.button;
   l.graphic2 = twoD.button;
   panel.setActive(false);
