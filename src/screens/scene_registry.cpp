@@ -19,10 +19,10 @@
 namespace scenes {
 
 void registerAll() {
-  platform::scenes::registerBuilder("main", buildMain);
-  platform::scenes::registerBuilder("settings", buildSettings);
-  platform::scenes::registerBuilder("playCpu", buildPlayCpu);
-  platform::scenes::registerBuilder("playFriend", buildPlayFriend);
+  platform::scenes::registerBuilder("main", screens::main::buildMain);
+  platform::scenes::registerBuilder("settings", screens::settings::buildSettings);
+  platform::scenes::registerBuilder("playCpu", screens::pregame::buildPlayCpu);
+  platform::scenes::registerBuilder("playFriend", screens::pregame::buildPlayFriend);
   platform::scenes::registerBuilder("history", buildHistory);
   platform::scenes::registerBuilder("scena", buildScena);
   platform::scenes::registerBuilder("real", buildReal);

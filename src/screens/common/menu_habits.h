@@ -7,7 +7,7 @@
 #include "platform/object.h"
 #include "platform/widgets.h"
 
-namespace settings::menus {
+namespace screens::common {
 
 using Labels = std::vector<platform::Ref<platform::Label>>;
 using Buttons = std::vector<platform::Ref<platform::Button>>;
@@ -20,4 +20,4 @@ void localise(const Labels& txs);
 void addClickSounds(const platform::Component& owner, const Buttons& bts);
 void playClick();
 
-}  // namespace settings::menus
+}  // namespace screens::common

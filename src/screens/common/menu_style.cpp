@@ -5,7 +5,7 @@
 #include "platform/canvas.h"
 #include "screens/art/panel_pictures.h"
 
-namespace scenes::menu_style {
+namespace screens::common {
 
 using platform::addChild;
 using platform::Color;
@@ -192,4 +192,4 @@ void MenuBuilder::space(GameObject& parent, std::string name, float height, floa
   else element.flexibleWidth = 1;
 }
 
-}  // namespace scenes::menu_style
+}  // namespace screens::common

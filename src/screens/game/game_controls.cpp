@@ -17,7 +17,7 @@ namespace core {
 using settings::features;
 using settings::Lang;
 
-void uiGame::startScreenHabits() { settings::menus::startHabits(*this, Txs, Bts); }
+void uiGame::startScreenHabits() { screens::common::startHabits(*this, Txs, Bts); }
 
 namespace {
 

@@ -21,7 +21,7 @@ std::array<std::string, 4> rowTexts(const OneRecord& r) {
 }  // namespace
 
 void history::start() {
-  settings::menus::startHabits(*this, layout_.Txs, layout_.Bts);
+  screens::common::startHabits(*this, layout_.Txs, layout_.Bts);
   connectButtons();
 
   auto records = loadDataAs<History>(kHistoryFile);

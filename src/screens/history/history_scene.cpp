@@ -56,7 +56,7 @@ platform::Ref<platform::Button> addButton(GameObject& parent, const char* name, 
                                           Vec2 position, float width, storage::HistoryLayout& layout) {
   auto [o, image, button] = addChild<platform::Image, platform::Button>(parent, name);
   o.rect().place(anchor, position, {width, 118});
-  menu_style::styleButton(o, button);
+  screens::common::styleButton(o, button);
   auto [text, label] = addChild<platform::Label>(o, caption);
   text.rect().stretchToParent();
   label.setRaycastTarget(false);
@@ -125,7 +125,7 @@ storage::HistoryLayout buildHistoryLayout(platform::Scene& scene) {
 
   auto [background, backgroundImage] = addChild<platform::Image>(canvas, "background");
   background.rect().stretchToParent();
-  backgroundImage.setColor(menu_style::kBackground);
+  backgroundImage.setColor(screens::common::kBackground);
 
   auto [title, titleText] = addChild<platform::Label>(canvas, "historyTitleTx");
   title.rect().place({0.5f, 1}, {0, -90}, {820, 110});

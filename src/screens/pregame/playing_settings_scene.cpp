@@ -7,15 +7,15 @@
 #include "screens/art/flat_pieces.h"
 #include "screens/art/panel_pictures.h"
 
-namespace scenes {
+namespace screens::pregame {
 namespace {
 
 using platform::addChild;
 using platform::Color;
 using platform::GameObject;
 using platform::TextAnchor;
-using menu_style::MenuBuilder;
-using Layout = settings::menus::PlayingSettingsLayout;
+using common::MenuBuilder;
+using Layout = screens::pregame::PlayingSettingsLayout;
 
 constexpr float kColourTileHeight = 190;
 constexpr float kLevelHeight = 132;
@@ -41,7 +41,7 @@ void addColourChoice(GameObject& row, int index, bool whiteKing, Layout& l) {
   mark.setSprite(screens::art::buttonFace());
   mark.setRaycastTarget(false);
   auto [kingObject, king] = addChild<platform::Image>(tile, whiteKing ? "whiteKing" : "blackKing");
-  menu_style::fixedSize(kingObject, 120, 150);
+  common::fixedSize(kingObject, 120, 150);
   king.setSprite(screens::art::images2D()[static_cast<size_t>(screens::art::pieceCode(screens::art::PieceKind::king, whiteKing))]);
   king.setPreserveAspect(true);
   king.setRaycastTarget(false);
@@ -65,7 +65,7 @@ void addColourChoice(GameObject& row, int index, bool whiteKing, Layout& l) {
 void addColours(MenuBuilder& make, GameObject& page, bool isCpuPlaying, Layout& l) {
   const char* captions[2] = {isCpuPlaying ? "youTx" : "player1Tx", isCpuPlaying ? "cpuTx" : "player2Tx"};
   for (int r = 0; r < 2; ++r) {
-    make.text(page, captions[r], 36, 50, true, menu_style::kDimText).setAlignment(TextAnchor::middleLeft);
+    make.text(page, captions[r], 36, 50, true, common::kDimText).setAlignment(TextAnchor::middleLeft);
     auto& row = make.row(page, std::string("colourRow") + std::to_string(r + 1), kColourTileHeight, 24);
     addColourChoice(row, 2 * r, true, l);
     addColourChoice(row, 2 * r + 1, false, l);
@@ -73,7 +73,7 @@ void addColours(MenuBuilder& make, GameObject& page, bool isCpuPlaying, Layout& 
 }
 
 void addLevels(MenuBuilder& make, GameObject& page, Layout& l) {
-  make.text(page, "levelsTx", 36, 50, true, menu_style::kDimText).setAlignment(TextAnchor::middleLeft);
+  make.text(page, "levelsTx", 36, 50, true, common::kDimText).setAlignment(TextAnchor::middleLeft);
   auto [levels, grid, size] = addChild<platform::GridLayoutGroup, platform::LayoutElement>(page, "levelsTransform");
   grid.cellSize = {158, kLevelHeight};
   grid.spacing = {10, 14};
@@ -81,7 +81,7 @@ void addLevels(MenuBuilder& make, GameObject& page, Layout& l) {
   grid.constraintCount = 5;
   grid.childAlignment = TextAnchor::upperCenter;
   size.minHeight = size.preferredHeight = 2 * kLevelHeight + 14;
-  for (int i = 0; i < settings::menus::playingSettings::kLevelButtons; ++i) {
+  for (int i = 0; i < screens::pregame::playingSettings::kLevelButtons; ++i) {
     const std::string name = "level" + std::to_string(i + 1);
     auto [button, highlight, b] = addChild<platform::Image, platform::Button>(levels, name);
     highlight.setSprite(screens::art::buttonFace());
@@ -125,7 +125,7 @@ void addLevels(MenuBuilder& make, GameObject& page, Layout& l) {
   text.setRaycastTarget(false);
   l.buttonAdvanced = advanced;
   l.advancedText = text;
-  l.incitingText = make.text(page, "incitingText", 30, 90, false, menu_style::kDimText);
+  l.incitingText = make.text(page, "incitingText", 30, 90, false, common::kDimText);
 }
 
 void addStartButtons(MenuBuilder& make, GameObject& page, Layout& l) {
@@ -184,12 +184,12 @@ Layout buildPlayingSettingsLayout(platform::Scene& scene, bool isCpuPlaying) {
 
 void buildPlayCpu(platform::Scene& scene) {
   auto layout = buildPlayingSettingsLayout(scene, true);
-  scene.setController(layout.mainCamera->addComponent<settings::menus::playingSettings>(layout));
+  scene.setController(layout.mainCamera->addComponent<screens::pregame::playingSettings>(layout));
 }
 
 void buildPlayFriend(platform::Scene& scene) {
   auto layout = buildPlayingSettingsLayout(scene, false);
-  scene.setController(layout.mainCamera->addComponent<settings::menus::playingSettings>(layout));
+  scene.setController(layout.mainCamera->addComponent<screens::pregame::playingSettings>(layout));
 }
 
-}  // namespace scenes
+}  // namespace screens::pregame

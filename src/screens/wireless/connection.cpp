@@ -34,7 +34,7 @@ void connection::start() {
   show(layout_.listaDispositivi, !features::host);
   show(layout_.settingsHost, features::host);
   if (layout_.result) layout_.result->setText("");
-  settings::menus::startHabits(*this, layout_.Txs, layout_.Bts);
+  screens::common::startHabits(*this, layout_.Txs, layout_.Bts);
   setStatus("initializingStr");
   auto on = [this](const platform::Ref<platform::Button>& button, std::function<void()> handler) {
     if (button) button->addListener(*this, std::move(handler));
@@ -191,7 +191,7 @@ void connection::addDevice(const std::string& name, const std::string& address) 
       caption->setText(Lang::getString("connectStr"));
     if (auto* button = buttonObject->getComponent<platform::Button>())
       button->addListener(*this, [this, index] {
-        settings::menus::playClick();
+        screens::common::playClick();
         connect(index);
       });
   }

@@ -13,7 +13,7 @@ using settings::features;
 }  // namespace
 
 void wireless::start() {
-  settings::menus::startHabits(*this, layout_.Txs, layout_.Bts);
+  screens::common::startHabits(*this, layout_.Txs, layout_.Bts);
   auto on = [this](const platform::Ref<platform::Button>& button, std::function<void()> handler) {
     if (button) button->addListener(*this, std::move(handler));
   };
