@@ -18,6 +18,9 @@ using settings::Lang;
 
 constexpr const char* kCallbackObject = "Main Camera";
 
+// A device's button, made when the device is found, clicks as the layout's buttons do.
+void playButton() { screens::common::playClick(); }
+
 void show(const platform::Ref<platform::GameObject>& panel, bool shown) {
   if (panel) panel->setActive(shown);
 }
@@ -191,7 +194,7 @@ void connection::addDevice(const std::string& name, const std::string& address) 
       caption->setText(Lang::getString("connectStr"));
     if (auto* button = buttonObject->getComponent<platform::Button>())
       button->addListener(*this, [this, index] {
-        screens::common::playClick();
+        playButton();
         connect(index);
       });
   }
