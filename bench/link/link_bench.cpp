@@ -31,7 +31,10 @@ bool waitFor(const std::string& object, const std::string& operation, std::strin
   const auto deadline = std::chrono::steady_clock::now() + 5s;
   static std::vector<platform::messages::Message> seen;
   for (;;) {
-    for (auto& m : platform::messages::takeAll()) seen.push_back(std::move(m));
+    for (auto& m : platform::messages::takeAll()) {
+      if (m.call) m.call();  // the plug-in counts what has been taken
+      else seen.push_back(std::move(m));
+    }
     for (auto it = seen.begin(); it != seen.end(); ++it)
       if (it->objectName == object && it->operation == operation) {
         if (text) *text = it->text;

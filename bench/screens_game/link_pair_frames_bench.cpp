@@ -105,7 +105,7 @@ tap wifiButton
 // Each side's part of four matches: knights out and back until the third repetition.
 std::string script(bool host) {
   std::string s = kCommon;
-  s += host ? "tap hostButton\nuntil scene scena 60\n" : "tap joinButton\nuntil devices 1 60\ntap device0\nuntil scene scena 60\n";
+  s += host ? "tap hostButton\nuntil guestCard 1 60\ntap acceptGuest\nuntil scene scena 60\n" : "tap joinButton\nuntil devices 1 60\ntap device0\nuntil scene scena 60\n";
   const std::string out = host ? "tap 60\ntap 52\n" : "tap 67\ntap 55\n";
   const std::string back = host ? "tap 52\ntap 60\n" : "tap 55\ntap 67\n";
   s += "repeat 4\nuntil playable 1 60\n";

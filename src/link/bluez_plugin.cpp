@@ -104,9 +104,22 @@ struct BluezPlugin::Core : std::enable_shared_from_this<Core> {
     return true;
   }
 
-  void startLink(RfcommProtocol::socket socket, const std::string& uuid) {
-    channel.start(std::move(socket), helloFor(uuid), FramedLink::Timings{},
+  void startLink(RfcommProtocol::socket socket, const std::string& uuid, const std::string& peer) {
+    channel.start(std::move(socket), helloFor(uuid), FramedLink::Timings{}, peer,
                   [this] { linkUp.store(true, std::memory_order_release); closeServer(); });
+  }
+
+  // The device address of an RFCOMM peer; empty for any other socket.
+  static std::string peerOf(const RfcommProtocol::socket& socket) {
+    asio::error_code ec;
+    const auto remote = socket.remote_endpoint(ec);
+    if (ec || remote.size() < sizeof(sockaddr_rc)) return {};
+    sockaddr_rc address{};
+    std::memcpy(&address, remote.data(), sizeof address);
+    if (address.rc_family != AF_BLUETOOTH) return {};
+    char text[19] = {};
+    ba2str(&address.rc_bdaddr, text);
+    return text;
   }
 
   void closeServer() {
@@ -155,9 +168,11 @@ struct BluezPlugin::Core : std::enable_shared_from_this<Core> {
   void acceptMore() {
     acceptor.async_accept([self = this](asio::error_code ec, RfcommProtocol::socket socket) {
       if (ec == asio::error::operation_aborted || !self->acceptor.is_open()) return;
-      if (!ec) {
-        if (self->channel.busy()) socket.close(ec);
-        else self->startLink(std::move(socket), self->serverUuid);
+      if (!ec && self->channel.busy()) {
+        socket.close(ec);
+      } else if (!ec) {
+        const std::string peer = peerOf(socket);
+        self->startLink(std::move(socket), self->serverUuid, peer);
       }
       self->acceptMore();
     });
@@ -207,7 +222,7 @@ struct BluezPlugin::Core : std::enable_shared_from_this<Core> {
       if (fd >= 0) ::close(fd);
       return;
     }
-    adopt(fd, AF_BLUETOOTH, BTPROTO_RFCOMM, uuidText);
+    adopt(fd, AF_BLUETOOTH, BTPROTO_RFCOMM, uuidText, addressText);
   }
 
   std::optional<uint8_t> lookUpChannel(const bdaddr_t& peer, const bluez::Uuid128& uuid) {
@@ -238,8 +253,8 @@ struct BluezPlugin::Core : std::enable_shared_from_this<Core> {
   }
 
   // Any thread: hands a connected descriptor to the I/O thread.
-  void adopt(int fd, int family, int protocol, const std::string& uuid) {
-    io.post([self = this, fd, family, protocol, uuid] {
+  void adopt(int fd, int family, int protocol, const std::string& uuid, const std::string& peer) {
+    io.post([self = this, fd, family, protocol, uuid, peer] {
       asio::error_code ec;
       RfcommProtocol::socket socket(self->io.context());
       socket.assign(RfcommProtocol(family, protocol), fd, ec);
@@ -248,7 +263,7 @@ struct BluezPlugin::Core : std::enable_shared_from_this<Core> {
         return;
       }
       if (self->channel.busy()) return;  // the socket closes as it goes
-      self->startLink(std::move(socket), uuid);
+      self->startLink(std::move(socket), uuid, peer);
     });
   }
 };
@@ -372,7 +387,7 @@ bool BluezPlugin::isEnabled() {
 }
 
 void BluezPlugin::adoptConnectedSocket(int fd, int family, const std::string& uuid) {
-  core_->adopt(fd, family, 0, uuid);
+  core_->adopt(fd, family, 0, uuid, "");
 }
 
 }  // namespace devicelink

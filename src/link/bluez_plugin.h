@@ -1,7 +1,7 @@
 // The Bluetooth plug-in over BlueZ: the host starts an RFCOMM server on a free channel and
 // registers an SDP record with the service UUID; the guest finds nearby devices by inquiry,
 // looks up the channel from the peer's SDP record by UUID, and connects. After both hellos both
-// ends get onConnectBluetooth; messages and byte blocks travel in frames (FramedLink); a broken,
+// ends get onConnectBluetooth, whose text is the peer's device address; messages and byte blocks travel in frames (FramedLink); a broken,
 // malformed or silent link ends in onDisconnectBluetooth. Socket work runs on the plug-in's I/O
 // thread; inquiries and SDP look-ups, which block for seconds, on a worker thread of their own.
 // isAvailable is false, with a log line saying why, when there is no adapter or no Bluetooth

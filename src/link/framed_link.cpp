@@ -1,5 +1,7 @@
 #include "link/framed_link.h"
 
+#include <algorithm>
+
 namespace devicelink {
 
 FramedLink::FramedLink(Socket socket, std::string hello, Timings timings, Handlers handlers)
@@ -11,7 +13,7 @@ FramedLink::FramedLink(Socket socket, std::string hello, Timings timings, Handle
       pinger_(socket_.get_executor()) {}
 
 void FramedLink::start() {
-  lastHeard_ = std::chrono::steady_clock::now();
+  lastHeard_ = started_ = std::chrono::steady_clock::now();
   send(Frame::text(FrameKind::hello, hello_));
   readMore();
   watch();
@@ -105,12 +107,17 @@ void FramedLink::writeNext() {
   });
 }
 
-// Checks a few times per silence limit whether the peer has been heard from.
+// Checks a few times per limit whether the peer has said its hello and been heard from.
 void FramedLink::watch() {
-  watchdog_.expires_after(timings_.silenceLimit / 4);
+  watchdog_.expires_after(std::min(timings_.silenceLimit, timings_.helloLimit) / 4);
   watchdog_.async_wait([self = shared_from_this()](asio::error_code ec) {
     if (ec || self->closed_) return;
-    if (std::chrono::steady_clock::now() - self->lastHeard_ > self->timings_.silenceLimit) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!self->ready_ && now - self->started_ > self->timings_.helloLimit) {
+      self->fail("no hello in time");
+      return;
+    }
+    if (now - self->lastHeard_ > self->timings_.silenceLimit) {
       self->fail("the peer stopped answering");
       return;
     }

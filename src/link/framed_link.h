@@ -1,7 +1,8 @@
 // One link to the peer over a stream socket (TCP or RFCOMM): each side first sends a hello
 // naming the service, then text messages and byte blocks travel as frames. The link closes on an
-// oversized or malformed frame, a wrong hello, a peer that stays silent past the limit (each side
-// pings while idle), or a peer that does not take what is sent. Runs on its plug-in's I/O thread
+// oversized or malformed frame, a wrong hello or none within the hello limit (a peer that trickles
+// bytes must not hold the one slot), a peer that stays silent past the limit (each side pings
+// while idle), or a peer that does not take what is sent. Runs on its plug-in's I/O thread
 // only: every call, and every handler, happens there.
 #pragma once
 
@@ -29,6 +30,7 @@ class FramedLink : public std::enable_shared_from_this<FramedLink> {
   struct Timings {
     std::chrono::milliseconds pingEvery{1000};
     std::chrono::milliseconds silenceLimit{5000};
+    std::chrono::milliseconds helloLimit{5000};  // from the connection to the peer's hello
   };
 
   FramedLink(Socket socket, std::string hello, Timings timings, Handlers handlers);
@@ -59,6 +61,7 @@ class FramedLink : public std::enable_shared_from_this<FramedLink> {
   std::deque<std::vector<uint8_t>> outbox_;
   std::array<uint8_t, 4096> readBuffer_{};
   std::chrono::steady_clock::time_point lastHeard_;
+  std::chrono::steady_clock::time_point started_;
   bool writing_ = false;
   bool ready_ = false;
   bool closed_ = false;

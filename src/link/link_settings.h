@@ -20,6 +20,8 @@ struct LinkSettings {
   std::chrono::milliseconds connectTimeout{5000};
   std::chrono::milliseconds pingEvery{1000};
   std::chrono::milliseconds silenceLimit{5000};  // a peer quiet for this long has gone
+  std::chrono::milliseconds helloLimit{5000};    // a connection without a hello by then is dropped
+  std::chrono::milliseconds forgetAfter{3000};   // a found service not announced for this long is gone
 };
 
 // Main thread (reads the preferences).

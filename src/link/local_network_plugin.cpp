@@ -1,5 +1,6 @@
 #include "link/local_network_plugin.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <optional>
@@ -18,7 +19,7 @@ using asio::ip::tcp;
 using asio::ip::udp;
 
 constexpr size_t kMaxDatagram = kMaxAnnouncementSize;
-// A screen lists a handful of peers; more senders than this are not reported.
+// A screen lists a handful of peers; past this many the one heard from longest ago goes.
 constexpr size_t kMaxFoundServices = 32;
 
 // "127.0.0.1:40123" into its endpoint.
@@ -41,7 +42,7 @@ std::string helloFor(const std::string& service) { return std::string(kAnnouncem
 struct LocalNetworkPlugin::Worker : std::enable_shared_from_this<Worker> {
   Worker(asio::io_context& io, LinkSettings s, LocalNetworkPlugin& plugin)
       : settings(std::move(s)), owner(plugin), channel(plugin.channel_), discovery(io), acceptor(io),
-        announceTimer(io), connectTimer(io), connecting(io) {
+        announceTimer(io), connectTimer(io), sweepTimer(io), connecting(io) {
     std::random_device seed;
     instance = (uint64_t{seed()} << 32) | seed();
   }
@@ -53,6 +54,7 @@ struct LocalNetworkPlugin::Worker : std::enable_shared_from_this<Worker> {
   tcp::acceptor acceptor;
   asio::steady_timer announceTimer;
   asio::steady_timer connectTimer;
+  asio::steady_timer sweepTimer;
   tcp::socket connecting;
   bool connectInProgress = false;
   uint64_t instance = 0;
@@ -62,7 +64,14 @@ struct LocalNetworkPlugin::Worker : std::enable_shared_from_this<Worker> {
   std::string entries;
   int announcementsLeft = 0;
   bool discovering = false;
-  std::map<std::string, std::string> found;  // reported address -> its service
+  struct Found {
+    std::string service;
+    std::chrono::steady_clock::time_point heard;
+  };
+  std::map<std::string, Found> found;  // reported address and port -> its service
+  // Discovery reports wait for the main thread within the same bounds as the link's messages;
+  // announcements that would pass them are dropped (they come again).
+  UnreadEvents reports;
   std::array<char, kMaxDatagram> datagram{};
   udp::endpoint sender;
 
@@ -78,6 +87,7 @@ struct LocalNetworkPlugin::Worker : std::enable_shared_from_this<Worker> {
     if (!bindDiscovery()) return;
     owner.bound_.store(true, std::memory_order_release);
     receiveAnnouncements();
+    sweep();
   }
 
   // The first free port of the range, so that several processes on one computer each get one.
@@ -106,14 +116,46 @@ struct LocalNetworkPlugin::Worker : std::enable_shared_from_this<Worker> {
     });
   }
 
+  // One entry per address and port, kept fresh by its announcements.
   void announcementArrived(std::string_view text) {
     auto a = parseAnnouncement(text);
     if (!a || a->instance == instance || !discovering) return;
     if (!service.empty() && a->service != service) return;
     const std::string address = sender.address().to_string() + ":" + std::to_string(a->port);
-    if (found.size() >= kMaxFoundServices || !found.emplace(address, a->service).second) return;
-    channel.post("onServiceFound", address);
-    channel.post("onUglyTxtRecord", encodeServiceRecord(address, {}) + a->entries);
+    const auto now = std::chrono::steady_clock::now();
+    if (auto it = found.find(address); it != found.end()) {
+      it->second = {a->service, now};
+      return;
+    }
+    if (channel.callback().empty() || !reports.hasRoomFor(3)) return;
+    if (found.size() >= kMaxFoundServices) {
+      auto oldest = std::min_element(found.begin(), found.end(),
+                                     [](const auto& x, const auto& y) { return x.second.heard < y.second.heard; });
+      forget(oldest);
+    }
+    found.emplace(address, Found{a->service, now});
+    reports.post(channel.callback(), "onServiceFound", address);
+    reports.post(channel.callback(), "onUglyTxtRecord", encodeServiceRecord(address, {}) + a->entries);
+  }
+
+  // The screen drops the entry with it.
+  void forget(std::map<std::string, Found>::iterator it) {
+    reports.post(channel.callback(), "onServiceLost", it->first);
+    found.erase(it);
+  }
+
+  // Services that have stopped announcing are forgotten.
+  void sweep() {
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = found.begin(); it != found.end();) {
+      auto next = std::next(it);
+      if (now - it->second.heard > settings.forgetAfter && reports.hasRoomFor(1)) forget(it);
+      it = next;
+    }
+    sweepTimer.expires_after(settings.forgetAfter / 4);
+    sweepTimer.async_wait([self = shared_from_this()](asio::error_code ec) {
+      if (!ec && self->discovery.is_open()) self->sweep();
+    });
   }
 
   void broadcastService(const std::string& name, const ServiceRecord& record) {
@@ -146,9 +188,11 @@ struct LocalNetworkPlugin::Worker : std::enable_shared_from_this<Worker> {
   void acceptMore() {
     acceptor.async_accept([self = shared_from_this()](asio::error_code ec, tcp::socket socket) {
       if (ec == asio::error::operation_aborted || !self->acceptor.is_open()) return;
-      if (!ec) {
-        if (self->channel.busy() || self->connectInProgress) socket.close(ec);  // one peer at a time
-        else self->startLink(std::move(socket), self->service);
+      if (!ec && (self->channel.busy() || self->connectInProgress)) {
+        socket.close(ec);  // one peer at a time
+      } else if (!ec) {
+        const std::string peer = peerOf(socket);
+        self->startLink(std::move(socket), self->service, peer);
       }
       self->acceptMore();
     });
@@ -189,7 +233,7 @@ struct LocalNetworkPlugin::Worker : std::enable_shared_from_this<Worker> {
       return;
     }
     connectInProgress = true;
-    const std::string peerService = it->second;
+    const std::string peerService = it->second.service;
     connecting = tcp::socket(connecting.get_executor());
     connectTimer.expires_after(settings.connectTimeout);
     connectTimer.async_wait([self = shared_from_this()](asio::error_code ec) {
@@ -203,15 +247,23 @@ struct LocalNetworkPlugin::Worker : std::enable_shared_from_this<Worker> {
                                (ec ? ec.message() : std::string("timed out")));
         return;
       }
-      self->startLink(std::move(self->connecting), peerService);
+      self->startLink(std::move(self->connecting), peerService, address);
     });
   }
 
-  void startLink(tcp::socket socket, const std::string& linkService) {
+  static std::string peerOf(const tcp::socket& socket) {
+    asio::error_code ec;
+    const auto remote = socket.remote_endpoint(ec);
+    return ec ? std::string() : remote.address().to_string() + ":" + std::to_string(remote.port());
+  }
+
+  // `peer` goes with the connect event: the address connected to, or the one a link came from.
+  void startLink(tcp::socket socket, const std::string& linkService, const std::string& peer) {
     asio::error_code ec;
     socket.set_option(tcp::no_delay(true), ec);
     channel.start(FramedLink::Socket(std::move(socket)), helloFor(linkService),
-                  FramedLink::Timings{settings.pingEvery, settings.silenceLimit}, [this] { linkUp(); });
+                  FramedLink::Timings{settings.pingEvery, settings.silenceLimit, settings.helloLimit}, peer,
+                  [this] { linkUp(); });
   }
 
   // The worker outlives the channel's handlers: both end with the I/O thread.
@@ -235,6 +287,7 @@ struct LocalNetworkPlugin::Worker : std::enable_shared_from_this<Worker> {
 
   void closeAll() {
     terminate();
+    sweepTimer.cancel();
     asio::error_code ec;
     discovery.close(ec);
   }

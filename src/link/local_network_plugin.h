@@ -1,10 +1,13 @@
 // The local-network plug-in, the desktop's stand-in for the phone's Wi-Fi Direct plug-in.
 // Finding: broadcastService announces the service name, a TCP port and the record in a UDP
 // datagram, once a second, to every port of the discovery range at the target address; each
-// process listens on the first free port of that range. discoverServices reports each new sender
-// as onServiceFound and onUglyTxtRecord. Linking: connectToService opens TCP to a reported
-// address; after both hellos both ends get onConnect. Messages and byte blocks travel in frames
-// (FramedLink); a broken, malformed or silent link ends in communicationDisconnected.
+// process listens on the first free port of that range. discoverServices reports each new
+// address and port announced as onServiceFound and onUglyTxtRecord; one not announced for
+// forgetAfter, or the one heard from longest ago when the list is full, goes with onServiceLost.
+// Linking: connectToService opens TCP to a reported address; after both hellos both ends get
+// onConnect, whose text is the peer's address. A connection that says no hello within the hello
+// limit is dropped, which frees the one slot. Messages and byte blocks travel in frames
+// (FramedLink); a broken, malformed, silent or flooding link ends in communicationDisconnected.
 // All socket work happens on the plug-in's own I/O thread; the methods only hand work to it.
 #pragma once
 

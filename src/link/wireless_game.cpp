@@ -1,5 +1,6 @@
 #include "link/wireless_game.h"
 
+#include "link/unread_limits.h"
 #include "link/wire/match_messages.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -11,6 +12,8 @@ namespace {
 using settings::features;
 
 bool wifi() { return features::wifiGame; }
+
+const char* roleName(wire::Sender role) { return role == wire::Sender::host ? "host" : "guest"; }
 
 }  // namespace
 
@@ -36,6 +39,7 @@ platform::Task WirelessGame::keepReading(size_t n, std::function<void(const std:
 
 void WirelessGame::waitForSettings(std::function<void(const ReceivedSettings&)> arrived) {
   waitForData(kSettingsBlockSize, [this, arrived = std::move(arrived)](const std::vector<uint8_t>& bytes) {
+    if (!linkUp_) return;  // bytes that came before the link ended start no match
     auto settings = decodeSettingsBlock(std::span<const uint8_t, kSettingsBlockSize>(bytes.data(), kSettingsBlockSize),
                                         features::timingSets.size());
     if (!settings) {
@@ -67,7 +71,19 @@ void WirelessGame::newGameRequest(int action, bool endGame, bool willing) {
 }
 
 void WirelessGame::update() {
+  if (!linkUp_) return;  // nothing from the peer reaches the match after the end
   if (waitingMove && !receivedMove && !earlyMoves_.empty()) waitMove();
+  if (features::host) refuseGuestBytes();
+}
+
+// Only the host writes on the byte channel; the guest's plug-in is asked directly, without the
+// read log line the guest's polling writes, since on the host nothing is ever expected.
+void WirelessGame::refuseGuestBytes() {
+  PluginRead r;
+  if (wifi() && wifiDirect) r = wifiDirect->read();
+  else if (!wifi() && bluetooth) r = bluetooth->read();
+  if (!r.bytes.empty())
+    peerBroke(std::to_string(r.bytes.size()) + " bytes on the channel only the host writes");
 }
 
 void WirelessGame::newGameRequest(std::function<void()> action, bool endGame, bool willing) {
@@ -111,6 +127,13 @@ void WirelessGame::disconnectionRead() {
 
 void WirelessGame::onEveryMessage(const std::string& message) {
   using namespace wire;
+  if (!linkUp_) return;  // what was still on its way when the link ended
+  const Sender from = senderOf(message);
+  const Sender peer = features::host ? Sender::guest : Sender::host;
+  if (from != Sender::either && from != peer) {
+    peerBroke("\"" + message.substr(0, 40) + "\", which only the " + roleName(from) + " sends");
+    return;
+  }
   if (message == kGameSettingsReceived) {
     gameSettingsReceived = true;
   } else if (message == kChess960Received) {
@@ -165,8 +188,10 @@ void WirelessGame::moveArrived(const std::string& move) {
   if (waitingMove && !receivedMove) {
     receivedMove = true;
     receivedString = move;
-  } else {
+  } else if (earlyMoves_.size() < kMaxUnreadFrames) {
     earlyMoves_.push_back(move);
+  } else {
+    peerBroke("more moves ahead of the match than it waits for: " + std::to_string(earlyMoves_.size() + 1));
   }
 }
 

@@ -2,8 +2,9 @@
 // "Main Camera". It carries the settings block on the byte channel and every other message on the
 // message channel of the technology in use (features.wifiGame), dispatches what the peer sends,
 // agrees new matches, and turns a lost link into the disconnection notice. Whatever the peer
-// sends is checked before it reaches the match; a text that fails the checks is logged and ends
-// the link as a lost one would. Main thread only.
+// sends is checked before it reaches the match: a text that fails the checks, a message only this
+// side's role sends, bytes written to the host, or more early moves than the match waits for is
+// logged and ends the link as a lost one would. Main thread only.
 #pragma once
 
 #include <deque>
@@ -104,6 +105,7 @@ class WirelessGame : public BluetoothAndWifi, public core::WirelessGame {
   void agreeIfBothWilling();
   void forgetOldMatchMoves();
   void linkLost();
+  void refuseGuestBytes();
 
   bool newGameOpponent = false;
   bool newGameUser = false;

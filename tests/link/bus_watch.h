@@ -17,7 +17,7 @@ class BusWatch {
                                                      std::chrono::milliseconds limit = std::chrono::seconds(5)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-      for (auto& m : platform::messages::takeAll()) seen_.push_back(std::move(m));
+      take();
       for (auto it = seen_.begin(); it != seen_.end(); ++it) {
         if (it->objectName == object && it->operation == operation) {
           auto m = *it;
@@ -31,13 +31,21 @@ class BusWatch {
   }
   // Everything seen so far, in order.
   std::vector<std::string> operations() {
-    for (auto& m : platform::messages::takeAll()) seen_.push_back(std::move(m));
+    take();
     std::vector<std::string> out;
     for (auto& m : seen_) out.push_back(m.objectName + "." + m.operation);
     return out;
   }
 
  private:
+  // As the runtime does, a posted call runs (the plug-ins count what the game has taken by them).
+  void take() {
+    for (auto& m : platform::messages::takeAll()) {
+      if (m.call) m.call();
+      else seen_.push_back(std::move(m));
+    }
+  }
+
   std::vector<platform::messages::Message> seen_;
 };
 

@@ -155,11 +155,13 @@ TEST_P(Protocol, TheGameControllersWayOfArmingTakesAnEarlyMoveAndRefusesAnIllega
 }
 
 TEST_P(Protocol, DispatchOfTheOtherMessages) {
+  features::host = true;  // the confirmations come from the guest
   game->onEveryMessage("gameSettingsReceived");
   game->onEveryMessage("chess960Received");
   EXPECT_TRUE(game->gameSettingsReceived);
   EXPECT_TRUE(game->chess960Received);
 
+  features::host = false;  // the clocks and time-outs from the host
   std::vector<bool> timeOuts;
   game->noTimeEnd = [&](bool white) { timeOuts.push_back(white); };
   game->onEveryMessage("noTimeEndW");
@@ -174,6 +176,57 @@ TEST_P(Protocol, DispatchOfTheOtherMessages) {
   EXPECT_EQ(controller.calls, (std::vector<std::string>{"clocks 0 0 0", "clocks 3000000000 1200000000 638000000000000000"}));
   EXPECT_TRUE(platform::log::contains("Clock notice ignored"));
   EXPECT_TRUE(game->linkUp());
+}
+
+// What only the other role sends breaks the link, and nothing of it reaches the match; so does
+// anything that comes after the link has ended.
+TEST_P(Protocol, AMessageOnlyTheOtherRoleSendsBreaksTheLink) {
+  struct Case {
+    bool host;
+    const char* message;
+  } cases[] = {
+      {true, "noTimeEndW"},       {true, "newTime_0_0_0_"},          {true, "chess960:RNBQKBNR"},
+      {false, "gameSettingsReceived"}, {false, "chess960Received"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.host ? "host gets " : "guest gets ") + c.message);
+    Protocol::TearDown();
+    Protocol::SetUp();
+    controller.calls.clear();
+    features::host = c.host;
+    int timeOuts = 0, ranks = 0;
+    game->noTimeEnd = [&](bool) { ++timeOuts; };
+    game->waitChess960([&](const std::string&) { ++ranks; });
+    game->onEveryMessage(c.message);
+    EXPECT_FALSE(game->linkUp());
+    EXPECT_TRUE(noticeShown());
+    EXPECT_EQ(controller.calls, (std::vector<std::string>{"stopForDisconnection"}));
+    EXPECT_EQ(timeOuts + ranks, 0);
+    EXPECT_FALSE(game->gameSettingsReceived || game->chess960Received);
+    game->onEveryMessage("e2e4");  // after the end: dropped
+    EXPECT_EQ(game->queuedMoves(), 0u);
+  }
+}
+
+// Moves that come ahead of the match wait in a bounded queue; the host refuses any byte.
+TEST_P(Protocol, EarlyMovesAreBoundedAndBytesToTheHostBreakTheLink) {
+  for (size_t i = 0; i < 64; ++i) game->onEveryMessage("e2e4");
+  EXPECT_TRUE(game->linkUp());
+  EXPECT_EQ(game->queuedMoves(), 64u);
+  game->onEveryMessage("e2e4");
+  EXPECT_FALSE(game->linkUp());
+  EXPECT_TRUE(platform::log::contains("more moves ahead of the match than it waits for: 65"));
+
+  Protocol::TearDown();
+  Protocol::SetUp();
+  features::host = true;
+  frames(2);
+  EXPECT_TRUE(game->linkUp());
+  bytesArrive({0, 1, 1, 0, 0, 0, 1});
+  frames(1);
+  EXPECT_FALSE(game->linkUp());
+  EXPECT_TRUE(noticeShown());
+  EXPECT_TRUE(platform::log::contains("7 bytes on the channel only the host writes"));
 }
 
 TEST_P(Protocol, ABackRankIsTakenOnlyWhenAwaitedAndOnlyWhenPlayable) {
@@ -269,6 +322,7 @@ TEST_P(Protocol, ALostLinkShowsTheNoticeAndItsButtonLeavesForTheMenu) {
 }
 
 TEST_P(Protocol, MessagesGoOutOnTheTechnologyInUseAndBluetoothLineFeedsAreDropped) {
+  features::host = true;
   game->sendMoveString("e2e4");
   EXPECT_EQ(calls->sent(), (std::vector<std::string>{"e2e4"}));
   game->onMessageBluetooth("gameSettingsReceived\n");
@@ -278,6 +332,7 @@ TEST_P(Protocol, MessagesGoOutOnTheTechnologyInUseAndBluetoothLineFeedsAreDroppe
 }
 
 TEST_P(Protocol, SendTasksRepeatOnTheWallClockUntilConfirmed) {
+  features::host = true;
   int64_t now = 638'000'000'000'000'000;
   platform::clock::setSource([&] { return platform::DateTime::fromTicks(now); });
   int started = 0;

@@ -185,6 +185,13 @@ TEST_F(Screens, TheGuestListsEachDeviceOnceAndTheHostNone) {
   EXPECT_EQ(screen().devicesNames.at("127.0.0.1:40000"), "wifi_chess");
   click("device0");
   EXPECT_EQ(calls->calls.back(), "connectToServer 00:1A:7D:DA:71:13 218c5ea8-4ad6-461f-9510-5b77463add8f");
+  // A device the plug-in no longer hears leaves the list; the others take its place.
+  platform::messages::post("Main Camera", "onServiceLost", "00:1A:7D:DA:71:13");
+  frames(2);
+  EXPECT_EQ(dumpValue("devices"), "1");
+  EXPECT_FALSE(screen().devicesNames.count("00:1A:7D:DA:71:13"));
+  click("device0");
+  EXPECT_EQ(calls->calls.back(), "connectToServer 127.0.0.1:40000 218c5ea8-4ad6-461f-9510-5b77463add8f");
 
   openConnection(true, false);
   frames(2);
@@ -205,13 +212,60 @@ TEST_F(Screens, TheSpinnerTurnsByWholeSlices) {
   EXPECT_EQ(static_cast<int>(turned) % 30, 0);
 }
 
-TEST_F(Screens, LinkUpOpensTheGameSceneAndIsDumped) {
-  openConnection(false, true);
-  frames(6);
-  platform::messages::post("Main Camera", "onConnect");
-  frames(1);
-  EXPECT_EQ(dumpValue("linkUp"), "1");
-  EXPECT_EQ(calls->calls.back(), "stopDiscovering");
+// The host's player answers the card that names the guest; a guest takes only the link it asked
+// for. A link closed here sends the screen back to advertising or searching.
+TEST_F(Screens, TheHostAnswersEachGuestAndAGuestTakesOnlyTheLinkItAskedFor) {
+  struct Case {
+    const char* what;
+    bool host;
+    const char* asked;     // the guest's pick, or none
+    const char* peer;      // the connect event's text
+    const char* answer;    // the host's button, or a lost link, or none
+    bool linked;
+  } cases[] = {
+      {"guest, its pick", false, "127.0.0.1:40000", "127.0.0.1:40000", nullptr, true},
+      {"guest, its pick on a plug-in that names no peer", false, "127.0.0.1:40000", "", nullptr, true},
+      {"guest, nothing asked", false, nullptr, "127.0.0.1:51000", nullptr, false},
+      {"guest, another peer than its pick", false, "127.0.0.1:40000", "127.0.0.1:51000", nullptr, false},
+      {"host, accepted", true, nullptr, "127.0.0.1:51000", "acceptGuest", true},
+      {"host, refused", true, nullptr, "127.0.0.1:51000", "refuseGuest", false},
+      {"host, the guest went first", true, nullptr, "127.0.0.1:51000", "communicationDisconnected", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    openConnection(c.host, true);
+    frames(6);
+    if (c.asked) {
+      platform::messages::post("Main Camera", "onServiceFound", c.asked);
+      frames(1);
+      click("device0");
+    }
+    calls->calls.clear();
+    platform::messages::post("Main Camera", "onConnect", c.peer);
+    frames(1);
+    EXPECT_EQ(calls->calls.front(), "stopDiscovering");
+    if (c.host) {
+      EXPECT_EQ(dumpValue("guestCard"), "1");
+      EXPECT_EQ(dumpValue("guestDevice"), c.peer);
+      EXPECT_NE(runtime->scene()->find("guestDevice")->getComponent<platform::Label>()->text().find(c.peer),
+                std::string::npos);
+      EXPECT_EQ(dumpValue("linkUp"), "0");
+      if (std::string(c.answer) == "communicationDisconnected") platform::messages::post("Main Camera", c.answer);
+      else click(c.answer);
+      frames(1);
+      EXPECT_EQ(dumpValue("guestCard"), "0");
+    }
+    EXPECT_EQ(dumpValue("linkUp"), c.linked ? "1" : "0");
+    const bool closed = std::find(calls->calls.begin(), calls->calls.end(), "terminate") != calls->calls.end();
+    const bool again = std::find(calls->calls.begin(), calls->calls.end(), "broadcastService Plivex.Quorvath") !=
+                       calls->calls.end();
+    EXPECT_EQ(closed, !c.linked);
+    EXPECT_EQ(again, !c.linked);
+    if (!c.linked) {
+      EXPECT_EQ(dumpValue("statusKey"), c.host ? "waitingStr" : "searchingStr");
+      EXPECT_EQ(dumpValue("devices"), "0");
+    }
+  }
 }
 
 TEST_F(Screens, WithoutABluetoothAdapterTheScreenStaysOnInitializing) {

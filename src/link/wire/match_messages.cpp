@@ -13,6 +13,13 @@ bool isRank(char c) { return c >= '1' && c <= '8'; }
 
 }  // namespace
 
+Sender senderOf(std::string_view m) {
+  if (m == kGameSettingsReceived || m == kChess960Received) return Sender::guest;
+  if (m.starts_with(kChess960Prefix) || m.starts_with(kNewTimePrefix) || m.starts_with(kNoTimeEndPrefix))
+    return Sender::host;
+  return Sender::either;
+}
+
 std::string ticksText(int64_t ticks) { return std::to_string(ticks); }
 
 std::optional<int64_t> parseTicks(std::string_view text) {

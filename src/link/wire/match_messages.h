@@ -19,6 +19,12 @@ inline constexpr std::string_view kReset = "reset";
 inline constexpr std::string_view kNewTimePrefix = "newTime_";
 inline constexpr std::string_view kNoTimeEndPrefix = "noTimeEnd";
 
+// Which side a message may come from: the host alone keeps the clocks, decides time-outs and
+// draws the back rank; the guest alone confirms them. Moves and new-match requests come from
+// either.
+enum class Sender { host, guest, either };
+Sender senderOf(std::string_view message);
+
 // Ticks in messages: decimal, "-" for a negative value, no leading zeros.
 std::string ticksText(int64_t ticks);
 // A signed decimal 64-bit integer (an optional sign, then digits only), or nothing.

@@ -1,5 +1,7 @@
 #include "screens/wireless/connection.h"
 
+#include <algorithm>
+
 #include "link/location_permission.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -47,6 +49,9 @@ void connection::start() {
   on(layout_.noServiceReadButton, [this] { noServiceRead(); });
   on(layout_.openSettingsButton, [this] { openSettings(); });
   on(layout_.backButton, [this] { backButton(); });
+  on(layout_.acceptGuestButton, [this] { acceptGuest(); });
+  on(layout_.refuseGuestButton, [this] { refuseGuest(); });
+  show(layout_.guestCard, false);
   bindHostSettings();
   if (!locationPermission().isGranted()) requestPermission();
 }
@@ -89,9 +94,19 @@ void connection::onDestroy() {
   if (!features::wifiGame && bluetooth) stopDiscoveringBluetooth();
 }
 
+// The desktop plug-ins name the peer in the connect event's text and report a device they no
+// longer hear.
 void connection::onMessage(const std::string& operation, const std::string& text) {
-  if (operation == "onRequestPermissionsResult") onRequestPermissionsResult(text);
-  else BluetoothAndWifi::onMessage(operation, text);
+  if (operation == "onRequestPermissionsResult") return onRequestPermissionsResult(text);
+  if (operation == "onServiceLost") return removeDevice(text);
+  if (operation == "onConnect" || operation == "onConnectBluetooth") peer_ = text;
+  BluetoothAndWifi::onMessage(operation, text);
+  const bool lost = operation == "communicationDisconnected" || operation == "onServiceDisconnected" ||
+                    operation == "onDisconnectBluetooth";
+  if (lost && guestCardShown()) {
+    show(layout_.guestCard, false);
+    dropLink("the guest's link ended before it was answered");
+  }
 }
 
 void connection::onRequestPermissionsResult(const std::string& grantResults) {
@@ -142,6 +157,11 @@ platform::Task connection::initialization() {
     if (!isEnabledBluetooth()) enableBluetooth();
     co_await platform::waitUntil([this] { return isEnabledBluetooth(); });
   }
+  advertise();
+  startTask(spinner());
+}
+
+void connection::advertise() {
   if (features::host) {
     if (features::wifiGame) {
       broadcastService(kServiceName, {{"name", "wifi_chess"}});
@@ -160,7 +180,6 @@ platform::Task connection::initialization() {
     }
     setStatus("searchingStr");
   }
-  startTask(spinner());
 }
 
 platform::Task connection::spinner() {
@@ -184,29 +203,41 @@ void connection::addDevice(const std::string& name, const std::string& address) 
   devicesNames[address] = name;
   auto& entry = platform::instantiate(layout_.device, layout_.devices.get());
   entry.rect().setLocalScale(1);
-  const size_t index = entryAddresses_.size();
-  entryAddresses_.push_back(address);
+  entries_.push_back({address, entry.ref()});
   if (auto* label = entry.child(0) ? entry.child(0)->getComponent<platform::Label>() : nullptr)
     label->setText(Lang::getString("deviceNameStr") + ": " + name);
   if (auto* buttonObject = entry.child(1)) {
-    buttonObject->setName("device" + std::to_string(index));
+    buttonObject->setName("device" + std::to_string(entries_.size() - 1));
     if (auto* caption = buttonObject->child(0) ? buttonObject->child(0)->getComponent<platform::Label>() : nullptr)
       caption->setText(Lang::getString("connectStr"));
     if (auto* button = buttonObject->getComponent<platform::Button>())
-      button->addListener(*this, [this, index] {
+      button->addListener(*this, [this, address] {
         playButton();
-        connect(index);
+        for (size_t i = 0; i < entries_.size(); ++i)
+          if (entries_[i].address == address) connect(i);
       });
   }
   platform::log::info("Found device: " + name + " - " + address);
 }
 
+// The entries after it move up, and their buttons keep the names of their places.
+void connection::removeDevice(const std::string& address) {
+  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.address == address; });
+  if (it == entries_.end()) return;
+  platform::destroy(it->object);
+  entries_.erase(it);
+  devicesNames.erase(address);
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (auto* entry = entries_[i].object.get(); entry && entry->child(1)) entry->child(1)->setName("device" + std::to_string(i));
+}
+
 void connection::connect(size_t index) {
-  if (index >= entryAddresses_.size()) return;
-  const std::string& address = entryAddresses_[index];
+  if (index >= entries_.size()) return;
+  const std::string& address = entries_[index].address;
   auto it = devicesNames.find(address);
   const std::string name = it == devicesNames.end() ? std::string() : it->second;
   if (layout_.result) layout_.result->setText(Lang::getString("tryingConnectStr") + name);
+  asked_ = address;
   if (features::wifiGame) connectToService(address);
   else connectToServerBluetooth(address, UUID);
 }
@@ -222,16 +253,55 @@ void connection::onConnectBluetooth() {
   linkUp();
 }
 
+// The host's player decides on the guest; a guest takes only the link it asked for.
 void connection::linkUp() {
+  if (features::host) {
+    if (layout_.guestDevice) layout_.guestDevice->setText(Lang::getString("guestAsksStr") + peer_);
+    show(layout_.guestCard, true);
+    return;
+  }
+  if (asked_.empty() || (!peer_.empty() && peer_ != asked_)) return dropLink("a link this game did not ask for");
+  openGame();
+}
+
+void connection::openGame() {
   linkUp_ = true;
   platform::scenes::load(features::perspective ? "real" : "scena");
+}
+
+bool connection::guestCardShown() const { return layout_.guestCard && layout_.guestCard->activeSelf(); }
+
+void connection::acceptGuest() {
+  if (!guestCardShown()) return;
+  show(layout_.guestCard, false);
+  openGame();
+}
+
+void connection::refuseGuest() {
+  if (!guestCardShown()) return;
+  show(layout_.guestCard, false);
+  dropLink("the guest was refused");
+}
+
+// Closes the link and advertises or searches again; the guest's list fills again as the hosts
+// announce themselves.
+void connection::dropLink(const std::string& why) {
+  platform::log::warning("Link from " + (peer_.empty() ? std::string("the peer") : peer_) + " closed: " + why);
+  if (features::wifiGame) terminate();
+  else terminateBluetooth();
+  while (!entries_.empty()) removeDevice(entries_.back().address);
+  asked_.clear();
+  peer_.clear();
+  advertise();
 }
 
 void connection::dump(platform::DumpLines& out) const {
   out.emplace_back("status", layout_.action ? layout_.action->text() : std::string());
   out.emplace_back("statusKey", statusKey_);
-  out.emplace_back("devices", std::to_string(entryAddresses_.size()));
+  out.emplace_back("devices", std::to_string(entries_.size()));
   out.emplace_back("linkUp", linkUp_ ? "1" : "0");
+  out.emplace_back("guestCard", guestCardShown() ? "1" : "0");
+  out.emplace_back("guestDevice", guestCardShown() ? peer_ : std::string());
   out.emplace_back("host", features::host ? "1" : "0");
   auto shown = [](const platform::Ref<platform::GameObject>& p) { return p && p->activeSelf() ? "1" : "0"; };
   out.emplace_back("friendlyRequest", shown(layout_.friendlyRequest));

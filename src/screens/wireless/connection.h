@@ -25,6 +25,10 @@ struct ConnectionLayout {
   platform::Template device;  // child 0 a label, child 1 a button whose child 0 is its label
   platform::Ref<platform::GameObject> devices;
   platform::Ref<platform::GameObject> friendlyRequest, noService, dontAskAgain, listaDispositivi, settingsHost;
+  // The host's card for a guest that has linked: its device, and the buttons to play or refuse.
+  platform::Ref<platform::GameObject> guestCard;
+  platform::Ref<platform::Label> guestDevice;
+  platform::Ref<platform::Button> acceptGuestButton, refuseGuestButton;
   platform::Ref<platform::Button> friendlyYesButton, friendlyNoButton, noServiceReadButton, openSettingsButton, backButton;
   // The host's match settings.
   platform::Ref<platform::Toggle> playWhiteToggle, chess960Toggle, timedGameToggle;
@@ -52,8 +56,14 @@ class connection : public BluetoothAndWifi {
   void openSettings();
   void backButton();
   void addDevice(const std::string& name, const std::string& address);
+  // The plug-in no longer hears that device: its entry goes.
+  void removeDevice(const std::string& address);
   // The connect button of the entry at `index` in list order.
   void connect(size_t index);
+  // The host's answer to the guest named on its card: the match, or the guest sent away and the
+  // host advertised again.
+  void acceptGuest();
+  void refuseGuest();
 
   void onDeviceFoundBluetooth(const std::string& nameAndAddress) override;
   void onConnectBluetooth() override;
@@ -61,7 +71,8 @@ class connection : public BluetoothAndWifi {
   void onConnect() override;
 
   // status: the status line (statusKey: its lang key); devices: how many are listed; linkUp: 1
-  // once connected; the three permission panels: 1 while shown.
+  // once connected; guestCard: 1 while the host's card shows, guestDevice the guest it names; the
+  // three permission panels: 1 while shown.
   void dump(platform::DumpLines& out) const override;
 
   bool initStarted = false;
@@ -73,12 +84,22 @@ class connection : public BluetoothAndWifi {
   platform::Task spinner();
   void requestPermission();
   void bindHostSettings();
+  void advertise();
   void linkUp();
+  void openGame();
+  bool guestCardShown() const;
+  void dropLink(const std::string& why);
   void setStatus(const std::string& key);
 
+  struct Entry {
+    std::string address;
+    platform::Ref<platform::GameObject> object;
+  };
   ConnectionLayout layout_;
-  std::vector<std::string> entryAddresses_;  // address of device0, device1, ...
+  std::vector<Entry> entries_;  // device0, device1, ... in list order
   std::string statusKey_;
+  std::string asked_;  // guest: the address it chose to connect to
+  std::string peer_;   // the address the last connect event named
   bool linkUp_ = false;
 };
 

@@ -161,6 +161,13 @@ void buildConnection(platform::Scene& scene) {
   layout.Txs.push_back(addLabel(*dontAsk.child(0), "permissionRefusedStr", {0, 100}, {720, 300}));
   layout.openSettingsButton = keyedButton(layout, *dontAsk.child(0), "openSettingsButton", "permissionSettingsStr", {0, -200});
 
+  // The host's card for a guest that has linked: the match starts only when its player agrees.
+  auto& card = addNotice(canvas, "guestCard");
+  layout.guestCard = card;
+  layout.guestDevice = addLabel(*card.child(0), "guestDevice", {0, 120}, {720, 200});
+  layout.acceptGuestButton = keyedButton(layout, *card.child(0), "acceptGuest", "acceptGuestStr", {0, -80});
+  layout.refuseGuestButton = keyedButton(layout, *card.child(0), "refuseGuest", "refuseGuestStr", {0, -220});
+
   auto& controller = camera.addComponent<devicelink::connection>(layout);
   scene.setController(controller);
 }
