@@ -26,8 +26,8 @@ void registerAll() {
   platform::scenes::registerBuilder("history", buildHistory);
   platform::scenes::registerBuilder("scena", buildScena);
   platform::scenes::registerBuilder("real", buildReal);
-  platform::scenes::registerBuilder("wireless", buildWireless);
-  platform::scenes::registerBuilder("connection", buildConnection);
+  platform::scenes::registerBuilder("wireless", screens::wireless::buildWireless);
+  platform::scenes::registerBuilder("connection", screens::wireless::buildConnection);
   installGameScreenLink();
   installGameScreenServices();
 }

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace devicelink;
+using screens::wireless::connection;
 using link_test::PluginCalls;
 using settings::features;
 
@@ -68,8 +69,8 @@ class Screens : public testing_support::HeadlessFixture {
         [c] { return std::shared_ptr<WifiDirectPlugin>(std::make_shared<link_test::FakeWifiDirect>(c)); },
         [c] { return std::shared_ptr<WifiRadio>(std::make_shared<RecordingRadio>(c)); },
     });
-    platform::scenes::registerBuilder("wireless", scenes::buildWireless);
-    platform::scenes::registerBuilder("connection", scenes::buildConnection);
+    platform::scenes::registerBuilder("wireless", screens::wireless::buildWireless);
+    platform::scenes::registerBuilder("connection", screens::wireless::buildConnection);
   }
   void TearDown() override {
     runtime.reset();

@@ -12,7 +12,7 @@
 #include "settings/lang.h"
 #include "settings/preference_keys.h"
 
-namespace devicelink {
+namespace screens::wireless {
 namespace {
 
 using settings::features;
@@ -53,7 +53,7 @@ void connection::start() {
   on(layout_.refuseGuestButton, [this] { refuseGuest(); });
   show(layout_.guestCard, false);
   bindHostSettings();
-  if (!locationPermission().isGranted()) requestPermission();
+  if (!devicelink::locationPermission().isGranted()) requestPermission();
 }
 
 // Each choice writes its features field and its preference at once.
@@ -79,12 +79,12 @@ void connection::bindHostSettings() {
 }
 
 void connection::requestPermission() {
-  locationPermission().request(kCallbackObject);
+  devicelink::locationPermission().request(kCallbackObject);
   ++requestPermCount;
 }
 
 void connection::update() {
-  if (!initStarted && locationPermission().isGranted()) {
+  if (!initStarted && devicelink::locationPermission().isGranted()) {
     startTask(initialization());
     initStarted = true;
   }
@@ -100,7 +100,7 @@ void connection::onMessage(const std::string& operation, const std::string& text
   if (operation == "onRequestPermissionsResult") return onRequestPermissionsResult(text);
   if (operation == "onServiceLost") return removeDevice(text);
   if (operation == "onConnect" || operation == "onConnectBluetooth") peer_ = text;
-  BluetoothAndWifi::onMessage(operation, text);
+  devicelink::BluetoothAndWifi::onMessage(operation, text);
   const bool lost = operation == "communicationDisconnected" || operation == "onServiceDisconnected" ||
                     operation == "onDisconnectBluetooth";
   if (lost && guestCardShown()) {
@@ -130,7 +130,7 @@ void connection::noServiceRead() {
 
 void connection::openSettings() {
   show(layout_.dontAskAgain, false);
-  locationPermission().openSettings();
+  devicelink::locationPermission().openSettings();
 }
 
 void connection::backButton() { platform::scenes::load("wireless"); }
@@ -249,7 +249,7 @@ void connection::onConnect() {
 
 void connection::onConnectBluetooth() {
   stopDiscoveringBluetooth();
-  BluetoothAndWifi::onConnectBluetooth();
+  devicelink::BluetoothAndWifi::onConnectBluetooth();
   linkUp();
 }
 
@@ -309,4 +309,4 @@ void connection::dump(platform::DumpLines& out) const {
   out.emplace_back("dontAskAgain", shown(layout_.dontAskAgain));
 }
 
-}  // namespace devicelink
+}  // namespace screens::wireless

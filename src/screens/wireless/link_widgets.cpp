@@ -1,6 +1,6 @@
 #include "screens/wireless/link_widgets.h"
 
-namespace scenes::link_widgets {
+namespace screens::wireless {
 namespace {
 
 using platform::addChild;
@@ -68,4 +68,4 @@ platform::GameObject& addNotice(platform::GameObject& parent, const std::string&
   return panel;
 }
 
-}  // namespace scenes::link_widgets
+}  // namespace screens::wireless

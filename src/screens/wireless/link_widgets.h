@@ -6,7 +6,7 @@
 #include "platform/object.h"
 #include "platform/widgets.h"
 
-namespace scenes::link_widgets {
+namespace screens::wireless {
 
 platform::Label& addLabel(platform::GameObject& parent, const std::string& name, platform::Vec2 centre,
                           platform::Vec2 size, float fontSize = 44);
@@ -18,4 +18,4 @@ platform::Toggle& addToggle(platform::GameObject& parent, const std::string& nam
 // A full-screen dimmed panel with a box in the middle, hidden.
 platform::GameObject& addNotice(platform::GameObject& parent, const std::string& name);
 
-}  // namespace scenes::link_widgets
+}  // namespace screens::wireless

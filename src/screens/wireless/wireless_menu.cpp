@@ -5,7 +5,7 @@
 #include "settings/features.h"
 #include "settings/lang.h"
 
-namespace devicelink {
+namespace screens::wireless {
 namespace {
 
 using settings::features;
@@ -62,4 +62,4 @@ void wireless::dump(platform::DumpLines& out) const {
   out.emplace_back("panel", technologyShown ? "technology" : "hostOrJoin");
 }
 
-}  // namespace devicelink
+}  // namespace screens::wireless

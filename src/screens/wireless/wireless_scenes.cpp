@@ -8,10 +8,9 @@
 #include "platform/layout.h"
 #include "screens/wireless/link_widgets.h"
 
-namespace scenes {
+namespace screens::wireless {
 namespace {
 
-using namespace link_widgets;
 using platform::addChild;
 using platform::Ref;
 
@@ -44,7 +43,7 @@ Ref<platform::Button> keyedButton(Layout& layout, platform::GameObject& parent, 
 }  // namespace
 
 void buildWireless(platform::Scene& scene) {
-  devicelink::WirelessLayout layout;
+  WirelessLayout layout;
   auto& camera = scene.createRoot("Main Camera");
   layout.mainCamera = camera;
   auto& canvas = addCanvas(scene);
@@ -66,7 +65,7 @@ void buildWireless(platform::Scene& scene) {
   layout.joinButton = keyedButton(layout, hostOrJoin, "joinButton", "wirelessJoinStr", {0, -80});
 
   layout.backButton = keyedButton(layout, canvas, "backButton", "wirelessBackStr", {0, -600});
-  auto& controller = camera.addComponent<devicelink::wireless>(layout);
+  auto& controller = camera.addComponent<wireless>(layout);
   scene.setController(controller);
 }
 
@@ -97,7 +96,7 @@ std::shared_ptr<platform::GameObject> deviceEntry() {
 }  // namespace
 
 void buildConnection(platform::Scene& scene) {
-  devicelink::ConnectionLayout layout;
+  ConnectionLayout layout;
   auto& camera = scene.createRoot("Main Camera");
   layout.mainCamera = camera;
   auto& canvas = addCanvas(scene);
@@ -168,8 +167,8 @@ void buildConnection(platform::Scene& scene) {
   layout.acceptGuestButton = keyedButton(layout, *card.child(0), "acceptGuest", "acceptGuestStr", {0, -80});
   layout.refuseGuestButton = keyedButton(layout, *card.child(0), "refuseGuest", "refuseGuestStr", {0, -220});
 
-  auto& controller = camera.addComponent<devicelink::connection>(layout);
+  auto& controller = camera.addComponent<connection>(layout);
   scene.setController(controller);
 }
 
-}  // namespace scenes
+}  // namespace screens::wireless
