@@ -337,6 +337,14 @@ void ScriptRunner::registerCommands() {
       out_.flush();
       return std::nullopt;
     }
+    if (w.size() == 2) {
+      auto* scene = runtime_.scene();
+      auto text = scene && scene->controller() ? scene->controller()->dumpText(w[1]) : std::nullopt;
+      if (!text) return malformed("this screen has no " + w[1] + " to dump");
+      out_ << *text;
+      out_.flush();
+      return std::nullopt;
+    }
     if (auto r = arity(w, 0, 0)) return r;
     for (auto& [k, v] : dumpLines()) out_ << k << ": " << v << "\n";
     out_.flush();

@@ -60,15 +60,17 @@ const char* engineStateName(engine::EngineState s) {
 
 void uiGame::dump(platform::DumpLines& out) const {
   auto flag = [](bool b) { return std::string(b ? "1" : "0"); };
-  out.emplace_back("fen", fenOf(board, player));
+  out.emplace_back("fen", rules().fen());
   out.emplace_back("startpos", startpos);
   out.emplace_back("player", player == bianco ? "white" : "black");
   out.emplace_back("moves", joined(moves));
   out.emplace_back("redoMoves", joined(redoMoves));
-  out.emplace_back("legalMoves", std::to_string(
-      uci && !startpos.empty() && uci->uciReady.load(std::memory_order_acquire)
-          ? uci->legalMoves(startpos, StringFromMoveInfo(moves)).size()
-          : legalMoves.size()));
+  std::string san;
+  for (auto& m : sanMoves(kEnglishLetters)) san += (san.empty() ? "" : " ") + m;
+  out.emplace_back("san", san.empty() ? "none" : san);
+  out.emplace_back("lastMove", moves.empty() ? "none" : moves.back().move);
+  out.emplace_back("ply", std::to_string(moves.size()));
+  out.emplace_back("legalMoves", std::to_string(rules().legalMoves().size()));
   out.emplace_back("fiftyCounter", std::to_string(fiftyCounter));
   std::string dead;
   for (auto& row : deadPawnsCount)

@@ -49,33 +49,4 @@ Castling castlingOfRecord(const MoveSquares& m, bool chess960) {
 
 std::string rookFormOf(const Castling& c) { return squareName(c.kingFrom, c.riga) + squareName(c.rookFrom, c.riga); }
 
-void applyMove(Board& board, const std::string& move, bool chess960) {
-  auto m = parseMove(move);
-  if (!m) return;
-  int piece = board[m->cS][m->rS];
-  if (auto c = castlingBefore(board, *m, chess960)) {
-    int rook = board[c->rookFrom][c->riga];
-    board[c->kingFrom][c->riga] = 0;
-    board[c->rookFrom][c->riga] = 0;
-    board[c->kingTo][c->riga] = piece;
-    board[c->rookTo][c->riga] = rook;
-    return;
-  }
-  bool pawn = piece == pedoneBianco || piece == pedoneNero;
-  if (pawn && m->cS != m->cD && board[m->cD][m->rD] == 0) board[m->cD][m->rS] = 0;
-  board[m->cD][m->rD] = piece;
-  board[m->cS][m->rS] = 0;
-  if (move.size() >= 5 && pawn) {
-    int code = 0;
-    switch (move[4]) {
-      case 'q': code = reginaBianco; break;
-      case 'r': code = torreBianco; break;
-      case 'b': code = alfiereBianco; break;
-      case 'n': code = cavalloBianco; break;
-      default: return;
-    }
-    board[m->cD][m->rD] = code + (piece == pedoneNero ? 1 : 0);
-  }
-}
-
 }  // namespace core

@@ -36,8 +36,4 @@ Castling castlingOfRecord(const MoveSquares& m, bool chess960);
 // A castling written as king-onto-rook.
 std::string rookFormOf(const Castling& c);
 
-// Applies a move to a placement as move execution does (castling, en passant, promotion),
-// without piece ids; used to replay positions.
-void applyMove(Board& board, const std::string& move, bool chess960);
-
 }  // namespace core

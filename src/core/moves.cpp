@@ -119,8 +119,9 @@ std::optional<std::string> uiGame::castlingByTouch(const std::string& touched) c
 }
 
 void uiGame::setFrame() {
-  legalMoves = uci ? uci->legalMoves(startpos, StringFromMoveInfo(moves)) : std::vector<std::string>{};
-  for (auto& column : cell) column.fill(cellColor::bianco);
+  legalMoves = rules().legalMoves();
+  // The last move and a check stay in sight under the selection's targets.
+  paintRestingCells();
   if (options().showMoves) {
     for (auto& legal : legalMoves) {
       if (legal.compare(0, 2, firstCell) != 0) continue;
@@ -136,15 +137,9 @@ void uiGame::setFrame() {
   aggiorna(false);
 }
 
-void uiGame::eseguiMossa(bool promote) {
-  if (moves.empty()) return;
-  MoveInfo& R = moves.back();
+std::optional<Castling> uiGame::executeOnBoard(MoveInfo& R) {
   auto squares = parseMove(R.move);
-  if (!squares) {
-    platform::log::error("Mossa non valida: " + R.move);
-    moves.pop_back();
-    return;
-  }
+  if (!squares) return std::nullopt;
   auto [cS, rS, cD, rD] = *squares;
   const int piece = board[cS][rS];
   const Pedina P = getInfo(cS, rS, piece);
@@ -182,7 +177,6 @@ void uiGame::eseguiMossa(bool promote) {
     board[cD][rD] = piece;
     board[cS][rS] = 0;
   }
-  aggiorna(true);
   if (!castling && P.tipo == pedone && ID2 == -1 && std::abs(cD - cS) == std::abs(rD - rS) && board[cD][rS] != 0) {
     cattEnPass = board[cD][rS];
     ID3 = boardIDs[cD][rS];
@@ -206,7 +200,23 @@ void uiGame::eseguiMossa(bool promote) {
     boardIDs[cD][rD] = ID1;
     boardIDs[cS][rS] = -1;
   }
-  bool promotes = !castling && P.tipo == pedone && rD == (whiteMover ? 7 : 0);
+  return castling;
+}
+
+void uiGame::eseguiMossa(bool promote) {
+  if (moves.empty()) return;
+  MoveInfo& R = moves.back();
+  auto squares = parseMove(R.move);
+  if (!squares) {
+    platform::log::error("Mossa non valida: " + R.move);
+    moves.pop_back();
+    return;
+  }
+  const Pedina P = getInfo(squares->cS, squares->rS, board[squares->cS][squares->rS]);
+  const auto castling = executeOnBoard(R);
+  aggiorna(true);
+  const int cD = squares->cD, rD = squares->rD;
+  bool promotes = !castling && P.tipo == pedone && rD == (P.colore ? 7 : 0);
   if (promotes) {
     if (!promote) {
       promoteChoice = true;
@@ -218,13 +228,13 @@ void uiGame::eseguiMossa(bool promote) {
         R.move = R.move.substr(0, 4) + "q";
       }
       R.promozione = true;
-      promuovi(ID1, cD, rD, letter);
+      promuovi(R.ID1, cD, rD, letter);
     }
   } else if (!promote && isTwoDevice() && wirelessGame) {
     wirelessGame->sendMoveString(R.move);
   }
   lastMoveTime = platform::clock::now();
-  startAnimation(ID1, ID2, P, R.move, true);
+  startAnimation(R.ID1, R.ID2, P, R.move, true);
 }
 
 void uiGame::promoteButton(const std::string& pw) {

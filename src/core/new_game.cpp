@@ -64,12 +64,16 @@ void uiGame::startNewGame() {
   if (annunci) annunci->loadAds(ui2DMode, 0);
   if (gameServices().logStart) gameServices().logStart(extraFeatures);
   std::optional<AllGameData> record;
-  if (features::load && !features::wirelessGame) {
+  const bool imported = pendingImport_.has_value();
+  if (imported) {
+    record = std::move(pendingImport_);
+    pendingImport_.reset();
+  } else if (features::load && !features::wirelessGame) {
     bool cpu = features::isCpuPlaying;
     record = gameStore().loadGameData(cpu ? features::gameDataKey1 : features::gameDataKey2);
   }
   if (record) {
-    resumeMatch(*record);
+    resumeMatch(*record, !imported);
   } else {
     if (features::load) {
       // The start-up routine left the engine for the resume; start it as for a new match.
@@ -82,7 +86,8 @@ void uiGame::startNewGame() {
   if (eyeEnd) eyeEnd->setActive(matchFinished);
 }
 
-void uiGame::resumeMatch(const AllGameData& d) {
+void uiGame::resumeMatch(const AllGameData& d, bool startEngine) {
+  savedMovesToReplay_.clear();
   player = d.player;
   threeDim = d.threeDim;
   initialView = d.whiteView ? 1 : 0;
@@ -117,7 +122,7 @@ void uiGame::resumeMatch(const AllGameData& d) {
   // A saved animation or promotion cannot be under way any more: the resumed board is settled.
   changingScreen = false;
   promoteChoice = false;
-  newStartpos();
+  if (!resumeHistory(d)) newStartpos();
   showClocksOrCounters();
   alreadyReady = false;
   primaSelezione = true;
@@ -142,11 +147,78 @@ void uiGame::resumeMatch(const AllGameData& d) {
   refreshColor(true, true);
   if (counterWhite) counterWhite->setText(std::to_string(playerMoves[1]));
   if (counterBlack) counterBlack->setText(std::to_string(playerMoves[0]));
-  if (uci) uci->init(false, engineOptions());
+  // An imported match keeps the running engine; the variant follows on the first playable frame.
+  if (uci && startEngine) uci->init(false, engineOptions());
   features::load = false;
 }
 
+// The saved start and moves come back when the rules accept them and they lead to the saved
+// board; the board then shows the start until the view is built and the moves are played onto it.
+bool uiGame::resumeHistory(const AllGameData& d) {
+  std::string error;
+  auto record = PositionRecord::fromFen(d.startpos, d.extraFeatures.chess960, &error);
+  if (!record) error = "start refused: " + error;
+  for (size_t i = 0; record && i < d.moves.size(); ++i)
+    if (!record->play(d.moves[i].move)) {
+      error = "move " + std::to_string(i + 1) + " (" + d.moves[i].move + ") is not legal";
+      record.reset();
+    }
+  if (record && (boardOf(record->current()) != d.board || (record->current().sideToMove() == chess::white) != d.player)) {
+    error = "the moves do not lead to the saved board";
+    record.reset();
+  }
+  if (!record) {
+    platform::log::error("Partita salvata senza la sua storia (" + error + "): riprende dalla sua scacchiera");
+    if (!d.moves.empty()) showNotice("historyLostStr");
+    return false;
+  }
+  // The redo list replays from its end: it is kept as far back as its moves stay legal.
+  PositionRecord ahead = *record;
+  size_t firstKept = d.redoMoves.size();
+  while (firstKept > 0 && ahead.play(d.redoMoves[firstKept - 1].move)) --firstKept;
+  redoMoves.assign(d.redoMoves.begin() + static_cast<std::ptrdiff_t>(firstKept), d.redoMoves.end());
+  startpos = record->start().fen();  // as the rules read it: Shredder letters in Chess960
+  startingChessboard = board = boardOf(record->start());
+  player = record->start().sideToMove() == chess::white;
+  savedMovesToReplay_ = d.moves;
+  // What the replay must leave: the counters as the resume took them from the file.
+  savedCounters_.fiftyCounter = fiftyCounter;
+  savedCounters_.deadPawnsCount = deadPawnsCount;
+  savedCounters_.playerMoves = playerMoves;
+  savedCounters_.cellCheck = cellCheck;
+  savedCounters_.player = d.player;
+  return true;
+}
+
+void uiGame::replaySavedMoves() {
+  std::vector<MoveInfo> saved;
+  saved.swap(savedMovesToReplay_);
+  for (const MoveInfo& s : saved) {
+    moves.emplace_back(s.move, -1, -1, false, -1, 0);
+    MoveInfo& R = moves.back();
+    auto castling = executeOnBoard(R);
+    if (!castling && R.ID2 >= 0) setPieceShown(R.ID2, false);
+    if (auto m = parseMove(R.move); m && R.move.size() >= 5 && !castling &&
+                                    getInfo(m->cD, m->rD, board[m->cD][m->rD]).tipo == pedone) {
+      R.promozione = true;
+      promuovi(R.ID1, m->cD, m->rD, R.move[4]);
+    }
+  }
+  // The counters are the saved ones (an edited start began with counters of its own).
+  fiftyCounter = savedCounters_.fiftyCounter;
+  deadPawnsCount = savedCounters_.deadPawnsCount;
+  playerMoves = savedCounters_.playerMoves;
+  cellCheck = savedCounters_.cellCheck;
+  player = savedCounters_.player;
+  for (int i = 0; i < 5; ++i) {
+    if (deadPawnsWhite[i]) deadPawnsWhite[i]->setText(std::to_string(deadPawnsCount[0][i]));
+    if (deadPawnsBlack[i]) deadPawnsBlack[i]->setText(std::to_string(deadPawnsCount[1][i]));
+  }
+  placePiecesOnTheirSquares();
+}
+
 void uiGame::setUpNewMatch() {
+  savedMovesToReplay_.clear();
   showClocksOrCounters();
   if (isTwoDevice() && endUndo) endUndo->setActive(false);
   matchFinished = matchDraw = isMatchAltered = isAskingConfirm = boardButtonsChoice = settingsView = false;
@@ -209,7 +281,6 @@ void uiGame::showCapturedCount(bool whiteMover, int kind) {
 }
 
 namespace {
-constexpr const char* kStandardBody = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
 constexpr int kStandardRank[8] = {torreBianco, cavalloBianco, alfiereBianco, reginaBianco,
                                   reBianco,    alfiereBianco, cavalloBianco, torreBianco};
 }  // namespace
@@ -221,12 +292,15 @@ void uiGame::placeStandardPosition() {
     board[col][6] = pedoneNero;
     board[col][7] = kStandardRank[col] + 1;
   }
-  startBody_ = kStandardBody;
 }
 
 void uiGame::placeChess960Position() { placeBackRank(drawChess960BackRank()); }
 
 std::string uiGame::drawChess960BackRank() {
+  return chess960BackRank([this](int max) { return rand(max); });
+}
+
+std::string chess960BackRank(const std::function<int(int)>& rand) {
   std::string slots(8, ' ');
   auto intoEmpty = [&](int k, char letter) {
     for (auto& s : slots)
@@ -256,9 +330,6 @@ void uiGame::placeBackRank(const std::string& letters) {
     board[col][6] = pedoneNero;
     board[col][7] = code + 1;
   }
-  std::string lower = letters;
-  for (auto& ch : lower) ch = static_cast<char>(ch - 'A' + 'a');
-  startBody_ = lower + "/pppppppp/8/8/8/8/PPPPPPPP/" + letters;
 }
 
 int uiGame::rand(int max) {
@@ -269,36 +340,31 @@ int uiGame::rand(int max) {
 
 void uiGame::fine() {
   startingChessboard = board;
-  startpos = startBody_ + (extraFeatures.whiteFirst ? " w KQkq - 0 1" : " b KQkq - 0 1");
+  adoptStart(startFenOf(board, extraFeatures.whiteFirst, extraFeatures.chess960, 0, 1));
   initialView = (isFirstMatch ? extraFeatures.userColor : whiteView) ? 1 : 0;
   waitingForUICreation = true;
   refreshColor(true, true);
   syncEngineVariant();
 }
 
-void uiGame::newStartpos() { startpos = fenOf(board, player); }
-
-std::string fenOf(const Board& board, bool player) {
-  std::string fen;
-  for (int riga = 7; riga >= 0; --riga) {
-    for (int col = 0; col < 8; ++col) {
-      int code = board[col][riga];
-      if (code >= 3 && code <= 12) {
-        fen += "BbNnRrQqKk"[code - 3];
-      } else if (code == 1) {
-        fen += 'P';
-      } else if (code == 2) {
-        fen += 'p';
-      } else if (!fen.empty() && std::isdigit(static_cast<unsigned char>(fen.back()))) {
-        fen.back() = static_cast<char>(fen.back() + 1);
-      } else {
-        fen += '1';
-      }
-    }
-    if (riga > 0) fen += '/';
-  }
-  return fen + (player == bianco ? " w KQkq - 0 1" : " b KQkq - 0 1");
+// The board as it stands, its history unknown: the rights its kings and rooks allow, the
+// match's half-move counter and move number.
+void uiGame::newStartpos() {
+  adoptStart(startFenOf(board, player == bianco, extraFeatures.chess960, fiftyCounter, playerMoves[0] + 1));
 }
+
+void uiGame::adoptStart(const std::string& fen) {
+  std::string error;
+  if (PositionRecord::fromFen(fen, extraFeatures.chess960, &error)) {
+    startpos = fen;
+    return;
+  }
+  platform::log::error("Posizione rifiutata (" + error + "): " + fen + "; la partita prosegue dalla sua scacchiera");
+  startpos = startFenOf(board, player == bianco, extraFeatures.chess960, fiftyCounter, playerMoves[0] + 1);
+  showNotice("positionRefusedStr");
+}
+
+std::string fenOf(const Board& board, bool player) { return startFenOf(board, player == bianco, false, 0, 1); }
 
 // The engine plays the variant of the match on the board, set whenever a match is set up or
 // resumed (its start sequence only knows the menu's setting).

@@ -1,9 +1,10 @@
 // What a position means: check, mate, stalemate, repetition, insufficient material, the
 // fifty-move rule, and the common end of a match.
-#include <cstdlib>
+#include <algorithm>
 
 #include "core/ui_game.h"
 #include "engine/uci.h"
+#include "platform/log.h"
 #include "platform/preferences.h"
 #include "settings/features.h"
 #include "settings/lang.h"
@@ -13,56 +14,21 @@ namespace core {
 using settings::features;
 using settings::Lang;
 
-namespace {
-
-// Is the straight or diagonal path strictly between a and t free?
-bool trace(const Pedina& a, const Pedina& t, const Board& board) {
-  int distRig = t.riga - a.riga, distCol = t.col - a.col;
-  int steps = distRig != 0 ? std::abs(distRig) : std::abs(distCol);
-  if (steps == 0) return true;
-  int dr = distRig / steps, dc = distCol / steps;
-  for (int i = 1; i < steps; ++i)
-    if (board[a.col + dc * i][a.riga + dr * i] > 0) return false;
-  return true;
-}
-
-bool isPossible(const Pedina& a, const Pedina& t, const Board& board) {
-  int distRig = t.riga - a.riga, distCol = t.col - a.col;
-  switch (a.tipo) {
-    case pedone:
-      return distRig == (a.colore == bianco ? 1 : -1) && std::abs(distCol) == 1 && board[t.col][t.riga] != 0;
-    case cavallo: return std::abs(distRig) * std::abs(distCol) == 2;
-    case alfiere: return std::abs(distRig) == std::abs(distCol) && trace(a, t, board);
-    case torre: return (distRig == 0 || distCol == 0) && trace(a, t, board);
-    case regina:
-      return (std::abs(distRig) == std::abs(distCol) || distRig == 0 || distCol == 0) && trace(a, t, board);
-    case re: return std::abs(distRig) < 2 && std::abs(distCol) < 2;
-    default: return false;
-  }
-}
-
-}  // namespace
-
+// The attack test of the engine library on a board of piece codes.
 bool uiGame::detectCheck(Pedina& REpl, bool player_, const Board& board_) const {
   REpl = Pedina{};
-  Pedina attackers[64];
-  int count = 0;
   bool kingFound = false;
   for (int col = 0; col < 8; ++col)
     for (int riga = 0; riga < 8; ++riga) {
       Pedina p = getInfo(col, riga, board_[col][riga]);
-      if (p.tipo == 0) continue;
-      if (p.colore != player_) {
-        if (count < 63) attackers[count++] = p;
-      } else if (p.tipo == re) {
+      if (p.tipo == re && p.colore == player_) {
         REpl = p;
         kingFound = true;
       }
     }
   if (!kingFound) return false;
-  for (int i = 0; i < count; ++i)
-    if (isPossible(attackers[i], REpl, board_)) return true;
-  return false;
+  auto pos = chess::Position::fromFen(placementOf(board_) + " w - - 0 1", false, nullptr);
+  return pos && pos->attackedBy(chess::makeSquare(REpl.col, REpl.riga), player_ == bianco ? chess::black : chess::white);
 }
 
 void uiGame::endMatch(const std::string& type, bool draw, const std::string& eventKey, const std::string& causeKey) {
@@ -76,10 +42,17 @@ void uiGame::endMatch(const std::string& type, bool draw, const std::string& eve
 }
 
 void uiGame::manageChecks() {
-  legalMoves = uci ? uci->legalMoves(startpos, StringFromMoveInfo(moves)) : std::vector<std::string>{};
+  const PositionRecord& now = rules();
+  legalMoves = now.legalMoves();
   cellCheck.reset();
   Pedina king;
-  bool inCheck = detectCheck(king, player, board);
+  const chess::Color side = now.current().sideToMove();
+  const chess::Bitboard kings = now.current().pieces(side, chess::king);
+  if (kings) {
+    const chess::Square s = chess::lsb(kings);
+    king = getInfo(chess::fileOf(s), chess::rankOf(s), board[chess::fileOf(s)][chess::rankOf(s)]);
+  }
+  const bool inCheck = now.inCheck();
   if (legalMoves.empty() && inCheck) {
     if (moves.empty() && endUndo) endUndo->setActive(false);
     bool whiteMated = player == bianco;
@@ -103,19 +76,60 @@ void uiGame::manageChecks() {
 }
 
 void uiGame::refreshCheck() {
-  for (auto& column : cell) column.fill(cellColor::bianco);
-  if (options().showCheck && cellCheck) cell[cellCheck->first][cellCheck->second] = cellColor::rosso;
+  paintRestingCells();
   aggiorna(false);
 }
 
+void uiGame::paintRestingCells() {
+  paintLastMove();
+  if (options().showCheck && cellCheck) cell[cellCheck->first][cellCheck->second] = cellColor::rosso;
+}
+
+// The newest move's two squares in a tint of their own: where the piece left and where it (the
+// king, for a castling) landed.
+void uiGame::paintLastMove() {
+  for (auto& column : cell) column.fill(cellColor::bianco);
+  if (moves.empty()) return;
+  const MoveInfo& R = moves.back();
+  auto squares = parseMove(R.move);
+  if (!squares) return;
+  int toCol = squares->cD;
+  if (R.ID2 >= 0 && R.cattura == 0 && !R.enPassant)  // a castling, as the take-back tells it
+    toCol = castlingOfRecord(*squares, extraFeatures.chess960).kingTo;
+  cell[squares->cS][squares->rS] = cellColor::giallo;
+  cell[toCol][squares->rD] = cellColor::giallo;
+}
+
+// The same position for the fourth time: placement, side to move, castling rights and the
+// en passant capture all alike.
 void uiGame::manageRepetitions() {
-  Board working = startingChessboard;
-  int count = 0;
-  for (auto& record : moves) {
-    if (working == board) ++count;
-    applyMove(working, record.move, extraFeatures.chess960);
+  if (rules().repetitions() >= 3) endMatch("ripetizione", true, "pattaStr", "repetitionStr");
+}
+
+const PositionRecord& uiGame::rules() const {
+  const bool sameStart = rules_ && rulesStart_ == startpos && rulesChess960_ == extraFeatures.chess960 &&
+                         rulesMoves_.size() <= moves.size() &&
+                         std::equal(rulesMoves_.begin(), rulesMoves_.end(), moves.begin(),
+                                    [](const std::string& a, const MoveInfo& b) { return a == b.move; });
+  if (!sameStart) {
+    rules_ = PositionRecord::fromFen(startpos, extraFeatures.chess960);
+    // Before a match has its start (or one adoptStart refused): the board as it stands.
+    if (!rules_) rules_ = PositionRecord::fromFen(fenOf(board, player), extraFeatures.chess960);
+    rulesStart_ = startpos;
+    rulesChess960_ = extraFeatures.chess960;
+    rulesMoves_.clear();
   }
-  if (count >= 3) endMatch("ripetizione", true, "pattaStr", "repetitionStr");
+  for (size_t i = rulesMoves_.size(); i < moves.size(); ++i) {
+    // A touched promotion waits for its piece: its move is complete once the piece is chosen.
+    if (promoteChoice && i + 1 == moves.size()) break;
+    if (!rules_->play(moves[i].move)) {
+      if (rulesRefusedAt_ != i) platform::log::error("Mossa non legale nella partita: " + moves[i].move);
+      rulesRefusedAt_ = i;
+      break;
+    }
+    rulesMoves_.push_back(moves[i].move);
+  }
+  return *rules_;
 }
 
 // Insufficient material: a lone king against a king, a king and knight, or a king and bishop;

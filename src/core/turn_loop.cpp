@@ -90,13 +90,11 @@ void uiGame::opponentTurn() {
     }
     if (!wirelessGame->receivedMove) return;
     // The peer is outside input: its move must be one of the legal moves here.
-    if (uci && uci->uciReady.load(std::memory_order_acquire)) {
-      const auto legal = uci->legalMoves(startpos, StringFromMoveInfo(moves));
-      if (std::find(legal.begin(), legal.end(), wirelessGame->receivedString) == legal.end()) {
-        wirelessGame->waitingMove = false;
-        wirelessGame->refusePeerMove(wirelessGame->receivedString);
-        return;
-      }
+    const auto legal = rules().legalMoves();
+    if (std::find(legal.begin(), legal.end(), wirelessGame->receivedString) == legal.end()) {
+      wirelessGame->waitingMove = false;
+      wirelessGame->refusePeerMove(wirelessGame->receivedString);
+      return;
     }
     moves.emplace_back(wirelessGame->receivedString, -1, -1, false, -1, 0);
     eseguiMossa(true);
@@ -155,6 +153,8 @@ bool uiGame::waitingForTouch() const {
 void uiGame::afterRender() {
   if (!waitingForUICreation) return;
   createUIElements(threeDim, true);
+  if (!savedMovesToReplay_.empty()) replaySavedMoves();
+  paintRestingCells();
   aggiorna(false);
   changeViewButton(initialView);
   mustDevicesBeSynch = false;

@@ -7,7 +7,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +21,9 @@
 #include "core/game_records.h"
 #include "core/game_services.h"
 #include "core/piece_drag.h"
+#include "core/match_pgn.h"
+#include "core/position_record.h"
+#include "core/san.h"
 #include "platform/date_time.h"
 #include "platform/object.h"
 #include "platform/sprite.h"
@@ -64,6 +70,7 @@ class uiGame : public platform::Component {
   void onQuit() override;
   void onFocus(bool focused) override;
   void dump(platform::DumpLines& out) const override;
+  std::optional<std::string> dumpText(const std::string& name) const override;
 
   // ---- new game (Part of the core)
   virtual void startNewGame();       // slot 3
@@ -97,9 +104,31 @@ class uiGame : public platform::Component {
   void manageRepetitions();
   void manageInsufficientMaterial();
   void manageFiftyMoves();
+  // The match under the engine library's rules: startpos and the moves since, kept in step.
+  const PositionRecord& rules() const;
+  // ---- the record: the moves in SAN, the match as PGN, and saving it into games/
+  std::vector<std::string> sanMoves(const PieceLetters& letters) const;
+  MatchFacts matchFacts() const;
+  std::string pgnText() const;
+  // Writes the PGN into games/ under the data folder and shows a notice naming the file; the
+  // file, or an empty path when nothing could be written.
+  std::filesystem::path savePgn();
+  // The board panel's "Save PGN" (and Ctrl+S): saves and closes the panel.
+  void savePgnButton();
+  // Ctrl+C puts the match's PGN on the clipboard, Ctrl+Shift+C the current position's FEN.
+  void copyRecord(bool pgn);
+  // Ctrl+V: a FEN or PGN on the clipboard becomes a new two-people match (a PGN's moves replayed,
+  // play going on from its end); a bad one gets a notice naming its first bad token, nothing else.
+  void pasteRecord();
+  // The match a FEN or PGN text describes, or nothing with the first bad token.
+  std::optional<AllGameData> importedMatch(const std::string& text, std::string& badToken) const;
+  std::optional<AllGameData> pendingImport_;
   void matchFinishes(bool setGraphicEnd);
   bool detectCheck(Pedina& REpl, bool player_, const Board& board_) const;
   void refreshCheck();
+  // Every cell cleared but the last move's two squares (and the king in check, for the resting one).
+  void paintLastMove();
+  void paintRestingCells();
 
   // ---- undo and redo
   void undoButton();
@@ -267,7 +296,7 @@ class uiGame : public platform::Component {
  protected:
   // Pieces of the steps above, shared by the slots.
   void setUpLocalMatch();
-  void resumeMatch(const AllGameData& record);
+  void resumeMatch(const AllGameData& record, bool startEngine = true);
   void setUpNewMatch();
   void placeStandardPosition();
   void placeChess960Position();
@@ -329,6 +358,33 @@ class uiGame : public platform::Component {
   int syncedVariantMatch_ = -1;
   int matchNumber_ = 0;
   std::string startBody_;  // FEN body of the position just placed, for fine()
+  // Takes `fen` as the match's start when the rules accept it; otherwise says so in the log
+  // and to the player, and starts from the match's own board instead.
+  void adoptStart(const std::string& fen);
+  // A resumed match's whole history: valid saved moves come back with their start; the moves
+  // are played onto the board once the view has been built from that start.
+  bool resumeHistory(const AllGameData& record);
+  void replaySavedMoves();
+  // The board part of eseguiMossa: board, piece ids, captures, counters, the side to move and
+  // the record's take-back fields; the castling it made, if any.
+  std::optional<Castling> executeOnBoard(MoveInfo& R);
+  // Puts every piece image (or model) on the square boardIDs gives it.
+  virtual void placePiecesOnTheirSquares();
+  void sortPiecesByDepth();
+  void showNotice(const std::string& key);
+  // The notice card with a text; a passing one goes away by itself after a few seconds.
+  void showNoticeText(const std::string& text, bool passing);
+  platform::Task hideNoticeLater();
+  int noticeTask_ = 0;
+  std::string textUnderNotice_;
+  bool cardUnderNotice_ = false;
+  std::vector<MoveInfo> savedMovesToReplay_;
+  AllGameData savedCounters_;  // what the replay must leave as the record had it
+  mutable std::optional<PositionRecord> rules_;
+  mutable std::string rulesStart_;
+  mutable bool rulesChess960_ = false;
+  mutable std::vector<std::string> rulesMoves_;
+  mutable size_t rulesRefusedAt_ = SIZE_MAX;
 
  public:
   // The number of steps of the animations that ran, oldest first (tests and dump).
@@ -337,7 +393,12 @@ class uiGame : public platform::Component {
   static uiGame* current();
 };
 
-// The board as newStartpos writes it: placement, side to move, then always "KQkq - 0 1".
+// A Chess960 back rank (letters from "BNRQK", files a to h) drawn with `rand` (0..max-1): bishops
+// on squares of both colours, then queen and knights on free squares, the king between the rooks.
+std::string chess960BackRank(const std::function<int(int)>& rand);
+
+// A board whose history is unknown as a FEN: the castling rights its kings and rooks allow, no
+// en passant square, counters "0 1".
 std::string fenOf(const Board& board, bool player);
 
 // A remaining time or turn duration: whole minutes, ":", two-digit seconds (318 s is 5:18).
@@ -353,6 +414,7 @@ inline constexpr float kBannerAspect = 0.5625f;
 // The screen's width / height (1 before the screen has a size).
 float screenAspect();
 inline constexpr double kAnimationStep = 0.033333335;
+inline constexpr double kPassingNoticeSeconds = 4;
 inline constexpr double kPromotionPause = 0.14;
 inline constexpr double kCaptureVisibleDistance = 0.95;
 

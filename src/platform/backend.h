@@ -39,6 +39,12 @@ class Backend {
   // The script runner waits for other threads between frames; a backend can sleep instead.
   virtual void idleWhileWaiting() {}
   virtual bool headless() const = 0;
+  // The system clipboard's text; without a window, one kept in the process (tests read it back).
+  virtual void setClipboardText(const std::string& text) { clipboard_ = text; }
+  virtual std::string clipboardText() const { return clipboard_; }
+
+ private:
+  std::string clipboard_;
 };
 
 }  // namespace platform

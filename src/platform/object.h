@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -80,6 +81,9 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void onMessage(const std::string& /*operation*/, const std::string& /*text*/) {}
   // Adds `key: value` lines for the script runner's dump.
   virtual void dump(DumpLines& /*out*/) const {}
+  // A named text of the screen for the script runner's `dump NAME` (the game screen's "pgn");
+  // nothing when this component has no such text.
+  virtual std::optional<std::string> dumpText(const std::string& /*name*/) const { return std::nullopt; }
   // A copy for instantiate(); components that cannot be copied return nothing.
   virtual std::shared_ptr<Component> clone() const { return nullptr; }
 

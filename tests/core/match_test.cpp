@@ -117,7 +117,7 @@ TEST_F(Match, CastlingBothWingsAndTheirTakeBack) {
   auto& g = openGame();
   waitPlayable();
   playAll({"e2e4", "d7d5", "g1f3", "c8g4", "f1e2", "b8c6", "e1g1", "d8d7", "d2d3", "e8c8"});
-  EXPECT_EQ(fen(), "2kr1bnr/pppqpppp/2n5/3p4/4P1b1/3P1N2/PPP1BPPP/RNBQ1RK1 w KQkq - 0 1");
+  EXPECT_EQ(fen(), "2kr1bnr/pppqpppp/2n5/3p4/4P1b1/3P1N2/PPP1BPPP/RNBQ1RK1 w - - 1 6");
   EXPECT_EQ(g.animationSteps().back(), 6);
   const auto& castle = g.moves.back();
   EXPECT_EQ(castle.cattura, 0);
@@ -125,14 +125,14 @@ TEST_F(Match, CastlingBothWingsAndTheirTakeBack) {
   int fifty = g.moves[6].previousFiftyCount;
   g.undoButton();
   settle();
-  EXPECT_EQ(fen(), "r3kbnr/pppqpppp/2n5/3p4/4P1b1/3P1N2/PPP1BPPP/RNBQ1RK1 b KQkq - 0 1");
+  EXPECT_EQ(fen(), "r3kbnr/pppqpppp/2n5/3p4/4P1b1/3P1N2/PPP1BPPP/RNBQ1RK1 b kq - 0 5");
   g.undoButton();
   settle();
   g.undoButton();
   settle();
   g.undoButton();
   settle();
-  EXPECT_EQ(fen(), "r2qkbnr/ppp1pppp/2n5/3p4/4P1b1/5N2/PPPPBPPP/RNBQK2R w KQkq - 0 1");
+  EXPECT_EQ(fen(), "r2qkbnr/ppp1pppp/2n5/3p4/4P1b1/5N2/PPPPBPPP/RNBQK2R w KQkq - 4 4");
   EXPECT_EQ(g.fiftyCounter, fifty);
   // Every piece image stands on the square the model says.
   float w = g.gridPawns->rect().width() / 8;
@@ -212,6 +212,55 @@ TEST_F(Match, RepetitionOnTheFourthOccurrence) {
   EXPECT_TRUE(g.matchFinished);
   EXPECT_EQ(g.matchEndType, "ripetizione");
   EXPECT_EQ(g.causeStrKey, "repetitionStr");
+}
+
+// The rooks step out and back: the start's placement again, but without the king-side rights,
+// so the start is not among its occurrences.
+TEST_F(Match, RepetitionNeedsTheSameCastlingRights) {
+  auto& g = openGame();
+  waitPlayable();
+  playAll({"g1f3", "g8f6", "h1g1", "h8g8", "g1h1", "g8h8", "f3g1", "f6g8"});
+  std::vector<std::string> cycle{"g1f3", "g8f6", "f3g1", "f6g8"};
+  playAll(cycle);
+  playAll(cycle);
+  frames(2);
+  EXPECT_FALSE(g.matchFinished) << "placement alone would make this the fourth occurrence";
+  playAll(cycle);
+  frames(2);
+  EXPECT_TRUE(g.matchFinished);
+  EXPECT_EQ(g.matchEndType, "ripetizione");
+}
+
+// The last move's squares keep a tint of their own; a take-back shows the move before; selecting a
+// piece keeps both the last move and a check in sight.
+TEST_F(Match, TheLastMoveAndACheckStayTinted) {
+  auto& g = openGame();
+  waitPlayable();
+  using core::cellColor;
+  playAll({"e2e4", "f7f6", "d2d4"});
+  EXPECT_EQ(g.cell[3][1], cellColor::giallo);  // d2
+  // With the movement option on (every option is, without the panel) the landing square is green.
+  EXPECT_EQ(g.cell[3][3], cellColor::verde);
+  EXPECT_EQ(g.cell[4][1], cellColor::bianco) << "the move before is no longer tinted";
+  play("e7e5");
+  play("d1h5");  // check
+  settle();
+  EXPECT_EQ(g.cell[4][7], cellColor::rosso);
+  tapSquare("g7");  // the pawn that can block: its target, and still the check and the last move
+  EXPECT_EQ(g.cell[4][7], cellColor::rosso);
+  EXPECT_EQ(g.cell[3][0], cellColor::giallo);  // d1
+  EXPECT_EQ(g.cell[7][4], cellColor::giallo);  // h5
+  EXPECT_EQ(g.cell[6][5], cellColor::verde);   // g6
+  tapSquare("g7");  // let go: the resting tints
+  EXPECT_EQ(g.cell[6][5], cellColor::bianco);
+  EXPECT_EQ(g.cell[7][4], cellColor::giallo);
+  EXPECT_EQ(g.cell[4][7], cellColor::rosso);
+  g.undoButton();
+  settle();
+  EXPECT_EQ(g.cell[4][6], cellColor::giallo) << "e7, of the move before";
+  EXPECT_EQ(g.cell[4][4], cellColor::giallo);
+  EXPECT_EQ(g.cell[3][0], cellColor::bianco);
+  EXPECT_EQ(g.cell[4][7], cellColor::bianco) << "no check any more";
 }
 
 TEST_F(Match, InsufficientMaterial) {

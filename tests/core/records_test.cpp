@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/castling.h"
+#include "core/position_record.h"
 #include "core/game_records.h"
 #include "core/ui_game.h"
 #include "platform/random.h"
@@ -74,10 +75,6 @@ TEST(Castling, BothFormsEndOnTheSameSquares) {
       auto again = castlingOfRecord(*m, r.chess960);
       EXPECT_EQ(again.rookFrom, r.rookFrom) << r.move;
     }
-    Board after = b;
-    applyMove(after, r.move, r.chess960);
-    EXPECT_EQ(after[r.kingTo][0], reBianco) << r.move;
-    EXPECT_EQ(after[r.rookTo][0], torreBianco) << r.move;
   }
   // A king step of one file is no castling; nor is a king taking an enemy rook.
   Board b = backRank("....K...");
@@ -86,25 +83,45 @@ TEST(Castling, BothFormsEndOnTheSameSquares) {
   EXPECT_FALSE(castlingBefore(b, *parseMove("e1d1"), false));
 }
 
-TEST(Castling, ReplayHandlesEnPassantAndPromotion) {
-  Board b{};
-  b[4][4] = pedoneBianco;  // e5
-  b[3][4] = pedoneNero;    // d5
-  applyMove(b, "e5d6", false);
-  EXPECT_EQ(b[3][5], pedoneBianco);
-  EXPECT_EQ(b[3][4], 0);
-  Board p{};
-  p[0][1] = pedoneNero;
-  applyMove(p, "a2a1n", false);
-  EXPECT_EQ(p[0][0], cavalloNero);
-}
-
-TEST(Fen, PlacementSideAndFixedSuffix) {
-  Board b{};
-  b[4][0] = reBianco;
-  b[4][7] = reNero;
-  EXPECT_EQ(fenOf(b, bianco), "4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1");
-  EXPECT_EQ(fenOf(Board{}, nero), "8/8/8/8/8/8/8/8 b KQkq - 0 1");
+TEST(Fen, ABoardWithoutHistoryGetsTheRightsItsKingsAndRooksAllow) {
+  struct Row {
+    const char* white;  // white's back rank, a to h
+    const char* black;
+    bool chess960;
+    const char* castling;
+  };
+  const Row rows[] = {
+      {"R...K..R", "r...k..r", false, "KQkq"},
+      {"....K...", "....k...", false, "-"},
+      {"R...K...", "....k..r", false, "Qk"},
+      {"K......R", "k.......", false, "-"},      // a king off the e-file keeps nothing
+      {".R..K.R.", "r...k..r", false, "kq"},     // rooks off their corners
+      {"RK.....R", "rk.....r", true, "HAha"},
+      {"K......R", "rk......", true, "Ha"},      // a king in the corner castles one way
+      {"R.R.K.RR", "....k...", true, "HA"},      // the outermost rook on each side
+  };
+  for (auto& r : rows) {
+    Board b{};
+    for (int col = 0; col < 8; ++col) {
+      const std::string letters = ".RK";
+      auto w = letters.find(r.white[col]), k = std::string(".rk").find(r.black[col]);
+      if (w == 1) b[col][0] = torreBianco;
+      if (w == 2) b[col][0] = reBianco;
+      if (k == 1) b[col][7] = torreNero;
+      if (k == 2) b[col][7] = reNero;
+    }
+    EXPECT_EQ(castlingFieldOf(b, r.chess960), r.castling) << r.white << " " << r.black;
+    // The library takes every such FEN as it is written.
+    std::string fen = startFenOf(b, true, r.chess960, 3, 12);
+    auto record = PositionRecord::fromFen(fen, r.chess960);
+    ASSERT_TRUE(record) << fen;
+    EXPECT_EQ(record->fen(), fen);
+  }
+  Board kings{};
+  kings[4][0] = reBianco;
+  kings[4][7] = reNero;
+  EXPECT_EQ(fenOf(kings, bianco), "4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+  EXPECT_EQ(fenOf(Board{}, nero), "8/8/8/8/8/8/8/8 b - - 0 1");
 }
 
 TEST(TimeTexts, ClocksAndTotal) {
@@ -140,6 +157,58 @@ TEST(Random, RandCoversItsRangeAndNeverReachesMax) {
     EXPECT_EQ(g.rand(r.max), r.expected) << r.u << " " << r.max;
   }
   platform::random::setSource({});
+}
+
+}  // namespace
+}  // namespace core
+
+namespace core {
+namespace {
+
+// Plays `moves` from `fen` and gives the repetition count after each one.
+std::vector<int> repetitionsAlong(const std::string& fen, const std::vector<std::string>& moves) {
+  auto record = PositionRecord::fromFen(fen, false);
+  EXPECT_TRUE(record);
+  std::vector<int> counts;
+  for (auto& m : moves) {
+    EXPECT_TRUE(record->play(m)) << m;
+    counts.push_back(record->repetitions());
+  }
+  return counts;
+}
+
+const std::string kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+TEST(Repetition, SamePlacementWithOtherCastlingRightsIsAnotherPosition) {
+  // The rooks go out and back: the start's placement again, without the king-side rights.
+  std::vector<std::string> moves = {"g1f3", "g8f6", "h1g1", "h8g8", "g1h1", "g8h8", "f3g1", "f6g8"};
+  for (int cycle = 0; cycle < 3; ++cycle)
+    for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) moves.push_back(m);
+  auto counts = repetitionsAlong(kStart, moves);
+  EXPECT_EQ(counts[7], 0) << "the start had its castling rights";
+  EXPECT_EQ(counts[11], 1);
+  EXPECT_EQ(counts[15], 2) << "placement alone would count the start too";
+  EXPECT_EQ(counts[19], 3);
+}
+
+TEST(Repetition, AnEnPassantSquareCountsOnlyWhenTheCaptureCanBePlayed) {
+  // After e2e4 black may take en passant; once the kings have walked round, it no longer may.
+  auto withCapture = repetitionsAlong("4k3/8/8/8/3p4/8/4P3/4K3 w - - 0 1",
+                                      {"e2e4", "e8d8", "e1d1", "d8e8", "d1e1", "e8d8", "e1d1", "d8e8", "d1e1"});
+  EXPECT_EQ(withCapture[4], 0) << "the en passant right made the first one another position";
+  EXPECT_EQ(withCapture[8], 1);
+}
+
+TEST(PositionRecord, FenCarriesRightsEnPassantAndCounters) {
+  auto record = PositionRecord::fromFen(kStart, false);
+  ASSERT_TRUE(record);
+  for (const char* m : {"e2e4", "d7d5", "e4e5", "f7f5", "e1e2"}) ASSERT_TRUE(record->play(m)) << m;
+  EXPECT_EQ(record->fen(), "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPPKPPP/RNBQ1BNR b kq - 1 3");
+  EXPECT_FALSE(record->play("e1g1")) << "not legal: nothing changes";
+  auto enPassant = PositionRecord::fromFen(kStart, false);
+  for (const char* m : {"e2e4", "d7d5", "e4e5", "f7f5"}) enPassant->play(m);
+  EXPECT_EQ(enPassant->fen(), "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3");
+  EXPECT_EQ(enPassant->legalMoves().size(), 31u);
 }
 
 }  // namespace

@@ -324,7 +324,7 @@ TEST_F(Screen, TheEnginePlaysTheVariantOfTheMatchOnTheBoard) {
   g.yesButton();
   waitPlayable();
   EXPECT_EQ(options().back(), "setoption name UCI_Chess960 value true");
-  EXPECT_EQ(g.startpos, "bnrnkrqb/pppppppp/8/8/8/8/PPPPPPPP/BNRNKRQB w KQkq - 0 1");  // as --seed 2 draws it
+  EXPECT_EQ(g.startpos, "bnrnkrqb/pppppppp/8/8/8/8/PPPPPPPP/BNRNKRQB w FCfc - 0 1");  // as --seed 2 draws it
 }
 
 TEST_F(Screen, ConfirmingAnEditedPositionRenumbersItsPiecesAndRestartsTheRules) {
@@ -359,7 +359,7 @@ TEST_F(Screen, ConfirmingAnEditedPositionRenumbersItsPiecesAndRestartsTheRules) 
   EXPECT_EQ(g.boardIDs[0][1], 1);
   EXPECT_EQ(g.boardIDs[1][0], 2);
   EXPECT_TRUE(g.moves.empty());
-  EXPECT_EQ(g.startpos, "8/8/8/8/8/8/P7/kK6 b KQkq - 0 1");
+  EXPECT_EQ(g.startpos, "8/8/8/8/8/8/P7/kK6 b - - 0 1");
   EXPECT_TRUE(g.checksToCheck);
   frames(2);
   EXPECT_FALSE(g.checksToCheck);
@@ -477,6 +477,56 @@ class Keys : public GameFixture {
     frames(1);
   }
 };
+
+TEST_F(Keys, CtrlCCopiesTheGameAsPgnAndCtrlShiftCThePositionAsFen) {
+  auto& g = openGame();
+  waitPlayable();
+  play("e2e4");
+  play("c7c5");
+  press({"left ctrl", "c"});
+  const std::string pgn = runtime->backend().clipboardText();
+  EXPECT_EQ(pgn, g.pgnText());
+  EXPECT_NE(pgn.find("1. e4 c5 *"), std::string::npos) << pgn;
+  press({"right ctrl", "right shift", "c"});
+  EXPECT_EQ(runtime->backend().clipboardText(), "rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2")
+      << "no white pawn can take on c6: no en passant square";
+}
+
+TEST_F(Keys, CtrlVMakesAPastedPgnOrFenTheMatchAndABadOneChangesNothing) {
+  auto& g = openGame();
+  waitPlayable();
+  play("d2d4");
+  auto& clipboard = runtime->backend();
+  const auto before = g.gameData();
+  for (const char* bad : {"1. e4 e5 2. Ke3 *", "4k3/8/8/8/8/8/8/4K2K w - - 0 1", "hello"}) {
+    clipboard.setClipboardText(bad);
+    press({"left ctrl", "v"});
+    settle();
+    EXPECT_EQ(g.moves, before.moves) << bad;
+    EXPECT_EQ(g.startpos, before.startpos) << bad;
+    EXPECT_EQ(g.board, before.board) << bad;
+  }
+  clipboard.setClipboardText("[Event \"?\"]\n\n1. e4 e5 2. Nf3 {a comment} Nc6 (2... d6) 3. Bb5 *\n");
+  press({"left ctrl", "v"});
+  waitPlayable();
+  settle();
+  EXPECT_EQ(dumpValue("moves"), "e2e4 e7e5 g1f3 b8c6 f1b5");
+  EXPECT_EQ(dumpValue("fen"), "r1bqkbnr/pppp1ppp/2n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3");
+  EXPECT_FALSE(g.extraFeatures.isCpuPlaying);
+  EXPECT_EQ(g.player, core::nero);
+  EXPECT_EQ(g.deadPawnsCount, before.deadPawnsCount);
+  g.undoButton();  // the replayed moves can be taken back
+  settle();
+  EXPECT_EQ(dumpValue("moves"), "e2e4 e7e5 g1f3 b8c6");
+  clipboard.setClipboardText("4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
+  press({"left ctrl", "v"});
+  waitPlayable();
+  settle();
+  EXPECT_EQ(g.startpos, "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
+  EXPECT_EQ(dumpValue("moves"), "none");
+  play("e1c1");
+  EXPECT_EQ(dumpValue("san"), "O-O-O");
+}
 
 TEST_F(Keys, ShortcutsReachTheButtonsHandlersWithTheirRefusals) {
   platform::scenes::registerBuilder("main", [](platform::Scene&) {});

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -316,6 +317,54 @@ TEST_F(StandIn, NumbersAndOptionsAreBoundedBeforeTheEngineHearsThem) {
   EXPECT_THAT(lines, Contains("go nodes 100000"));
   EXPECT_THAT(lines, Contains("go depth 100"));
   EXPECT_THAT(lines, Not(Contains("setoption name Threads value 1024")));
+}
+
+std::vector<std::string> optionLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> options;
+  std::ranges::copy_if(lines, std::back_inserter(options), [](const std::string& l) { return l.starts_with("setoption "); });
+  return options;
+}
+
+// The bridge's start sequence twice over, a changed skill, two searches: every value reaches the
+// engine once (a repeated "Threads" would make Stockfish build its threads again).
+TEST_F(StandIn, EachOptionReachesTheEngineOnceAndAgainOnlyWhenItChanges) {
+  for (int round = 0; round < 2; ++round)
+    for (const char* line : {"setoption name UCI_Chess960 value false", "setoption name Ponder value false",
+                             "setoption name Threads value 1", "setoption name Skill Level value 0"})
+      command(line);
+  command("setoption name skill level value 5");
+  command("position startpos");
+  EXPECT_EQ(search("go nodes 10"), "bestmove e2e4");
+  EXPECT_EQ(search("go nodes 10"), "bestmove e2e4");
+  command("setoption name Skill Level value 5");
+  command("setoption name Skill Level value 0");
+  EXPECT_EQ(search("go nodes 10"), "bestmove e2e4");
+  EXPECT_EQ(optionLines(heardLines()),
+            (std::vector<std::string>{"setoption name UCI_Chess960 value false", "setoption name Ponder value false",
+                                      "setoption name Threads value 1", "setoption name Skill Level value 20",
+                                      "setoption name Skill Level value 0", "setoption name Skill Level value 5",
+                                      "setoption name MultiPV value 1", "setoption name Skill Level value 0"}));
+}
+
+// An engine that died knows nothing: the one started in its place hears every option again.
+TEST_F(StandIn, RestartedEngineHearsEveryOptionAgain) {
+  command("setoption name UCI_Chess960 value true");
+  command("setoption name Skill Level value 3");
+  command("position startpos");
+  EXPECT_EQ(search("go nodes 10"), "bestmove e2e4");
+  auto children = stockfishChildren();
+  ASSERT_EQ(children.size(), 1u);
+  kill(children[0], SIGKILL);
+  ASSERT_TRUE(eventually([] { return command("enginestate").starts_with("unavailable"); }));
+  command("setoption name Threads value 1");  // unchanged: nothing to send, and nobody to send it to
+  EXPECT_EQ(search("go nodes 10"), "bestmove e2e4");
+  auto lines = heardLines();
+  auto restart = std::find(std::find(lines.begin(), lines.end(), "uci") + 1, lines.end(), "uci");
+  ASSERT_NE(restart, lines.end());
+  EXPECT_EQ(optionLines({restart, lines.end()}),
+            (std::vector<std::string>{"setoption name UCI_Chess960 value true", "setoption name Ponder value false",
+                                      "setoption name Threads value 1", "setoption name Skill Level value 3",
+                                      "setoption name MultiPV value 1"}));
 }
 
 // The stand-in hangs on "go nodes 1" and ignores "stop". A second "go" returns at once, every call

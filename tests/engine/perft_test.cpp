@@ -1,6 +1,10 @@
 // The move generator against published perft counts, and make / take-back round trips.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+#include <vector>
+
 #include "engine/library/movegen.h"
 #include "engine/library/position.h"
 
@@ -68,6 +72,56 @@ TEST_P(Perft, MatchesPublishedCountAndRestoresThePosition) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, Perft, testing::ValuesIn(perftCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+// The magic lookups against the ray walk they replace, on every square with random blockers.
+TEST(SlidingAttacks, MagicLookupsMatchTheRayWalk) {
+  std::mt19937_64 random(7);
+  for (int round = 0; round < 2000; ++round) {
+    Bitboard occupied = random() & random();
+    for (Square s = 0; s < 64; ++s) {
+      ASSERT_EQ(rookAttacks(s, occupied), slowRookAttacks(s, occupied)) << s << " " << occupied;
+      ASSERT_EQ(bishopAttacks(s, occupied), slowBishopAttacks(s, occupied)) << s << " " << occupied;
+    }
+  }
+}
+
+// Set-up boards no game reaches, as the position editor makes them.
+const PerftCase setUpBoards[] = {
+    {"pawnsOnBackRanks", "p3k2P/8/8/8/8/8/8/P3K2p w - - 0 1", false, 0, 0},
+    {"sideNotToMoveInCheck", "4k3/8/8/8/8/8/4r3/4K3 b - - 0 1", false, 0, 0},
+    {"kingsSideBySide", "8/8/8/3kK3/8/8/8/8 w - - 0 1", false, 0, 0},
+    {"twoWhiteKings", "4k3/8/8/8/8/8/8/K3K3 w - - 0 1", false, 0, 0},
+    {"noBlackKing", "8/8/8/8/8/8/2q5/4K2R w K - 0 1", false, 0, 0},
+};
+
+// Along random games from the perft positions and the set-up boards, the legal moves are exactly
+// the pseudo-legal ones that keep the king safe, in the same order (the "legalmove" reply keeps
+// its order), and the count of the last perft ply agrees with the list.
+TEST(LegalMoves, SameListAsTestingEveryPseudoLegalMove) {
+  std::mt19937 random(29);
+  std::vector<PerftCase> starts(std::begin(perftCases), std::end(perftCases));
+  starts.insert(starts.end(), std::begin(setUpBoards), std::end(setUpBoards));
+  for (const PerftCase& c : starts) {
+    for (int game = 0; game < 8; ++game) {
+      auto pos = Position::fromFen(c.fen, c.chess960, nullptr);
+      ASSERT_TRUE(pos);
+      for (int ply = 0; ply < 80; ++ply) {
+        MoveList legal, pseudo, tested;
+        generateLegal(*pos, legal);
+        generatePseudoLegal(*pos, pseudo);
+        for (Move m : pseudo)
+          if (leavesKingSafe(*pos, m)) tested.push(m);
+        ASSERT_EQ(std::vector<Move>(legal.begin(), legal.end()), std::vector<Move>(tested.begin(), tested.end()))
+            << c.name << " game " << game << ": " << pos->fen();
+        ASSERT_EQ(countLegal(*pos), uint64_t(legal.size)) << pos->fen();
+        if (legal.size == 0) break;
+        Undo undo;
+        pos->makeMove(legal.moves[random() % legal.size], undo);
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace chess

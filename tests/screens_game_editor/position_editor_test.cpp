@@ -342,7 +342,7 @@ TEST_F(PositionEditor, ConfirmingThreePiecesNumbersThemFileThenRank) {
   EXPECT_EQ(g.imagesIDs[0].get(), rook.get()) << "the editor's images become the match's";
   EXPECT_EQ(g.imagesIDs[2]->gameObject().name(), "2");
   EXPECT_TRUE(g.moves.empty());
-  EXPECT_EQ(g.startpos, "4k3/8/8/8/8/8/8/R3K3 w KQkq - 0 1");
+  EXPECT_EQ(g.startpos, "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
   frames(1);
   EXPECT_EQ(g.gridPawns->childCount(), 3u);
   EXPECT_EQ(g.gridPawns->child(0), &g.imagesIDs[2]->gameObject()) << "the farthest piece is drawn first";

@@ -3,13 +3,20 @@
 // played since the resume, and the end of a match is logged once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
+#include <sstream>
+#include <fstream>
+#include <filesystem>
 #include <thread>
 
 #include "core/game_store.h"
+#include "core/pgn.h"
 #include "core/ui_game.h"
 #include "data_folder_fixture.h"
 #include "platform/canvas.h"
+#include "platform/log.h"
 #include "platform/screen.h"
 #include "sample_game.h"
 #include "screens/scene_registry.h"
@@ -105,7 +112,7 @@ TEST_F(SavedGame, QuitSavesResumeRestoresAndPlayingOnAddsItsTime) {
   EXPECT_EQ(features::level, 5) << "the level comes back with the match";
   EXPECT_EQ(game().board, first->board);
   EXPECT_EQ(game().player, first->player);
-  EXPECT_TRUE(game().moves.empty()) << "a resumed match starts a new move list";
+  EXPECT_EQ(game().moves, first->moves) << "the moves come back with the match";
   EXPECT_EQ(game().initialDuration, TimeSpan::fromSeconds(50));
 
   play("g1f3", 7);
@@ -114,6 +121,113 @@ TEST_F(SavedGame, QuitSavesResumeRestoresAndPlayingOnAddsItsTime) {
   ASSERT_TRUE(second);
   EXPECT_EQ(second->initialDuration, TimeSpan::fromSeconds(57)) << "50 s before, 7 s since the resume";
   EXPECT_NE(second->board, first->board);
+}
+
+// The white king castles long and walks to a1: the position's true castling rights are only
+// black's, which no "KQkq" start can say.
+const char* const kKingWalk[] = {"d2d4", "a7a6", "c1f4", "a6a5", "b1c3", "b7b6", "d1d2",
+                                 "b6b5", "e1c1", "h7h6", "c1b1", "h6h5", "b1a1", "g7g6"};
+
+std::vector<std::string> sortedLegalMoves(const core::uiGame& g) {
+  auto legal = g.rules().legalMoves();
+  std::sort(legal.begin(), legal.end());
+  return legal;
+}
+
+TEST_F(SavedGame, AResumedMatchHasItsLegalMovesItsWholeHistoryAndItsRedoList) {
+  openGame();
+  for (const char* move : kKingWalk) play(move, 1);
+  const auto legal = sortedLegalMoves(game());
+  const std::string fen = game().rules().fen();
+  EXPECT_EQ(legal.size(), 34u);
+  EXPECT_EQ(fen, "rnbqkbnr/2pppp2/6p1/pp5p/3P1B2/2N5/PPPQPPPP/K2R1BNR w kq - 0 8");
+  tap("undoButton");  // one move back into the redo list
+  ASSERT_TRUE(runUntil([this] { return game().moves.size() == 13 && !game().redoing && !game().changingScreen; }));
+  quitThroughTheDialog();
+
+  features::load = true;
+  openGame();
+  auto& g = game();
+  EXPECT_EQ(g.moves.size(), 13u);
+  ASSERT_EQ(g.redoMoves.size(), 1u);
+  EXPECT_EQ(g.redoMoves[0].move, "g7g6");
+  EXPECT_EQ(g.startpos, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  tap("redoButton");
+  ASSERT_TRUE(runUntil([&] { return g.moves.size() == 14 && !g.redoing && !g.changingScreen && !g.checksToCheck; }));
+  EXPECT_EQ(sortedLegalMoves(g), legal);
+  EXPECT_EQ(g.rules().fen(), fen);
+  // Every take-back reaches further, down to the first move; the pieces come back to the start.
+  for (size_t left = 13;; --left) {
+    tap("undoButton");
+    ASSERT_TRUE(runUntil([&] { return g.moves.size() == left && !g.redoing && !g.changingScreen; })) << left;
+    if (left == 0) break;
+  }
+  EXPECT_EQ(g.rules().fen(), g.startpos);
+  EXPECT_EQ(g.board, g.startingChessboard);
+  const float w = g.gridPawns->rect().width() / 8;
+  for (int col = 0; col < 8; ++col)
+    for (int riga = 0; riga < 8; ++riga) {
+      ASSERT_EQ(g.boardIDs[col][riga] >= 0, g.board[col][riga] != 0) << col << riga;
+      if (g.board[col][riga] == 0) continue;
+      auto& piece = g.imagesIDs[static_cast<size_t>(g.boardIDs[col][riga])]->gameObject();
+      EXPECT_TRUE(piece.activeSelf()) << col << riga;
+      EXPECT_NEAR(piece.rect().anchoredPosition().x, col * w, 0.01) << col << riga;
+      EXPECT_NEAR(piece.rect().anchoredPosition().y, riga * w, 0.01) << col << riga;
+    }
+}
+
+TEST_F(SavedGame, AFileWithTheOldCastlingFieldResumesFromItsOwnBoard) {
+  openGame();
+  for (const char* move : kKingWalk) play(move, 1);
+  const auto legal = sortedLegalMoves(game());
+  // As the game used to save a match it had resumed: its board as the start, no moves.
+  auto old = game().gameData();
+  old.startpos = "rnbqkbnr/2pppp2/6p1/pp5p/3P1B2/2N5/PPPQPPPP/K2R1BNR w KQkq - 0 1";
+  old.startingChessboard = old.board;
+  old.moves.clear();
+  core::gameStore().saveGameData(old, features::gameDataKey2);
+  ASSERT_TRUE(runtime->loadSceneNow("main"));
+
+  features::load = true;
+  openGame();
+  EXPECT_EQ(game().board, old.board);
+  EXPECT_EQ(sortedLegalMoves(game()), legal) << "never the standard start in its place";
+  const std::string fen = game().rules().fen();
+  EXPECT_EQ(fen.substr(0, fen.find(" - ")), "rnbqkbnr/2pppp2/6p1/pp5p/3P1B2/2N5/PPPQPPPP/K2R1BNR w kq")
+      << "only black may still castle";
+}
+
+TEST_F(SavedGame, SavePgnWritesTheMatchIntoGamesUnderADatedNameAndSaysSo) {
+  openGame();
+  for (const char* move : {"e2e4", "e7e5", "f2f4", "d8h4"}) play(move, 1);
+  platform::DumpLines lines;
+  game().dump(lines);
+  std::map<std::string, std::string> dumped(lines.begin(), lines.end());
+  EXPECT_EQ(dumped["san"], "e4 e5 f4 Qh4+");
+  EXPECT_EQ(dumped["lastMove"], "d8h4");
+  EXPECT_EQ(dumped["ply"], "4");
+  tap("boardButton");
+  tap("savePgn");
+  std::vector<std::filesystem::path> files;
+  for (auto& entry : std::filesystem::directory_iterator(data.path / "games")) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].filename(), "2026-12-23_180004.pgn") << "the date and time of saving";
+  std::ifstream in(files[0], std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), game().pgnText());
+  auto reading = core::readPgn(text.str());
+  ASSERT_FALSE(reading.error);
+  EXPECT_EQ(reading.games[0].moves, (std::vector<std::string>{"e2e4", "e7e5", "f2f4", "d8h4"}));
+  EXPECT_EQ(reading.games[0].tag("Date"), "2026.12.23");
+  EXPECT_TRUE(game().engineNotice->activeSelf());
+  EXPECT_NE(game().engineNoticeStr->text().find("2026-12-23_180004.pgn"), std::string::npos);
+  EXPECT_FALSE(game().boardButtons->activeSelf());
+  // A second save in the same second gets a name of its own.
+  game().savePgnButton();
+  EXPECT_TRUE(std::filesystem::exists(data.path / "games" / "2026-12-23_180004-2.pgn"));
+  frames(static_cast<int>(core::kPassingNoticeSeconds * 60) + 30);
+  EXPECT_FALSE(game().engineNotice->activeSelf()) << "the notice passes";
 }
 
 TEST_F(SavedGame, ResumingTwiceFromOneFileGivesTheSameState) {

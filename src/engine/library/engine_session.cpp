@@ -96,19 +96,24 @@ void EngineSession::startStockfish() {
   }
   status_ = Status::starting;
   startedAt_ = Clock::now();
+  sentOptions_.forget();
   // Stockfish reads its input in order, so nothing needs to wait for "uciok".
   process_->send("uci");
   sendOptions();
 }
 
+// Only what Stockfish does not have yet goes out: all of them to a fresh one.
 void EngineSession::sendOptions() {
-  const std::string lines[] = {
-      std::string("setoption name UCI_Chess960 value ") + (options_.chess960 ? "true" : "false"),
-      std::string("setoption name Ponder value ") + (options_.ponder ? "true" : "false"),
-      "setoption name Threads value " + std::to_string(options_.threads),
-      "setoption name Skill Level value " + std::to_string(options_.skillLevel)};
-  for (const std::string& line : lines)
-    if (process_) sendWhenIdle(line);
+  const OptionValue options[] = {{"UCI_Chess960", options_.chess960 ? "true" : "false"},
+                                 {"Ponder", options_.ponder ? "true" : "false"},
+                                 {"Threads", std::to_string(options_.threads)},
+                                 {"Skill Level", std::to_string(options_.skillLevel)}};
+  for (const OptionValue& option : options) sendOption(option);
+}
+
+void EngineSession::sendOption(const OptionValue& option) {
+  if (!process_) return;
+  if (auto line = sentOptions_.lineFor(option)) sendWhenIdle(std::move(*line));
 }
 
 // Looks at what the reader thread has collected, and sends what waited for the end of a search.
@@ -248,8 +253,8 @@ bool EngineSession::sendSearch() {
   auto limit = limits_.movetime > 0 ? std::chrono::milliseconds(limits_.movetime) + timedSearchSlack : openSearchLimit;
   deadline_ = Clock::now() + limit;
   process_->takeCandidateLines();
-  for (const std::string& option : stockfishStyleOptions(levelSearch_, options_.skillLevel))
-    if (!process_->send(option)) return false;
+  for (const OptionValue& option : stockfishStyleOptions(levelSearch_, options_.skillLevel))
+    if (auto line = sentOptions_.lineFor(option); line && !process_->send(*line)) return false;
   GoLimits sent = levelSearch_ ? levelSearch_->limits : limits_;
   return process_->send(searchedText_) && process_->send(sent.commandText());
 }

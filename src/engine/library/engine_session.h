@@ -15,6 +15,7 @@
 
 #include "engine/library/game_record.h"
 #include "engine/library/go_command.h"
+#include "engine/library/sent_options.h"
 #include "engine/library/skill_ladder.h"
 #include "engine/library/stockfish_process.h"
 
@@ -49,6 +50,7 @@ class EngineSession {
   void pump();
   void startStockfish();
   void sendOptions();
+  void sendOption(const OptionValue& option);
   void processFailed(const std::string& why);
   void supersedeRunningSearch();
   void finishRunningSearch(const std::string& line);
@@ -70,6 +72,7 @@ class EngineSession {
   Options options_;
   GameRecord record_;
   std::unique_ptr<StockfishProcess> process_;
+  SentOptions sentOptions_;  // of the running Stockfish, queued lines included
   Status status_ = Status::unavailable;
   std::string statusReason_ = "not started";
   Clock::time_point startedAt_;

@@ -18,6 +18,9 @@ void generatePseudoLegal(const Position& pos, MoveList& list);
 // Would the mover's kings be safe after this pseudo-legal move?
 bool leavesKingSafe(const Position& pos, Move m);
 
+// How many legal moves the side to move has.
+uint64_t countLegal(const Position& pos);
+
 // Counts the leaf nodes of the legal move tree to `depth`.
 uint64_t perft(Position& pos, int depth);
 

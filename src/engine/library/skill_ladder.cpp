@@ -184,9 +184,9 @@ std::string SkillLadder::answer(const LevelSearch& search, const std::vector<std
   return move == stockfishMove ? bestMoveLine : "bestmove " + move;
 }
 
-std::vector<std::string> stockfishStyleOptions(const std::optional<LevelSearch>& search, int skillOption) {
-  return {"setoption name Skill Level value " + std::to_string(search ? 20 : skillOption),
-          "setoption name MultiPV value " + std::to_string(search ? search->candidates : 1)};
+std::vector<OptionValue> stockfishStyleOptions(const std::optional<LevelSearch>& search, int skillOption) {
+  return {{"Skill Level", std::to_string(search ? 20 : skillOption)},
+          {"MultiPV", std::to_string(search ? search->candidates : 1)}};
 }
 
 }  // namespace chess

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/library/go_command.h"
+#include "engine/library/sent_options.h"
 #include "engine/library/position.h"
 
 namespace chess {
@@ -68,9 +69,9 @@ struct LevelSearch {
   double randomShare = 0;
 };
 
-// The option lines Stockfish needs before a search: full skill and the candidates of a level
+// The options Stockfish needs before a search: full skill and the candidates of a level
 // search, or the game's skill and one line for any other search.
-std::vector<std::string> stockfishStyleOptions(const std::optional<LevelSearch>& search, int skillOption);
+std::vector<OptionValue> stockfishStyleOptions(const std::optional<LevelSearch>& search, int skillOption);
 
 class SkillLadder {
  public:

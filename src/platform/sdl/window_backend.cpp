@@ -178,6 +178,16 @@ class SdlWindowBackend final : public WindowBackend {
     return f;
   }
 
+  void setClipboardText(const std::string& text) override {
+    if (SDL_SetClipboardText(text.c_str()) != 0) Backend::setClipboardText(text);
+  }
+  std::string clipboardText() const override {
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+  }
+
   bool screenshot(const std::filesystem::path& file, std::string& error) override {
     return writePng(capture(), file, error);
   }

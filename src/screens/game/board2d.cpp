@@ -189,6 +189,10 @@ platform::Task uiGame::relayoutTask() {
       grid->cellSize = {w, w};
     }
   }
+  placePiecesOnTheirSquares();
+}
+
+void uiGame::placePiecesOnTheirSquares() {
   const float w = cellSize();
   for (int col = 0; col < 8; ++col)
     for (int riga = 0; riga < 8; ++riga)
@@ -196,6 +200,19 @@ platform::Task uiGame::relayoutTask() {
         piece->rect().setAnchoredPosition({col * w, riga * w});
         piece->rect().setSizeDelta({w, threeDim ? 2 * w : w});
       }
+  sortPiecesByDepth();
+}
+
+// Nearer pieces drawn over farther ones.
+void uiGame::sortPiecesByDepth() {
+  std::vector<platform::Image*> order;
+  for (auto& img : imagesIDs)
+    if (img) order.push_back(img.get());
+  std::stable_sort(order.begin(), order.end(), [this](platform::Image* a, platform::Image* b) {
+    float ya = a->rect().anchoredPosition().y, yb = b->rect().anchoredPosition().y;
+    return whiteView ? ya > yb : ya < yb;
+  });
+  for (size_t i = 0; i < order.size(); ++i) order[i]->gameObject().setSiblingIndex(static_cast<int>(i));
 }
 
 void uiGame::aggiorna(bool whiteEverything) {
@@ -283,6 +300,29 @@ void uiGame::reorder(int id) {
     moving->setSiblingIndex(target);
 }
 
+void uiGame::showNotice(const std::string& key) { showNoticeText(Lang::getString(key), false); }
+
+void uiGame::showNoticeText(const std::string& text, bool passing) {
+  if (noticeTask_) {
+    stopTask(noticeTask_);
+    noticeTask_ = 0;
+  } else if (passing) {
+    // What the card showed before comes back when the passing notice goes.
+    textUnderNotice_ = engineNoticeStr ? engineNoticeStr->text() : std::string();
+    cardUnderNotice_ = engineNotice && engineNotice->activeSelf();
+  }
+  if (engineNoticeStr) engineNoticeStr->setText(text);
+  if (engineNotice) engineNotice->setActive(true);
+  if (passing) noticeTask_ = startTask(hideNoticeLater());
+}
+
+platform::Task uiGame::hideNoticeLater() {
+  co_await platform::waitRealSeconds(kPassingNoticeSeconds);
+  if (engineNoticeStr) engineNoticeStr->setText(textUnderNotice_);
+  if (engineNotice) engineNotice->setActive(cardUnderNotice_);
+  noticeTask_ = 0;
+}
+
 void uiGame::showEngineNotice() {
   if (engineNoticeShown || !uci || platform::frametime::frameCount() % 30 != 0) return;
   auto state = uci->engineState();
@@ -292,8 +332,7 @@ void uiGame::showEngineNotice() {
   if (key.empty()) return;
   engineNoticeShown = true;
   platform::log::warning("Engine: " + uci->engineStateReason());
-  if (engineNoticeStr) engineNoticeStr->setText(Lang::getString(key));
-  if (engineNotice) engineNotice->setActive(true);
+  showNotice(key);
 }
 
 }  // namespace core

@@ -127,13 +127,7 @@ void uiGame::commitEditedPosition() {
   imagesIDs = std::move(renumbered);
   imagesIDsEditMode.clear();
   for (size_t id = 0; id < imagesIDs.size(); ++id) imagesIDs[id]->gameObject().setName(std::to_string(id));
-  std::vector<platform::Image*> order;
-  for (auto& img : imagesIDs) order.push_back(img.get());
-  std::stable_sort(order.begin(), order.end(), [this](platform::Image* a, platform::Image* b) {
-    float ya = a->rect().anchoredPosition().y, yb = b->rect().anchoredPosition().y;
-    return whiteView ? ya > yb : ya < yb;
-  });
-  for (size_t i = 0; i < order.size(); ++i) order[i]->gameObject().setSiblingIndex(static_cast<int>(i));
+  sortPiecesByDepth();
   moves.clear();
   redoMoves.clear();
   undoRedo.clear();

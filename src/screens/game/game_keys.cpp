@@ -33,6 +33,9 @@ void uiGame::keyboardShortcuts() {
     if (undo) undoButton();
     else redoButton();
   }
+  if (ctrl && !shift && getKeyDown("s")) savePgnButton();
+  if (ctrl && getKeyDown("c")) copyRecord(!shift);
+  if (ctrl && !shift && getKeyDown("v")) pasteRecord();
   if (ctrl) return;
   if (getKeyDown("h")) hintButton();
   if (getKeyDown("f") && !buttonsNotActive()) {

@@ -76,10 +76,9 @@ platform::Task uiGame::moveOnScreen(int ID1, int ID2, Pedina pedina, std::string
     co_await platform::waitSeconds(kAnimationStep);
   }
   reorder(ID1);
-  if (options().showMovements && timeDirection) {
-    cell[landingCol][r2] = cellColor::verde;
-    aggiorna(false);
-  }
+  paintLastMove();
+  if (options().showMovements && timeDirection) cell[landingCol][r2] = cellColor::verde;
+  aggiorna(false);
   if (promoteChoice) {
     co_await platform::waitSeconds(kPromotionPause);
     if (threeDim && promozione3D) {

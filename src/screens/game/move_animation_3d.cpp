@@ -64,10 +64,9 @@ platform::Task uiGame3D::moveOnScreen(int ID1, int ID2, Pedina pedina, std::stri
     }
     co_await platform::waitSeconds(core::kAnimationStep);
   }
-  if (options().showMovements && timeDirection) {
-    cell[landingCol][r2] = core::cellColor::verde;
-    aggiorna(false);
-  }
+  paintLastMove();
+  if (options().showMovements && timeDirection) cell[landingCol][r2] = core::cellColor::verde;
+  aggiorna(false);
   if (promoteChoice) {
     co_await platform::waitSeconds(core::kPromotionPause);
     if (promozione3D) {

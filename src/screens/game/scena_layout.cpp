@@ -471,6 +471,7 @@ class Builder {
     out_.cancelRequest = cancel;
     cancel.gameObject().setActive(false);
     out_.editButton = button(panel, "editButton", "editTx", kBarHeight);
+    out_.savePgn = button(panel, "savePgn", "savePgnTx", kBarHeight);
     panel.setActive(false);
   }
 

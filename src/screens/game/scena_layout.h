@@ -103,7 +103,7 @@ struct ScenaLayout {
 
   // The board-buttons panel (new game, editor) and the settings panel with the options.
   Ref<platform::GameObject> boardButtons, boardButtonsRect;
-  Ref<platform::Button> newGameBt, cancelRequest, editButton;
+  Ref<platform::Button> newGameBt, cancelRequest, editButton, savePgn;
   Ref<platform::GameObject> settingsObject, settingsObjectRect;
   Ref<settings::GameOptions> gameOptions;
 

@@ -123,6 +123,7 @@ void bindScenaHandlers(core::uiGame& g, const ScenaLayout& l) {
   onClick(l.eyeEnd, g, [&g] { g.changeEye(); });
   onClick(l.greatAdvanced, g, [&g] { g.greatAdvanced(); });
   onClick(l.editButton, g, [&g] { g.editButton(); });
+  onClick(l.savePgn, g, [&g] { g.savePgnButton(); });
   onClick(l.cancelEdit, g, [&g] { g.cancelEdit(); });
   onClick(l.confirmEdit, g, [&g] { g.confirmEdit(); });
   for (const PromotionPanel* panel : {&l.promozione2D, &l.promozione3D}) {

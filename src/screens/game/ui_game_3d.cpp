@@ -120,6 +120,12 @@ void uiGame3D::setPieceShown(int id, bool shown) {
   if (auto* m = model(id)) m->setActive(shown);
 }
 
+void uiGame3D::placePiecesOnTheirSquares() {
+  for (int col = 0; col < 8; ++col)
+    for (int riga = 0; riga < 8; ++riga)
+      if (auto* m = model(boardIDs[col][riga])) m->node().setLocalPosition(modelPosition(col, riga));
+}
+
 GameObject& uiGame3D::makeModel(int kind, platform::MaterialHandle material) {
   const auto& templ = pawnModels[static_cast<size_t>(kind - 1)];
   GameObject& m = templ ? platform::instantiate(templ, pivotChessboard.get())

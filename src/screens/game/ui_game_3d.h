@@ -61,6 +61,7 @@ class uiGame3D : public core::uiGame {
 
  protected:
   void setPieceShown(int id, bool shown) override;
+  void placePiecesOnTheirSquares() override;
 
  private:
   platform::GameObject* model(int id) const;
