@@ -200,12 +200,9 @@ TEST_F(SavedGame, AFileWithTheOldCastlingFieldResumesFromItsOwnBoard) {
 TEST_F(SavedGame, SavePgnWritesTheMatchIntoGamesUnderADatedNameAndSaysSo) {
   openGame();
   for (const char* move : {"e2e4", "e7e5", "f2f4", "d8h4"}) play(move, 1);
-  platform::DumpLines lines;
-  game().dump(lines);
-  std::map<std::string, std::string> dumped(lines.begin(), lines.end());
-  EXPECT_EQ(dumped["san"], "e4 e5 f4 Qh4+");
-  EXPECT_EQ(dumped["lastMove"], "d8h4");
-  EXPECT_EQ(dumped["ply"], "4");
+  EXPECT_EQ(dumpValue("san"), "e4 e5 f4 Qh4+");
+  EXPECT_EQ(dumpValue("lastMove"), "d8h4");
+  EXPECT_EQ(dumpValue("ply"), "4");
   tap("boardButton");
   tap("savePgn");
   std::vector<std::filesystem::path> files;
