@@ -1,5 +1,6 @@
-// Saving and loading a saved match of 300 moves, and logging one more match into a history of
-// 10 000 (goals: under 1 ms each, and under 20 ms). Files go to a fresh folder under /tmp, so the
+// Saving and loading a saved match of 300 moves, logging one more match into a history of
+// 10 000 (goals: under 1 ms each, and under 20 ms), and reading a history of 100 000 rows (goal:
+// under 50 ms). Files go to a fresh folder under /tmp, so the
 // figures include the flush to disk that every save makes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -105,6 +106,20 @@ storage::History historyOf(int64_t rows) {
   return history;
 }
 
+// A history of N rows read from its file into records, as the history screen opens it.
+void BM_ReadHistory(benchmark::State& state) {
+  auto folder = benchFolder();
+  storage::StorageHandler::saveData(historyOf(state.range(0)), storage::kHistoryFile);
+  for (auto _ : state) {
+    auto loaded = storage::loadDataAs<storage::History>(storage::kHistoryFile);
+    if (!loaded || loaded->size() != static_cast<size_t>(state.range(0))) state.SkipWithError("the history did not come back");
+    benchmark::DoNotOptimize(loaded);
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder / "historyData.bin"));
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ReadHistory)->Arg(1000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 // The history screen opening on a history of N rows: one frame reads the file and builds every row.
 void BM_OpenHistoryScreen(benchmark::State& state) {
   auto folder = benchFolder();
@@ -118,7 +133,7 @@ void BM_OpenHistoryScreen(benchmark::State& state) {
   }
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_OpenHistoryScreen)->Arg(100)->Arg(1000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenHistoryScreen)->Arg(100)->Arg(1000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // One frame of the open history screen while the wheel scrolls it by a notch.
 void BM_ScrollHistoryScreen(benchmark::State& state) {

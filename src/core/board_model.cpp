@@ -96,6 +96,7 @@ void uiGame::dump(platform::DumpLines& out) const {
   out.emplace_back("threeDim", flag(threeDim));
   out.emplace_back("advancedUnlocked", flag(advancedUnlocked));
   out.emplace_back("engineState", uci ? engineStateName(uci->engineState()) : "none");
+  out.emplace_back("fileNotice", fileNoticeKey.empty() ? "none" : fileNoticeKey);
   out.emplace_back("redoing", flag(redoing));
   out.emplace_back("playable", flag(!mustDevicesBeSynch && uci && uci->uciReady.load(std::memory_order_acquire)));
   out.emplace_back("counterWhite", std::to_string(playerMoves[1]));

@@ -35,6 +35,9 @@ class GameStore {
   // Appends a finished match to the history and records the progress it made. The game screen
   // calls it at most once per match (it clears matchToLog first).
   virtual void logMatch(const FinishedMatch& /*match*/) {}
+  // Whether the last saveGameData or logMatch left its file unwritten (its name refused, something
+  // else standing in its place, a full disk): the game screen tells the player.
+  virtual bool lastWriteFailed() const { return false; }
 };
 
 // The process-wide store; a GameStore that keeps nothing until one is installed.

@@ -5,9 +5,9 @@
 #include "core/match_pgn.h"
 #include "core/san.h"
 #include "core/ui_game.h"
-#include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/log.h"
+#include "platform/own_files.h"
 #include "platform/runtime.h"
 #include "settings/features.h"
 #include "settings/lang.h"
@@ -57,13 +57,20 @@ std::filesystem::path uiGame::savePgn() {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d%02d", now.year % 10000, now.month, now.day, now.hour,
                 now.minute, now.second);
-  const std::filesystem::path folder = platform::folders::data() / "games";
+  // The folder and the file are the game's own: a link or anything else in their place is left
+  // alone, and any entry, a dangling link too, takes its name.
+  std::string why;
+  const auto folder = platform::ownFolder(platform::folders::data(), "games", why);
+  if (!folder) {
+    platform::log::error("Salvataggio PGN non riuscito: " + (platform::folders::data() / "games").string() + ": " + why);
+    showNotice("pgnNotSavedStr");
+    return {};
+  }
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  std::filesystem::path file = folder / (std::string(stamp) + ".pgn");
-  for (int n = 2; std::filesystem::exists(file, ec) && n < 1000; ++n)
-    file = folder / (std::string(stamp) + "-" + std::to_string(n) + ".pgn");
-  if (!platform::writeFileAtomically(file, text)) {
+  std::filesystem::path file = *folder / (std::string(stamp) + ".pgn");
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(file, ec)) && n < 1000; ++n)
+    file = *folder / (std::string(stamp) + "-" + std::to_string(n) + ".pgn");
+  if (!platform::writeOwnFile(*folder, file.filename().string(), text)) {
     platform::log::error("Salvataggio PGN non riuscito: " + file.string());
     showNotice("pgnNotSavedStr");
     return {};

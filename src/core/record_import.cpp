@@ -117,7 +117,6 @@ void uiGame::pasteRecord() {
   }
   pendingImport_ = std::move(imported);
   stopAllTasks();
-  noticeTask_ = 0;
   startNewGame();
   // A search of the old match still running is stopped and its answer thrown away.
   if (uci && uci->searchStarted.load(std::memory_order_acquire)) startTask(stopEngineSearch());

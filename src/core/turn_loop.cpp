@@ -17,6 +17,7 @@ bool uiGame::isOpponentTurn() const { return extraFeatures.isCpuPlaying && extra
 
 void uiGame::update() {
   followScreenAspect();
+  hidePassingNoticeWhenDue();
   if (mustDevicesBeSynch) return;
   if (!uci || !uci->uciReady.load(std::memory_order_acquire)) {
     showEngineNotice();

@@ -46,6 +46,9 @@ struct GameOptionsFlags {
   bool showMovements = true;
 };
 
+// How long a passing notice stays on the card.
+inline constexpr double kPassingNoticeSeconds = 4;
+
 class uiGame : public platform::Component {
  public:
   using Pedina = core::Pedina;
@@ -163,7 +166,8 @@ class uiGame : public platform::Component {
   void changeEye();
   void greatAdvanced();
   void interstitialEnd();
-  void saveGameData();
+  // Whether the saved match was written; when not, the player is told.
+  bool saveGameData();
   void logMatch();
   AllGameData gameData() const;
 
@@ -238,6 +242,10 @@ class uiGame : public platform::Component {
   bool stoppedSearchPending = false;
   // The engine could not start: shown once, and play goes on for two people.
   bool engineNoticeShown = false;
+  // The text key of the last notice that a file was not written ("" while there was none).
+  std::string fileNoticeKey;
+  // A quit whose save failed stays on the screen once, so the player reads the notice.
+  bool quitUnsavedTold = false;
   std::string eventStrKey, causeStrKey;
   std::string shownHint;  // the last hint shown on the board, for scripts
   // The screen waits for a touch of the person holding the device (the board is settled).
@@ -319,6 +327,8 @@ class uiGame : public platform::Component {
   float cellSize() const;
   void applyPieceSize(platform::Image& img) const;
   void showEngineNotice();
+  // Tells the player, on the engine's notice card, that a file of the game's was not written.
+  void showFileNotice(const std::string& key);
   // The editor's touch step: a first touch marks a piece, a second on it removes it.
   void editorTouchStep();
   // The touch hit tester over `canvas`, which also runs the editor's drags.
@@ -372,10 +382,12 @@ class uiGame : public platform::Component {
   virtual void placePiecesOnTheirSquares();
   void sortPiecesByDepth();
   void showNotice(const std::string& key);
-  // The notice card with a text; a passing one goes away by itself after a few seconds.
-  void showNoticeText(const std::string& text, bool passing);
-  platform::Task hideNoticeLater();
-  int noticeTask_ = 0;
+  // The notice card with a text; a passing one goes away by itself after `seconds`, also across a
+  // new match (which stops the screen's tasks), giving back what the card showed before.
+  void showNoticeText(const std::string& text, bool passing, double seconds = kPassingNoticeSeconds);
+  // Each frame: a passing notice whose time is up goes.
+  void hidePassingNoticeWhenDue();
+  double noticeUntil_ = 0;  // when the passing notice goes; 0 while none shows
   std::string textUnderNotice_;
   bool cardUnderNotice_ = false;
   std::vector<MoveInfo> savedMovesToReplay_;
@@ -414,7 +426,6 @@ inline constexpr float kBannerAspect = 0.5625f;
 // The screen's width / height (1 before the screen has a size).
 float screenAspect();
 inline constexpr double kAnimationStep = 0.033333335;
-inline constexpr double kPassingNoticeSeconds = 4;
 inline constexpr double kPromotionPause = 0.14;
 inline constexpr double kCaptureVisibleDistance = 0.95;
 

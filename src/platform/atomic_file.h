@@ -8,7 +8,8 @@ namespace platform {
 
 // Writes to a temporary file beside the target, syncs it, then renames it over the target.
 // A target that is a symbolic link stays one: the file it leads to is written, in its own folder.
-// Creates missing parent folders. Logs and returns false on failure.
+// Whatever it leads to must be a regular file or nothing yet: a device, a FIFO or a folder there
+// is left alone. Creates missing parent folders. Logs and returns false on failure.
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // The file `path` leads to through any symbolic links (up to 40 of them), whether or not that

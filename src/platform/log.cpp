@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 namespace platform::log {
 namespace {
@@ -55,6 +56,10 @@ void write(Level level, std::string_view line) {
 void info(std::string_view line) { write(Level::info, line); }
 void warning(std::string_view line) { write(Level::warning, line); }
 void error(std::string_view line) { write(Level::error, line); }
+
+std::string quoted(std::string_view text) {
+  return nlohmann::json(std::string(text)).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+}
 
 int addSink(Sink sink) {
   std::lock_guard lock(state().mutex);

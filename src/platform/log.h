@@ -14,6 +14,8 @@ enum class Level { info, warning, error };
 void info(std::string_view line);
 void warning(std::string_view line);
 void error(std::string_view line);
+// Outside text in quotes, with any byte that could break a line or is not UTF-8 escaped.
+std::string quoted(std::string_view text);
 void write(Level level, std::string_view line);
 
 // A sink sees every line as it is written (on the writing thread). Returns an id for removeSink.

@@ -12,6 +12,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/log.h"
+#include "platform/own_files.h"
 #include "platform/regular_file.h"
 #include "platform/utf8.h"
 
@@ -22,7 +23,6 @@ using Value = std::variant<int32_t, float, int64_t, std::string>;
 
 // Far more than the game's few dozen keys ever need; a larger file is not ours.
 constexpr size_t largestFile = 1 << 20;
-constexpr int mostDamagedCopies = 100;
 
 struct Store {
   std::filesystem::path file;
@@ -36,20 +36,6 @@ struct Store {
 Store& store() {
   static Store s;
   return s;
-}
-
-// Moves a damaged file aside (preferences.json.damaged, .damaged.2, ...) so that the next flush
-// loses none of it. Returns the new name, or empty when none was free.
-std::filesystem::path keepDamaged(const std::filesystem::path& target) {
-  std::error_code ec;
-  for (int n = 1; n <= mostDamagedCopies; ++n) {
-    std::filesystem::path kept = target;
-    kept += n == 1 ? std::string(".damaged") : ".damaged." + std::to_string(n);
-    if (std::filesystem::exists(std::filesystem::symlink_status(kept, ec))) continue;
-    std::filesystem::rename(target, kept, ec);
-    return ec ? std::filesystem::path() : kept;
-  }
-  return {};
 }
 
 void setAsideDamaged(Store& s, const std::string& what) {
@@ -132,7 +118,7 @@ void load() {
 // not be written back is refused where it would enter the store.
 bool acceptKey(const std::string& key) {
   if (isValidKey(key)) return true;
-  log::error("Preference key refused (not UTF-8 text): " + nlohmann::json(key).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+  log::error("Preference key refused (not UTF-8 text): " + log::quoted(key));
   return false;
 }
 

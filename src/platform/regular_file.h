@@ -19,4 +19,8 @@ struct RegularFileRead {
 // `largest` bytes. Blocks only for the read itself.
 RegularFileRead readRegularFile(const std::filesystem::path& path, size_t largest);
 
+// readRegularFile of `name` relative to the open folder `folder` (or AT_FDCWD). Without
+// `followLinks`, a symbolic link there is notARegularFile.
+RegularFileRead readRegularFileAt(int folder, const char* name, size_t largest, bool followLinks);
+
 }  // namespace platform

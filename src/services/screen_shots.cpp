@@ -6,6 +6,7 @@
 #include "platform/folders.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/own_files.h"
 #include "platform/runtime.h"
 
 namespace services {
@@ -24,6 +25,10 @@ int numberOfName(const std::string& name) {
   return ec == std::errc{} && end == last ? value : 0;
 }
 
+std::filesystem::path baseOf(const std::string& path) {
+  return path.empty() ? platform::folders::data() : std::filesystem::path(path);
+}
+
 }  // namespace
 
 void ScreenShots::update() {
@@ -31,8 +36,7 @@ void ScreenShots::update() {
 }
 
 std::filesystem::path ScreenShots::folder() const {
-  const std::filesystem::path base = path.empty() ? platform::folders::data() : std::filesystem::path(path);
-  return base / kSubfolder;
+  return baseOf(path) / kSubfolder;
 }
 
 long long ScreenShots::nextNumber(const std::filesystem::path& folder) {
@@ -47,13 +51,13 @@ long long ScreenShots::nextNumber(const std::filesystem::path& folder) {
 }
 
 std::optional<std::filesystem::path> ScreenShots::capture() {
-  const auto target = folder();
-  std::error_code ec;
-  std::filesystem::create_directories(target, ec);
-  if (ec) {
-    platform::log::error("Cannot make the screenshot folder " + target.string() + ": " + ec.message());
+  std::string why;
+  const auto made = platform::ownFolder(baseOf(path), kSubfolder, why);
+  if (!made) {
+    platform::log::error("Cannot make the screenshot folder " + folder().string() + ": " + why);
     return std::nullopt;
   }
+  const auto& target = *made;
   const long long number = nextNumber(target);
   const auto file = target / (std::to_string(number) + ".png");
   std::string error;

@@ -90,11 +90,92 @@ class GuardedBuilder {
   std::string error_;
 };
 
+// A value's initial byte and the count or length that follows it.
+struct Head {
+  uint8_t major;
+  uint8_t info;
+  uint64_t value;  // the count, length or number; meaningless when indefinite
+  size_t length;   // of the head itself
+  bool indefinite() const { return info == 31; }
+};
+
+std::optional<Head> readHead(std::span<const uint8_t> bytes, size_t at) {
+  if (at >= bytes.size()) return std::nullopt;
+  Head head{static_cast<uint8_t>(bytes[at] >> 5), static_cast<uint8_t>(bytes[at] & 0x1f), 0, 1};
+  if (head.info < 24) {
+    head.value = head.info;
+  } else if (head.info <= 27) {
+    size_t width = size_t{1} << (head.info - 24);
+    if (bytes.size() - at - 1 < width) return std::nullopt;
+    for (size_t i = 0; i < width; ++i) head.value = (head.value << 8) | bytes[at + 1 + i];
+    head.length += width;
+  } else if (head.info != 31 || head.major == 0 || head.major == 1 || head.major == 6) {
+    return std::nullopt;  // 28..30 are reserved; integers and tags have no indefinite form
+  }
+  return head;
+}
+
+constexpr uint8_t kBreak = 0xff;
+
+// Where the value starting at `at` ends. An indefinite-length string is made of definite-length
+// strings of its own kind: when one of its pieces is anything else, `badPiece` says where.
+std::optional<size_t> endOfValue(std::span<const uint8_t> bytes, size_t at, int depth, std::optional<size_t>* badPiece) {
+  auto head = readHead(bytes, at);
+  if (!head || depth > kMaxDepth) return std::nullopt;
+  size_t end = at + head->length;
+  // Each element takes at least one byte, so these loops end within the input.
+  auto elements = [&](uint64_t count) -> std::optional<size_t> {
+    for (uint64_t i = 0; i < count; ++i)
+      if (auto next = endOfValue(bytes, end, depth + 1, badPiece)) end = *next;
+      else return std::nullopt;
+    return end;
+  };
+  auto untilBreak = [&](uint64_t perItem) -> std::optional<size_t> {
+    while (end < bytes.size() && bytes[end] != kBreak)
+      if (!elements(perItem)) return std::nullopt;
+    if (end >= bytes.size()) return std::nullopt;
+    return end + 1;
+  };
+  auto pieces = [&]() -> std::optional<size_t> {
+    while (end < bytes.size() && bytes[end] != kBreak) {
+      auto piece = readHead(bytes, end);
+      if (piece && (piece->major != head->major || piece->indefinite())) {
+        if (badPiece) *badPiece = end;
+        return std::nullopt;
+      }
+      if (!piece || piece->value > bytes.size() - end - piece->length) return std::nullopt;
+      end += piece->length + piece->value;
+    }
+    if (end >= bytes.size()) return std::nullopt;
+    return end + 1;
+  };
+  switch (head->major) {
+    case 0:
+    case 1: return end;
+    case 2:
+    case 3:
+      if (head->indefinite()) return pieces();
+      if (head->value > bytes.size() - end) return std::nullopt;
+      return end + head->value;
+    case 4: return head->indefinite() ? untilBreak(1) : elements(head->value);
+    case 5: return head->indefinite() ? untilBreak(2) : head->value > bytes.size() ? std::nullopt : elements(2 * head->value);
+    case 6: return elements(1);
+    default: return head->indefinite() ? std::nullopt : std::optional<size_t>(end);  // a stray break
+  }
+}
+
 }  // namespace
 
 std::vector<uint8_t> encode(const Node& root) { return Node::to_cbor(root); }
 
 ParseResult parse(std::span<const uint8_t> bytes) {
+  // The library reads a string of open length piece by piece, recursing into a piece of open
+  // length without a bound; no such piece is well formed, so it is refused before the library
+  // sees it.
+  std::optional<size_t> badPiece;
+  endOfValue(bytes, 0, 0, &badPiece);
+  if (badPiece)
+    return {std::nullopt, "damaged: byte " + std::to_string(*badPiece) + ": a piece of a string of open length that is not a string of its kind"};
   GuardedBuilder builder(bytes.size());
   bool ok = false;
   try {
@@ -121,29 +202,21 @@ std::vector<uint8_t> arrayHeader(uint64_t count) {
   return header;
 }
 
-struct ArrayHeader {
-  uint64_t count;
-  size_t length;
-};
-
-std::optional<ArrayHeader> readArrayHeader(std::span<const uint8_t> bytes) {
-  if (bytes.empty() || (bytes[0] & 0xe0) != kArrayMajorType) return std::nullopt;
-  uint8_t info = bytes[0] & 0x1f;
-  if (info < 24) return ArrayHeader{info, 1};
-  if (info > 27) return std::nullopt;  // 31 is an indefinite length
-  size_t width = size_t{1} << (info - 24);
-  if (bytes.size() < 1 + width) return std::nullopt;
-  uint64_t count = 0;
-  for (size_t i = 0; i < width; ++i) count = (count << 8) | bytes[1 + i];
-  return ArrayHeader{count, 1 + width};
-}
-
 }  // namespace
 
+std::optional<size_t> valueLength(std::span<const uint8_t> bytes) { return endOfValue(bytes, 0, 0, nullptr); }
+
+std::optional<ArrayHead> arrayHead(std::span<const uint8_t> bytes) {
+  auto head = readHead(bytes, 0);
+  if (!head || head->major != 4) return std::nullopt;
+  if (head->indefinite()) return ArrayHead{std::nullopt, head->length};
+  return ArrayHead{head->value, head->length};
+}
+
 std::optional<std::vector<uint8_t>> appendToArray(std::span<const uint8_t> array, std::span<const uint8_t> element) {
-  auto header = readArrayHeader(array);
-  if (!header || header->count == std::numeric_limits<uint64_t>::max()) return std::nullopt;
-  std::vector<uint8_t> out = arrayHeader(header->count + 1);
+  auto header = arrayHead(array);
+  if (!header || !header->count || *header->count == std::numeric_limits<uint64_t>::max()) return std::nullopt;
+  std::vector<uint8_t> out = arrayHeader(*header->count + 1);
   out.reserve(out.size() + array.size() - header->length + element.size());
   out.insert(out.end(), array.begin() + static_cast<std::ptrdiff_t>(header->length), array.end());
   out.insert(out.end(), element.begin(), element.end());

@@ -28,6 +28,18 @@ struct ParseResult {
 // Never throws; a trailing byte after the root value is an error too.
 ParseResult parse(std::span<const uint8_t> bytes);
 
+// The length in bytes of the one CBOR value that `bytes` starts with (nested no deeper than
+// kMaxDepth); none when the bytes end before it does or it is not well formed.
+std::optional<size_t> valueLength(std::span<const uint8_t> bytes);
+
+// The head of the array that `bytes` starts with: its count (none when it has an indefinite
+// length, ended by a break byte) and the head's own length. None when no array starts there.
+struct ArrayHead {
+  std::optional<uint64_t> count;
+  size_t length;
+};
+std::optional<ArrayHead> arrayHead(std::span<const uint8_t> bytes);
+
 // The bytes of a definite-length array of n elements, given as the encoding of that array, with
 // one more element's encoding after its last: the old elements are copied, not encoded again.
 // None when `array` does not start with a definite-length array header.

@@ -6,13 +6,13 @@
 namespace storage {
 
 void FileGameStore::saveGameData(const core::AllGameData& record, const std::string& key) {
-  StorageHandler::saveData(record, key);
+  lastWriteFailed_ = !StorageHandler::saveData(record, key);
 }
 
 std::optional<core::AllGameData> FileGameStore::loadGameData(const std::string& key) {
   return loadDataAs<core::AllGameData>(key);
 }
 
-void FileGameStore::logMatch(const core::FinishedMatch& match) { logFinishedMatch(match); }
+void FileGameStore::logMatch(const core::FinishedMatch& match) { lastWriteFailed_ = !logFinishedMatch(match); }
 
 }  // namespace storage

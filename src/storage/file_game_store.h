@@ -10,6 +10,10 @@ class FileGameStore : public core::GameStore {
   void saveGameData(const core::AllGameData& record, const std::string& key) override;
   std::optional<core::AllGameData> loadGameData(const std::string& key) override;
   void logMatch(const core::FinishedMatch& match) override;
+  bool lastWriteFailed() const override { return lastWriteFailed_; }
+
+ private:
+  bool lastWriteFailed_ = false;
 };
 
 }  // namespace storage

@@ -1,7 +1,9 @@
 #include "storage/match_history.h"
 
+#include "platform/log.h"
 #include "platform/preferences.h"
 #include "settings/preference_keys.h"
+#include "storage/history_rows.h"
 #include "storage/storage_handler.h"
 
 namespace storage {
@@ -16,18 +18,70 @@ void recordProgress(const core::FinishedMatch& match) {
   platform::prefs::flush();
 }
 
+struct HistoryFile {
+  platform::RegularFileRead file;
+  HistoryRows rows;  // when the file was read
+};
+
+std::span<const uint8_t> bytesOf(const std::string& text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// The history file and its rows; each row left out is logged.
+HistoryFile readHistoryFile() {
+  HistoryFile h{readStoredFile(kHistoryFile), {}};
+  if (h.file.outcome != platform::RegularFileRead::Outcome::read) return h;
+  h.rows = readHistoryRows(bytesOf(h.file.text));
+  for (const auto& bad : h.rows.bad)
+    platform::log::warning(kHistoryFile + ".bin: row [" + std::to_string(bad.index) + "] left out: " + bad.why);
+  if (h.rows.badCount > h.rows.bad.size())
+    platform::log::warning(kHistoryFile + ".bin: " + std::to_string(h.rows.badCount - h.rows.bad.size()) + " more damaged places");
+  return h;
+}
+
 }  // namespace
 
-History readHistory() { return loadDataAs<History>(kHistoryFile).value_or(History{}); }
+std::optional<History> loadHistory() {
+  using Outcome = platform::RegularFileRead::Outcome;
+  auto h = readHistoryFile();
+  if (h.file.outcome == Outcome::missing) return std::nullopt;
+  if (h.file.outcome != Outcome::read) {
+    reportUnreadable(kHistoryFile, h.file.why);
+    return std::nullopt;
+  }
+  if (!h.rows.isHistory) {
+    // Whatever it is, the general decoder says best why it is no history.
+    auto decoded = decodeStoredObject(bytesOf(h.file.text));
+    reportUnreadable(kHistoryFile, decoded.object ? "not a history" : decoded.error);
+    return std::nullopt;
+  }
+  return std::move(h.rows.rows);
+}
 
-// The old rows' bytes are kept as they are, once they have been read as a whole history; only the
-// array's count and the new row are written anew.
+History readHistory() { return loadHistory().value_or(History{}); }
+
+// A whole history keeps its bytes as they are: only the array's count and the new row are
+// written anew. Anything less is kept aside first, and what could be read of it goes on.
 bool appendToHistory(const OneRecord& record) {
-  std::vector<uint8_t> bytes;
-  auto old = loadDataAndBytes(kHistoryFile, bytes);
-  if (old && std::holds_alternative<History>(*old))
-    if (auto grown = cbor::appendToArray(bytes, cbor::encode(codec::encode(record)))) return saveEncoded(*grown, kHistoryFile);
-  return StorageHandler::saveData(History{record}, kHistoryFile);
+  using Outcome = platform::RegularFileRead::Outcome;
+  auto h = readHistoryFile();
+  // Something that is no regular file stands there: the write refuses it and leaves it alone.
+  if (h.file.outcome == Outcome::notARegularFile) return saveEncoded(encodeStoredObject(History{record}), kHistoryFile);
+  if (h.rows.whole()) {
+    if (auto grown = cbor::appendToArray(bytesOf(h.file.text), cbor::encode(codec::encode(record))))
+      return saveEncoded(*grown, kHistoryFile);
+    h.rows.rows.push_back(record);  // a list of open length: written again, one longer
+    return saveEncoded(encodeStoredObject(std::move(h.rows.rows)), kHistoryFile);
+  }
+  History rows;
+  if (h.file.outcome != Outcome::missing) {
+    const std::string why = h.rows.isHistory ? std::to_string(h.rows.badCount) + " damaged places left out"
+                            : h.file.outcome == Outcome::read ? h.rows.error : h.file.why;
+    if (!keepDamagedFile(kHistoryFile, why)) return false;
+    rows = std::move(h.rows.rows);
+  }
+  rows.push_back(record);
+  return saveEncoded(encodeStoredObject(std::move(rows)), kHistoryFile);
 }
 
 OneRecord recordOf(const core::FinishedMatch& match) {
@@ -39,11 +93,11 @@ OneRecord recordOf(const core::FinishedMatch& match) {
   return r;
 }
 
-void logFinishedMatch(const core::FinishedMatch& match) {
-  if (match.isMatchAltered) return;
-  if (!match.extraFeatures.isCpuPlaying || match.wirelessGame) return;
+bool logFinishedMatch(const core::FinishedMatch& match) {
+  if (match.isMatchAltered) return true;
+  if (!match.extraFeatures.isCpuPlaying || match.wirelessGame) return true;
   recordProgress(match);
-  appendToHistory(recordOf(match));
+  return appendToHistory(recordOf(match));
 }
 
 }  // namespace storage

@@ -1,104 +1,107 @@
 #include "storage/storage_handler.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <signal.h>
-#include <unistd.h>
-
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/log.h"
+#include "platform/own_files.h"
 
 namespace storage {
 namespace {
 
-void reportUnreadable(const std::string& fileName, const std::string& why) {
-  platform::log::warning("Saved file " + fileName + ".bin read as missing: " + why);
+std::string entryOf(const std::string& fileName) { return fileName + ".bin"; }
+
+// The name, not only "<name>.bin", must be plain: an empty key would otherwise name ".bin".
+bool acceptName(const std::string& fileName) {
+  if (platform::isPlainName(fileName)) return true;
+  platform::log::error("Saved file " + platform::log::quoted(fileName) + " refused: the name is refused (only letters, digits, '_', '-' and '.', without \"..\")");
+  return false;
 }
 
-std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& path, const std::string& fileName) {
-  std::error_code ec;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    reportUnreadable(fileName, ec.message());
-    return std::nullopt;
-  }
-  if (size > StorageHandler::kMaxFileBytes) {
-    reportUnreadable(fileName, std::to_string(size) + " bytes, more than a stored object can be");
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes(size);
-  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-    reportUnreadable(fileName, std::string("cannot read: ") + std::strerror(errno));
-    return std::nullopt;
-  }
-  return bytes;
+std::span<const uint8_t> bytesOf(const std::string& text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-// A save cut short by a crash or a kill leaves its temporary file ("<name>.bin.tmp<pid>") behind.
-// Once a save of that name has succeeded, those of processes that are gone are removed; a live
-// process's file is left to it.
-void removeStaleTemporaries(const std::string& fileName) {
-  const std::string prefix = fileName + ".bin.tmp";
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(platform::folders::data(), ec)) {
-    std::string name = entry.path().filename().string();
-    if (!name.starts_with(prefix)) continue;
-    std::string digits = name.substr(prefix.size());
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-    pid_t pid = static_cast<pid_t>(std::stol(digits));
-    if (pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH)) std::filesystem::remove(entry.path(), ec);
-  }
+// Before a save takes the place of a file that holds no object of the kind being saved, that file
+// is kept aside; false when it could not be, so that it is not written over. A file that is not
+// there, or not a regular file, is not the save's to keep.
+bool keepIfNotReadableAs(const std::string& fileName, size_t kind) {
+  using Outcome = platform::RegularFileRead::Outcome;
+  auto file = readStoredFile(fileName);
+  if (file.outcome == Outcome::missing || file.outcome == Outcome::notARegularFile) return true;
+  if (file.outcome != Outcome::read) return keepDamagedFile(fileName, file.why);
+  auto decoded = decodeStoredObject(bytesOf(file.text));
+  if (!decoded.object) return keepDamagedFile(fileName, decoded.error);
+  if (decoded.object->index() != kind) return keepDamagedFile(fileName, "it holds another kind of object");
+  return true;
 }
 
 }  // namespace
 
 std::filesystem::path StorageHandler::pathOf(const std::string& fileName) {
-  return platform::folders::data() / (fileName + ".bin");
+  return platform::folders::data() / entryOf(fileName);
+}
+
+platform::RegularFileRead readStoredFile(const std::string& fileName) {
+  if (!acceptName(fileName)) return {platform::RegularFileRead::Outcome::notARegularFile, {}, "the name is refused"};
+  return platform::readOwnFile(platform::folders::data(), entryOf(fileName), StorageHandler::kMaxFileBytes);
+}
+
+void reportUnreadable(const std::string& fileName, const std::string& why) {
+  platform::log::warning("Saved file " + entryOf(fileName) + " read as missing: " + why);
+}
+
+bool keepDamagedFile(const std::string& fileName, const std::string& why) {
+  const auto kept = platform::keepDamaged(StorageHandler::pathOf(fileName));
+  if (kept.empty()) {
+    platform::log::error("Saved file " + entryOf(fileName) + " cannot be read (" + why +
+                         ") and could not be kept aside, so it is not written over");
+    return false;
+  }
+  platform::log::warning("Saved file " + entryOf(fileName) + " cannot be read (" + why + "); kept as " + kept.string());
+  return true;
 }
 
 bool StorageHandler::saveData(const StoredObject& objectToSave, const std::string& fileName) {
+  if (!acceptName(fileName) || !keepIfNotReadableAs(fileName, objectToSave.index())) return false;
   return saveEncoded(encodeStoredObject(objectToSave), fileName);
 }
 
 bool saveEncoded(std::span<const uint8_t> bytes, const std::string& fileName) {
-  bool ok = platform::writeFileAtomically(StorageHandler::pathOf(fileName),
-                                          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  if (!ok) platform::log::error("Saved file " + fileName + ".bin not written; the previous one is kept");
-  else removeStaleTemporaries(fileName);
-  return ok;
+  if (!acceptName(fileName)) return false;
+  const auto written = platform::writeOwnFile(platform::folders::data(), entryOf(fileName),
+                                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!written) {
+    platform::log::error("Saved file " + entryOf(fileName) + " not written; the previous one is kept");
+    return false;
+  }
+  // A save cut short by a crash or a kill leaves its temporary file behind; once a save of that
+  // name has succeeded, those of processes that are gone are removed.
+  platform::removeStaleTemporaries(StorageHandler::pathOf(fileName));
+  return true;
 }
 
 std::optional<StoredObject> StorageHandler::loadData(const std::string& fileName) {
-  std::vector<uint8_t> bytes;
-  return loadDataAndBytes(fileName, bytes);
-}
-
-std::optional<StoredObject> loadDataAndBytes(const std::string& fileName, std::vector<uint8_t>& bytes) {
-  bytes.clear();
-  if (!StorageHandler::existFile(fileName)) return std::nullopt;
-  auto read = readWholeFile(StorageHandler::pathOf(fileName), fileName);
-  if (!read) return std::nullopt;
-  auto decoded = decodeStoredObject(*read);
+  using Outcome = platform::RegularFileRead::Outcome;
+  auto file = readStoredFile(fileName);
+  if (file.outcome == Outcome::missing) return std::nullopt;
+  if (file.outcome != Outcome::read) {
+    reportUnreadable(fileName, file.why);
+    return std::nullopt;
+  }
+  auto decoded = decodeStoredObject(bytesOf(file.text));
   if (!decoded.object) {
     reportUnreadable(fileName, decoded.error);
     return std::nullopt;
   }
-  bytes = std::move(*read);
   return std::move(decoded.object);
 }
 
 void StorageHandler::deleteFile(const std::string& fileName) {
-  std::error_code ec;
-  std::filesystem::remove(pathOf(fileName), ec);
-  if (ec) platform::log::error("Cannot delete " + fileName + ".bin: " + ec.message());
+  if (acceptName(fileName)) platform::removeOwnFile(platform::folders::data(), entryOf(fileName));
 }
 
 bool StorageHandler::existFile(const std::string& fileName) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(pathOf(fileName), ec);
+  return platform::isPlainName(fileName) && platform::isOwnFile(platform::folders::data(), entryOf(fileName));
 }
 
 }  // namespace storage

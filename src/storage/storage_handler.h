@@ -3,7 +3,11 @@
 //
 // Writes are atomic (a temporary file beside the target, flushed, renamed over it), so a crash,
 // a kill or a full disk during a save leaves the previous file whole. A file that cannot be read
-// or decoded is logged with its name and the reason and reads as missing.
+// or decoded is logged with its name and the reason and reads as missing; before a save takes its
+// place it is kept as "<name>.bin.damaged". Only regular files directly in the data folder are
+// the game's: a name that is not plain (letters, digits, '_', '-', '.'; no "..") is refused, and a
+// symbolic link, device, FIFO or folder standing where a file goes is never read, written through
+// or deleted.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +15,7 @@
 #include <span>
 #include <string>
 
+#include "platform/regular_file.h"
 #include "storage/stored_object.h"
 
 namespace storage {
@@ -33,10 +38,15 @@ class StorageHandler {
   static std::filesystem::path pathOf(const std::string& fileName);
 };
 
-// loadData that also hands back the bytes of the file it decoded (empty when there is none), for
-// a caller that extends them instead of encoding everything again.
-std::optional<StoredObject> loadDataAndBytes(const std::string& fileName, std::vector<uint8_t>& bytes);
-// saveData of bytes that are already the encoding of a stored object.
+// The bytes of the file as they are, read only when it is a regular file in the data folder.
+platform::RegularFileRead readStoredFile(const std::string& fileName);
+// Logs why the file reads as missing.
+void reportUnreadable(const std::string& fileName, const std::string& why);
+// Keeps the file aside as "<name>.bin.damaged" (logged with `why`), so that the next save loses
+// none of it; false (logged) when it could not be, and then nothing may take its place.
+bool keepDamagedFile(const std::string& fileName, const std::string& why);
+// saveData of bytes that are already the encoding of a stored object, over whatever regular file
+// is there.
 bool saveEncoded(std::span<const uint8_t> bytes, const std::string& fileName);
 
 // loadData when the caller wants one kind of object: none also when the file holds another kind.

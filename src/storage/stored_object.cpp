@@ -1,6 +1,7 @@
 #include "storage/stored_object.h"
 
 #include "storage/game_data_codec.h"
+#include "storage/history_rows.h"
 
 namespace storage {
 
@@ -21,6 +22,9 @@ DecodedObject decodeAs(const cbor::Node& root) {
 }  // namespace
 
 DecodedObject decodeStoredObject(std::span<const uint8_t> bytes) {
+  // A history read whole without the tree; anything else, a damaged history included, through
+  // the tree, whose answer and reasons stay the same.
+  if (HistoryRows history = readHistoryRows(bytes); history.whole()) return {StoredObject(std::move(history.rows)), {}};
   auto parsed = cbor::parse(bytes);
   if (!parsed.root) return {std::nullopt, "damaged: " + parsed.error};
   const cbor::Node& root = *parsed.root;

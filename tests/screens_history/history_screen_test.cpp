@@ -100,6 +100,18 @@ TEST_F(HistoryScreen, WithoutAHistoryItSaysSo) {
   }
 }
 
+TEST_F(HistoryScreen, ARowThatCannotBeReadIsLeftOutAndTheOthersListed) {
+  auto rows = storage::codec::encode(matches(5));
+  rows[2][5] = 256;  // a result beyond a byte
+  data.writeBytes(storage::kHistoryFile, storage::cbor::encode(rows));
+  open();
+  EXPECT_EQ(value("rows"), "4");
+  EXPECT_EQ(value("firstData"), "07/03/2021 09:05");
+  EXPECT_EQ(value("lastData"), "07/03/2021 13:09");
+  EXPECT_EQ(value("message"), "");
+  EXPECT_TRUE(platform::log::contains("historyData.bin: row [2] left out: risultato: 256 out of range"));
+}
+
 TEST_F(HistoryScreen, DeletingAsksFirstAndThenEmptiesEverything) {
   storage::StorageHandler::saveData(matches(4), storage::kHistoryFile);
   open();

@@ -178,6 +178,27 @@ TEST_F(DeviceServices, KeyKWritesTheNextPngUnderTheScreenshotFolder) {
   fs::remove_all(base);
 }
 
+// The screenshot folder is the game's own: a link in its place is left alone, and no capture is
+// written where it leads. (Anything else standing there was never taken for a folder.)
+TEST_F(DeviceServices, ALinkInPlaceOfTheScreenshotFolderIsLeftAlone) {
+  runtime.reset();
+  backend = std::make_unique<WritingBackend>(900, 1600);
+  runtime = std::make_unique<platform::Runtime>(*backend);
+  openScene([](platform::Scene&, platform::GameObject&) {});
+  services::ScreenShots::install(*runtime);
+  auto* shots = runtime->find("screenShots")->getComponent<services::ScreenShots>();
+  const auto base = freshFolder("shots_base"), elsewhere = freshFolder("shots_elsewhere");
+  shots->path = base.string();
+  fs::create_directory(elsewhere / "photos");
+  fs::create_directory_symlink(elsewhere / "photos", shots->folder());
+  EXPECT_FALSE(shots->capture());
+  EXPECT_TRUE(platform::log::contains("Cannot make the screenshot folder " + shots->folder().string() + ": a symbolic link"));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(shots->folder())));
+  EXPECT_TRUE(fs::is_empty(elsewhere / "photos"));
+  fs::remove_all(base);
+  fs::remove_all(elsewhere);
+}
+
 TEST_F(DeviceServices, AScreenshotTheBackendCannotTakeIsLoggedAndTheFolderIsTheDataFolder) {
   const auto data = freshFolder("data");
   const auto savedData = platform::folders::data();

@@ -16,20 +16,6 @@ using platform::TimeSpan;
 
 class MatchHistory : public DataFolderTest {
  protected:
-  // A match against the computer: the person white, the computer black.
-  static core::FinishedMatch againstComputer(int level, bool toMove, bool draw) {
-    core::FinishedMatch m;
-    m.extraFeatures.isCpuPlaying = true;
-    m.extraFeatures.userColor = core::bianco;
-    m.extraFeatures.cpuColor = core::nero;
-    m.player = toMove;
-    m.matchDraw = draw;
-    m.level = level;
-    m.inizio = DateTime::fromCivil({2021, 3, 7, 9, 5, 0});
-    m.lastMoveTime = m.inizio + TimeSpan::fromSeconds(65);
-    m.initialDuration = TimeSpan::fromSeconds(600);
-    return m;
-  }
   static int maxLevel() { return settings::prefkey::readInt(settings::prefkey::maxLevelAchieved); }
 };
 

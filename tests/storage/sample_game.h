@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_records.h"
+#include "core/game_store.h"
 
 namespace storage_tests {
 
@@ -48,6 +49,22 @@ inline core::AllGameData sampleGame(int moveCount = 3) {
   g.extraFeatures = {true, false, true, false, true, true, 2};
   g.level = 17;
   return g;
+}
+
+// A finished match against the computer: the person white, the computer black, 65 s played
+// since the period began after 600 s before it.
+inline core::FinishedMatch againstComputer(int level, bool toMove, bool draw) {
+  core::FinishedMatch m;
+  m.extraFeatures.isCpuPlaying = true;
+  m.extraFeatures.userColor = core::bianco;
+  m.extraFeatures.cpuColor = core::nero;
+  m.player = toMove;
+  m.matchDraw = draw;
+  m.level = level;
+  m.inizio = platform::DateTime::fromCivil({2021, 3, 7, 9, 5, 0});
+  m.lastMoveTime = m.inizio + platform::TimeSpan::fromSeconds(65);
+  m.initialDuration = platform::TimeSpan::fromSeconds(600);
+  return m;
 }
 
 // Every field, so that a field the codec forgets fails here rather than comparing equal

@@ -181,12 +181,19 @@ TEST_F(SavedFiles, LengthsAndDepthsThatCannotBeTrueAreRefusedBeforeReading) {
   };
   std::vector<uint8_t> deep(100'000, 0x81);  // arrays of one, nested far beyond any record
   deep.push_back(0x00);
+  // Strings of open length, each the first piece of the one before: never well formed.
+  const std::vector<uint8_t> deepBytes(100'000, 0x5f), deepText(100'000, 0x7f);
+  std::vector<uint8_t> deepInRow = {0x81, 0x86, 0x69, 'O', 'n', 'e', 'R', 'e', 'c', 'o', 'r', 'd', 0x01};
+  deepInRow.resize(deepInRow.size() + deepBytes.size(), 0x5f);
   const Case cases[] = {
       {"array of 2^40", {0x9b, 0, 0, 1, 0, 0, 0, 0, 0, 0x00}, "a length of 1099511627776 with at most 9 bytes left"},
       {"map of 2^63", {0xbb, 0x80, 0, 0, 0, 0, 0, 0, 0}, "a length of 9223372036854775808"},
       {"inner array longer than the rest", {0x82, 0x00, 0x85, 0x01, 0x02}, "a length of 5 with at most 2 bytes left"},
       {"string of 2^32", {0x7a, 0xff, 0xff, 0xff, 0xff, 'a'}, "damaged"},
       {"deep nesting", deep, "nested deeper than 32"},
+      {"byte strings of open length nested", deepBytes, "a piece of a string of open length that is not a string of its kind"},
+      {"text of open length nested", deepText, "byte 1: a piece of a string of open length"},
+      {"nested strings in a row", deepInRow, "a piece of a string of open length"},
       {"garbage", {0xff, 0xfe, 0x13, 0x37}, "damaged"},
       {"empty", {}, "damaged"},
   };
@@ -204,6 +211,27 @@ TEST_F(SavedFiles, AHistoryWithOneStrangeRowIsNoHistory) {
   writeBytes("historyData", storage::cbor::encode(rows));
   EXPECT_FALSE(StorageHandler::loadData("historyData"));
   EXPECT_TRUE(platform::log::contains("historyData.bin read as missing: [1].risultato: 256 out of range"));
+}
+
+// Rows are read without the tree when they are in the writer's form; every tick count at the edges
+// of each integer width, and rows in longer forms than the writer's, read as the tree reads them.
+TEST_F(SavedFiles, HistoryRowsReadAsTheGeneralDecoderReadsThem) {
+  const int64_t edges[] = {std::numeric_limits<int64_t>::min(), -4294967297, -4294967296, -65537, -65536, -257, -256,
+                           -25, -24, -1, 0, 23, 24, 255, 256, 65535, 65536, 4294967295, 4294967296,
+                           std::numeric_limits<int64_t>::max()};
+  storage::History history;
+  for (int64_t t : edges) history.push_back({platform::DateTime::fromTicks(t), platform::TimeSpan::fromTicks(~t), 255, 0});  // ~t is -t - 1 without overflow
+  auto bytes = storage::encodeStoredObject(history);
+  auto decoded = storage::decodeStoredObject(bytes);
+  ASSERT_TRUE(decoded.object);
+  EXPECT_EQ(std::get<storage::History>(*decoded.object), history);
+  // The version as a one-byte integer after its head (0x18 0x01), and a row count in two bytes.
+  const std::vector<uint8_t> longer = {0x99, 0x00, 0x01, 0x86, 0x69, 'O', 'n', 'e', 'R', 'e', 'c', 'o', 'r', 'd',
+                                       0x18, 0x01, 0x19, 0x01, 0x00, 0x20, 0x18, 0x07, 0x02};
+  decoded = storage::decodeStoredObject(longer);
+  ASSERT_TRUE(decoded.object) << decoded.error;
+  EXPECT_EQ(std::get<storage::History>(*decoded.object),
+            (storage::History{{platform::DateTime::fromTicks(256), platform::TimeSpan::fromTicks(-1), 7, 2}}));
 }
 
 TEST_F(SavedFiles, AppendingToAnArrayGivesTheArrayOneLonger) {

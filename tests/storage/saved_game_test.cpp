@@ -27,6 +27,7 @@
 #include "storage/match_history.h"
 #include "storage/storage_handler.h"
 #include "support/headless_fixture.h"
+#include "support/obstacles.h"
 #include "support/tap.h"
 
 namespace storage_tests {
@@ -227,6 +228,27 @@ TEST_F(SavedGame, SavePgnWritesTheMatchIntoGamesUnderADatedNameAndSaysSo) {
   EXPECT_FALSE(game().engineNotice->activeSelf()) << "the notice passes";
 }
 
+// The games folder and its files are the game's own: a link in the folder's place is left alone
+// and the save refused; a link named as the file takes that name and the file goes beside it.
+TEST_F(SavedGame, SavePgnNeverWritesThroughALink) {
+  namespace fs = std::filesystem;
+  const fs::path elsewhere = data.path / "elsewhere";
+  fs::create_directories(elsewhere / "folder");
+  openGame();
+  fs::create_directory_symlink(elsewhere / "folder", data.path / "games");
+  EXPECT_TRUE(game().savePgn().empty());
+  EXPECT_TRUE(fs::is_empty(elsewhere / "folder"));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(data.path / "games")));
+  EXPECT_EQ(game().engineNoticeStr->text(), settings::Lang::getString("pgnNotSavedStr"));
+
+  fs::remove(data.path / "games");
+  fs::create_directory(data.path / "games");
+  fs::create_symlink(elsewhere / "victim.pgn", data.path / "games" / "2026-12-23_180000.pgn");
+  EXPECT_EQ(game().savePgn(), data.path / "games" / "2026-12-23_180000-2.pgn");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere / "victim.pgn")));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(data.path / "games" / "2026-12-23_180000.pgn")));
+}
+
 TEST_F(SavedGame, ResumingTwiceFromOneFileGivesTheSameState) {
   openGame();
   play("d2d4", 3);
@@ -306,6 +328,78 @@ TEST_F(SavedGame, TheMatchThatUnlocksTheAdvancedLevelsIsLoggedAtOnce) {
   game().matchFinishes(true);
   EXPECT_FALSE(game().advancedUnlocked);
   EXPECT_EQ(storage::readHistory().size(), 1u) << "logged when its end dialog is confirmed";
+}
+
+// A save or a history row that cannot be written is told on the screen, in the player's language;
+// the quit whose save failed stays once, so the notice is read, and quitting again leaves. The
+// notice goes after a few seconds.
+TEST_F(SavedGame, AFileThatCannotBeWrittenIsToldAndTheQuitStaysOnce) {
+  namespace fs = std::filesystem;
+  // Two levels down, so that a key climbing out of the folder stays in the test's.
+  const fs::path folder = data.path / "a" / "b", elsewhere = data.path / "elsewhere";
+  platform::folders::setData(folder);
+  auto obstacle = [&](const char* name) {
+    return [name, folder, elsewhere](const std::string& file) {
+      const auto& kinds = testing_support::obstacles();
+      auto it = std::ranges::find_if(kinds, [&](const auto& o) { return std::string(o.name) == name; });
+      ASSERT_TRUE(it->make(folder / (file + ".bin"), elsewhere));
+    };
+  };
+  struct Case {
+    const char* what;
+    int language;  // 10 English, 21 Italian, 15 German
+    bool againstComputer;
+    std::function<void(const std::string& file)> block;
+  };
+  const Case cases[] = {
+      {"a link to a file elsewhere", 10, false, obstacle("link to a file elsewhere")},
+      {"a FIFO", 21, false, obstacle("FIFO")},
+      {"a folder, and a FIFO for the history", 15, true, obstacle("folder")},
+      {"a key that leaves the folder", 10, false, [](const std::string&) { features::gameDataKey2 = "../../x"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings::Lang::resetForTests([&c] { return c.language; });
+    for (const auto& f : {folder, elsewhere}) {
+      fs::remove_all(f);
+      fs::create_directories(f);
+    }
+    features::isCpuPlaying = c.againstComputer;
+    features::gameDataKey2 = "allGameData2";
+    c.block(c.againstComputer ? features::gameDataKey1 : features::gameDataKey2);
+    if (c.againstComputer) obstacle("FIFO")(storage::kHistoryFile);
+    const auto before = testing_support::describe(folder, elsewhere);
+    openGame();
+    tap("quitButton");
+    tap("yesButton");
+    frames(2);
+    EXPECT_EQ(platform::scenes::currentName(), "scena");
+    EXPECT_EQ(runtime->find("engineNoticeStr")->getComponent<platform::Label>()->text(),
+              settings::Lang::getString("saveNotWrittenStr"));
+    EXPECT_TRUE(runtime->find("engineNotice")->activeInHierarchy());
+    platform::DumpLines dump;
+    game().dump(dump);
+    EXPECT_NE(std::ranges::find(dump, std::pair<std::string, std::string>{"fileNotice", "saveNotWrittenStr"}), dump.end());
+    // A finished match against the computer whose row cannot be written says so too.
+    if (c.againstComputer) {
+      game().matchToLog = true;
+      game().player = core::nero;
+      game().logMatch();
+      EXPECT_EQ(runtime->find("engineNoticeStr")->getComponent<platform::Label>()->text(),
+                settings::Lang::getString("historyNotWrittenStr"));
+    }
+    if (&c == &cases[0]) {
+      frames(9 * 60);  // the notice leaves the board clear after a few seconds
+      EXPECT_FALSE(runtime->find("engineNotice")->activeInHierarchy());
+    }
+    tap("quitButton");
+    tap("yesButton");
+    frames(2);
+    EXPECT_EQ(platform::scenes::currentName(), "main") << "the second quit leaves";
+    EXPECT_EQ(testing_support::describe(folder, elsewhere), before) << "left as it was";
+    EXPECT_FALSE(fs::exists(data.path / "x.bin"));
+  }
+  features::gameDataKey2 = "allGameData2";
 }
 
 }  // namespace

@@ -302,25 +302,22 @@ void uiGame::reorder(int id) {
 
 void uiGame::showNotice(const std::string& key) { showNoticeText(Lang::getString(key), false); }
 
-void uiGame::showNoticeText(const std::string& text, bool passing) {
-  if (noticeTask_) {
-    stopTask(noticeTask_);
-    noticeTask_ = 0;
-  } else if (passing) {
+void uiGame::showNoticeText(const std::string& text, bool passing, double seconds) {
+  if (passing && noticeUntil_ == 0) {
     // What the card showed before comes back when the passing notice goes.
     textUnderNotice_ = engineNoticeStr ? engineNoticeStr->text() : std::string();
     cardUnderNotice_ = engineNotice && engineNotice->activeSelf();
   }
+  noticeUntil_ = passing ? platform::frametime::unscaledTime() + seconds : 0;
   if (engineNoticeStr) engineNoticeStr->setText(text);
   if (engineNotice) engineNotice->setActive(true);
-  if (passing) noticeTask_ = startTask(hideNoticeLater());
 }
 
-platform::Task uiGame::hideNoticeLater() {
-  co_await platform::waitRealSeconds(kPassingNoticeSeconds);
+void uiGame::hidePassingNoticeWhenDue() {
+  if (noticeUntil_ == 0 || platform::frametime::unscaledTime() < noticeUntil_) return;
+  noticeUntil_ = 0;
   if (engineNoticeStr) engineNoticeStr->setText(textUnderNotice_);
   if (engineNotice) engineNotice->setActive(cardUnderNotice_);
-  noticeTask_ = 0;
 }
 
 void uiGame::showEngineNotice() {

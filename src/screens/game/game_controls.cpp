@@ -19,6 +19,9 @@ using settings::Lang;
 
 void uiGame::startScreenHabits() { screens::common::startHabits(*this, Txs, Bts); }
 
+// Long enough to read the notice that a file was not written; then it leaves the board clear.
+constexpr double kFileNoticeSeconds = 8;
+
 namespace {
 
 const char* questionKey(action a) {
@@ -73,8 +76,9 @@ void uiGame::yesButton() {
     case action::quit:
       if (isTwoDevice()) {
         if (wirelessGame) wirelessGame->disconnect();
-      } else {
-        saveGameData();
+      } else if (!saveGameData() && !quitUnsavedTold) {
+        quitUnsavedTold = true;  // the notice says so; quitting once more leaves all the same
+        break;
       }
       platform::scenes::load("main");
       break;
@@ -239,8 +243,11 @@ AllGameData uiGame::gameData() const {
   return d;
 }
 
-void uiGame::saveGameData() {
+bool uiGame::saveGameData() {
   gameStore().saveGameData(gameData(), features::isCpuPlaying ? features::gameDataKey1 : features::gameDataKey2);
+  if (!gameStore().lastWriteFailed()) return true;
+  showFileNotice("saveNotWrittenStr");
+  return false;
 }
 
 void uiGame::logMatch() {
@@ -264,6 +271,12 @@ void uiGame::logMatch() {
     gameServices().logMatch(result, matchEndType, extraFeatures);
   }
   gameStore().logMatch(m);
+  if (gameStore().lastWriteFailed()) showFileNotice("historyNotWrittenStr");
+}
+
+void uiGame::showFileNotice(const std::string& key) {
+  fileNoticeKey = key;
+  showNoticeText(Lang::getString(key), true, kFileNoticeSeconds);
 }
 
 void uiGame::onDestroy() {

@@ -24,8 +24,9 @@ void history::start() {
   screens::common::startHabits(*this, layout_.Txs, layout_.Bts);
   connectButtons();
 
-  auto records = loadDataAs<History>(kHistoryFile);
-  if (!records) {
+  // The rows that can be read, when some cannot; none read is no history.
+  auto records = loadHistory();
+  if (!records || records->empty()) {
     showMessage("noDataStr");
     return;
   }
