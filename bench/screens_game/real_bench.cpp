@@ -1,7 +1,9 @@
 // The 3D game screen "real" in a 1280 x 720 window with all 32 pieces: one frame while the board
 // turns (every frame drawn; `medianMs` and `maxMs` are the run's median and slowest frame, wall
 // time), one frame while nothing changes (nothing drawn), and the time from asking for the scene
-// to its first drawn frame with the models on the board. Needs a display; with Mesa's software renderer:
+// to its first drawn frame with the models on the board; and a board turn as the player sees it,
+// frames paced by the window at 60 a second (`turnMs`: from its first step to its 18th, designed
+// 17 steps of two frames, 567 ms; `framesPerStep`). Needs a display; with Mesa's software renderer:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" bench/scenes/scenes_bench
 // Frames are not paced: the time is the frame's own work, the swap included.
 #include <benchmark/benchmark.h>
@@ -37,8 +39,9 @@ int modelCount(const view::uiGame3D& g) {
   return static_cast<int>(std::count_if(g.pawns3D.begin(), g.pawns3D.end(), [](auto& m) { return bool(m); }));
 }
 
-// Opens "real" for two people at 1280 x 720 and runs frames until the models stand.
-bool openReal(Screen& s) {
+// Opens "real" for two people at 1280 x 720 and runs frames until the models stand; `paced`
+// leaves the frames to the window's own pacing.
+bool openReal(Screen& s, bool paced = false) {
   platform::log::setEcho(false);
   platform::prefs::reset();
   settings::features::resetToInitialValues();
@@ -46,7 +49,7 @@ bool openReal(Screen& s) {
   s.window = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
   if (!s.window) return false;
   s.backend = std::make_unique<UnpacedBackend>(*s.window);
-  s.runtime = std::make_unique<platform::Runtime>(*s.backend);
+  s.runtime = paced ? std::make_unique<platform::Runtime>(*s.window) : std::make_unique<platform::Runtime>(*s.backend);
   platform::scenes::registerBuilder("real", scenes::buildReal);
   if (!s.runtime->loadSceneNow("real")) return false;
   s.window->resizeWindow(1280, 720);
@@ -104,6 +107,40 @@ void BM_FirstFrame(benchmark::State& state) {
   }
 }
 
+// One turn of the board to the other side, as its button asks for it, at the window's own pace.
+void BM_BoardTurn(benchmark::State& state) {
+  Screen s;
+  if (!openReal(s, true)) {
+    state.SkipWithError("no display for a window, or the screen did not build");
+    return;
+  }
+  for (int i = 0; i < 30; ++i) s.runtime->frame();
+  std::vector<double> turns;
+  double frames = 0;
+  for (auto _ : state) {
+    // The first step is taken at once, between two frames, as the button's frame would.
+    const Clock::time_point firstStep = Clock::now();
+    s.game->changeViewButton(-1);
+    Clock::time_point lastStep = firstStep;
+    int counted = 0;
+    for (int i = 0; i < 240 && s.game->alreadyRotating; ++i) {
+      const size_t before = s.game->turnSteps().size();
+      const auto start = Clock::now();
+      s.runtime->frame();
+      if (s.game->turnSteps().size() > before) lastStep = start;
+      ++counted;
+    }
+    turns.push_back(std::chrono::duration<double, std::milli>(lastStep - firstStep).count());
+    frames += counted;
+    for (int i = 0; i < 10; ++i) s.runtime->frame();
+  }
+  std::sort(turns.begin(), turns.end());
+  state.counters["turnMs"] = turns[turns.size() / 2];
+  state.counters["slowestTurnMs"] = turns.back();
+  state.counters["framesPerStep"] = frames / static_cast<double>(turns.size()) / view::uiGame3D::kTurnSteps;
+}
+
+BENCHMARK(BM_BoardTurn)->Unit(benchmark::kMillisecond)->Iterations(6)->Repetitions(3);
 BENCHMARK_CAPTURE(BM_Frame3D, boardTurning, true)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_Frame3D, nothingChanges, false)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);

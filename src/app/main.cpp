@@ -30,10 +30,14 @@ namespace {
 // A script of this size runs for hours; anything larger is not one.
 constexpr size_t kLargestScript = 16 << 20;
 
-std::unique_ptr<platform::Backend> makeBackend(bool headless) {
+// The game rests while nothing changes; a script keeps the steady frames its counts assume.
+// The window opens in the first scene's shape.
+std::unique_ptr<platform::Backend> makeBackend(bool headless, bool script, const std::string& firstScene) {
   if (headless) return std::make_unique<platform::headless::HeadlessBackend>();
 #ifdef QUORVATH_HAVE_WINDOW
-  return platform::sdl::createWindowBackend({.rememberSize = true, .restWhenIdle = true});
+  return platform::sdl::createWindowBackend({.orientation = platform::scenes::orientationOf(firstScene),
+                                             .rememberSize = true,
+                                             .restWhenIdle = !script});
 #else
   platform::log::error("This build has no window; run with --headless");
   return nullptr;
@@ -79,7 +83,7 @@ int main(int argc, char** argv) {
   // The window takes the main thread a while to open: slow pictures are made meanwhile. Not for
   // a script, which may still choose the language before the first frame.
   if (!options->headless && options->script.empty()) scenes::makeFirstPicturesAhead(options->scene);
-  auto backend = makeBackend(options->headless);
+  auto backend = makeBackend(options->headless, !options->script.empty(), options->scene);
   if (!backend) return 1;
   platform::Runtime runtime(*backend);
   scenes::preparePictures(*backend);

@@ -365,6 +365,13 @@ void ScriptRunner::registerCommands() {
     platform::clock::setSource([offset = clockOffset_] { return platform::clock::systemNow() + offset; });
     return std::nullopt;
   };
+  commands_["rest"] = [=, this](const Words& w, const std::string&) -> Result {
+    // From here on the frames come as the game's do without a script: none while nothing changes.
+    if (auto r = arity(w, 0, 0)) return r;
+    if (runtime_.backend().headless()) return malformed("rest needs the window");
+    runtime_.backend().restWhenIdle();
+    return std::nullopt;
+  };
   commands_["quit"] = [=, this](const Words& w, const std::string&) -> Result {
     if (auto r = arity(w, 0, 0)) return r;
     quit_ = true;

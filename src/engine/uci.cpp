@@ -8,6 +8,7 @@
 
 #include "engine/engine_seed.h"
 #include "platform/log.h"
+#include "platform/message_bus.h"
 #include "platform/random.h"
 
 namespace engine {
@@ -93,6 +94,7 @@ void Uci::startSequence(bool heavy, EngineOptions options) {
   uciCommand("ucinewgame");
   readyWait();
   uciReady.store(true, std::memory_order_release);
+  platform::messages::wake();
 }
 
 // Asks "isready" every 10 ms until the reply is exactly "readyok".
@@ -218,6 +220,7 @@ void Uci::publishBestMove(std::string message) {
     bestMoveStr_ = moveOfBestMoveMessage(std::move(message));
   }
   bestMoveFound.store(true, std::memory_order_release);
+  platform::messages::wake();
 }
 
 std::string Uci::bestMoveStr() const {

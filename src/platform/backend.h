@@ -25,6 +25,12 @@ class Backend {
   // Draws the frame: the canvases as the runtime's draw list has them, and the 3D scene of the
   // open scene and the kept objects.
   virtual void render(Scene& scene, GameObject& kept, const DrawList& canvas) = 0;
+  // Before endFrame: real seconds until a task, delayed call or caret blink of the open screen is
+  // next due (0: the next frame; infinity: nothing is). A backend resting while nothing changes
+  // sleeps no longer than this.
+  virtual void setSecondsUntilDue(double /*seconds*/) {}
+  // From now on rests while nothing changes, as the game does (a backend that can).
+  virtual void restWhenIdle() {}
   // Waits for the next frame as the backend paces them.
   virtual void endFrame() = 0;
   virtual bool quitRequested() const = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/canvas.h"
 
@@ -34,6 +35,7 @@ void DrawList::build(GameObject& sceneRoot, GameObject& kept, double seconds) {
   tints_.clear();
   focusedFields_.clear();
   caretOn_ = std::fmod(seconds, 1.0) < 0.5;
+  builtAt_ = seconds;
   CanvasList found;
   findCanvases(kept, found);
   findCanvases(sceneRoot, found);
@@ -41,6 +43,11 @@ void DrawList::build(GameObject& sceneRoot, GameObject& kept, double seconds) {
   for (auto& [canvas, object] : canvases) collectTints(*object);
   for (auto& [canvas, object] : canvases) visit(*object);
   items_.resize(used_);
+}
+
+double DrawList::secondsUntilChange() const {
+  if (focusedFields_.empty()) return std::numeric_limits<double>::infinity();
+  return 0.5 - std::fmod(builtAt_, 0.5);
 }
 
 const DrawItem* DrawList::find(std::string_view name) const {

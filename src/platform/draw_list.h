@@ -43,6 +43,9 @@ class DrawList {
   // below the scene's at equal sorting order). `seconds` (real time) drives the caret blink.
   void build(GameObject& sceneRoot, GameObject& kept, double seconds);
   void clear();
+  // Real seconds from the last build until the list would change by itself (a caret's next
+  // blink), infinity when it never would.
+  double secondsUntilChange() const;
 
   const std::vector<DrawItem>& items() const { return items_; }
   // The first item of the object of that name, or nullptr (tests, dumps).
@@ -61,6 +64,7 @@ class DrawList {
   std::vector<DrawItem> items_;
   size_t used_ = 0;
   bool caretOn_ = false;
+  double builtAt_ = 0;
   // Build state, kept to reuse their storage.
   std::unordered_map<const Graphic*, Color> tints_;
   std::unordered_map<const Label*, const InputField*> focusedFields_;

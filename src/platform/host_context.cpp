@@ -23,6 +23,7 @@ std::unique_ptr<HostContext> HostContext::startingFrom(const HostContext& setup)
   context->screen = setup.screen;
   context->layout.textMeasurer = setup.layout.textMeasurer;
   context->sceneBuilders = setup.sceneBuilders;
+  context->sceneOrientations = setup.sceneOrientations;
   return context;
 }
 

@@ -70,6 +70,7 @@ struct HostContext {
   Layout layout;
   Ref<InputField> focusedField;
   std::map<std::string, SceneBuilder> sceneBuilders;
+  std::map<std::string, Orientation> sceneOrientations;  // those not portrait
   std::shared_ptr<Bus> bus;
 };
 

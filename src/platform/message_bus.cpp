@@ -28,6 +28,12 @@ void setWaker(std::function<void()> wake) {
   bus->waker = std::move(wake);
 }
 
+void wake() {
+  auto bus = platform::detail::currentBus();
+  std::lock_guard lock(bus->mutex);
+  if (bus->waker) bus->waker();
+}
+
 std::vector<Message> takeAll() {
   auto bus = platform::detail::currentBus();
   std::lock_guard lock(bus->mutex);

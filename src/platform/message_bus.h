@@ -26,6 +26,9 @@ void postCall(std::function<void()> call);
 // Run on the posting thread after each post, so that a main loop resting between frames wakes
 // for the message (the window backend sets it). Thread-safe; an empty function removes it.
 void setWaker(std::function<void()> wake);
+// Runs the waker without a message: for a thread that publishes through shared state the main
+// loop reads (the engine's answer), so that a resting loop looks at once. Thread-safe.
+void wake();
 
 // Runtime only: takes every message posted so far.
 std::vector<Message> takeAll();

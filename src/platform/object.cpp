@@ -48,6 +48,14 @@ bool Component::isInvoking(const std::string& name) const {
   return std::any_of(invokes_.begin(), invokes_.end(), [&](const Invoke& i) { return i.name == name; });
 }
 
+double Component::secondsUntilDue() const {
+  double soonest = tasks_.secondsUntilDue();
+  const double scale = frametime::timeScale();
+  if (scale > 0)
+    for (const Invoke& i : invokes_) soonest = std::min(soonest, std::max(0.0, (i.due - frametime::time()) / scale));
+  return soonest;
+}
+
 void Component::runAwake() {
   if (awoken_) return;
   awoken_ = true;

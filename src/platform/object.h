@@ -110,6 +110,8 @@ class Component : public std::enable_shared_from_this<Component> {
   void attach(GameObject* owner) { owner_ = owner; }
   void markDestroyed() { destroyed_ = true; }
   bool hasTasksOrInvokes() const { return !tasks_.empty() || !invokes_.empty(); }
+  // Real seconds until a task or delayed call of this component is next due (TaskList's rules).
+  double secondsUntilDue() const;
 
  protected:
   // For clone(): a copy keeps the enabled flag only; tasks, calls and lifecycle start afresh.

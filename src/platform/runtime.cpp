@@ -113,11 +113,13 @@ bool Runtime::loadSceneNow(const std::string& name) {
   if (scene_) destroyTree(scene_->root());
   presses_.clear();
   auto next = std::make_unique<Scene>(name);
+  next->orientation = scenes::orientationOf(name);
   scene_.reset();
   kept_->setSceneRoot(nullptr);
   (*builder)(*next);
   next->warnAboutDuplicateNames();
   scene_ = std::move(next);
+  sceneShown_ = false;
   kept_->setSceneRoot(scene_.get());
   screen::requestOrientation(scene_->orientation);
   layout::markDirty();
@@ -263,17 +265,39 @@ void Runtime::frame() {
   });
 
   ensureLayout();
-  if (scene_) {
-    drawList_.build(scene_->root(), *kept_, frametime::unscaledTime());
-    backend_.render(*scene_, *kept_, drawList_);
-  }
+  // In a window a screen's first frame shows what its after-render step builds (a game screen's
+  // pieces): the step runs first, so that no half-built screen is ever seen.
+  const bool holdFirstFrame = scene_ && !sceneShown_ && !backend_.headless();
+  if (scene_ && !holdFirstFrame) render();
   forEachLiveComponent([](Component& c) {
     if (c.enabled() && c.started()) c.afterRender();
   });
+  if (holdFirstFrame) {
+    ensureLayout();
+    render();
+  }
 
   removeScheduled();
   loadPendingScene();
+  backend_.setSecondsUntilDue(secondsUntilDue());
   backend_.endFrame();
+}
+
+double Runtime::secondsUntilDue() {
+  if (!pendingScene_.empty()) return 0;
+  collectLive();
+  double soonest = drawList_.secondsUntilChange();
+  for (Component* c : live_) {
+    if (c->enabled() && !c->started()) return 0;  // starts next frame
+    if (c->hasTasksOrInvokes()) soonest = std::min(soonest, c->secondsUntilDue());
+  }
+  return soonest;
+}
+
+void Runtime::render() {
+  drawList_.build(scene_->root(), *kept_, frametime::unscaledTime());
+  backend_.render(*scene_, *kept_, drawList_);
+  sceneShown_ = true;
 }
 
 void Runtime::run() {

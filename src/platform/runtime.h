@@ -1,6 +1,8 @@
 // The runtime: owns the open scene and the objects kept across scenes, and runs a frame:
 //   input -> bus messages -> start -> interface events -> update -> tasks and delayed calls ->
-//   layout -> render -> after-render -> removals -> scene load.
+//   layout -> render -> after-render -> removals -> scene load -> the backend's wait (told how long
+//   until a task or delayed call is due). In a window a scene's first frame renders after its
+//   after-render step, so that what that step builds is in the first picture.
 // One runtime per process; main thread only.
 //
 // Hiding: an object that leaves the active hierarchy (itself or a parent hidden, or moved under
@@ -62,6 +64,8 @@ class Runtime {
 
   // Brings the layout up to date with the tree and the screen.
   void ensureLayout();
+  // Real seconds until something of the open screen is due by itself (Backend::setSecondsUntilDue).
+  double secondsUntilDue();
   // The canvas pass of the last rendered frame.
   const DrawList& drawList() const { return drawList_; }
 
@@ -78,6 +82,7 @@ class Runtime {
   void collectLive();
   void deliverMessages();
   void processInterfaceEvents();
+  void render();
   void removeScheduled();
   void loadPendingScene();
   void destroyTree(GameObject& object);
@@ -90,6 +95,7 @@ class Runtime {
   std::string pendingScene_;
   bool quitRequested_ = false;
   bool shutDown_ = false;
+  bool sceneShown_ = false;  // the open scene has had a frame rendered
   std::vector<std::shared_ptr<GameObject>> removals_;
   std::vector<Component*> componentRemovals_;
   std::vector<Component*> live_;  // this frame's components on active objects, tree order

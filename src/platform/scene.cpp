@@ -69,7 +69,16 @@ std::vector<GameObject*> Scene::findWithTag(std::string_view tag) const {
 
 namespace scenes {
 
-void registerBuilder(const std::string& name, SceneBuilder builder) { builders()[name] = std::move(builder); }
+void registerBuilder(const std::string& name, SceneBuilder builder, Orientation orientation) {
+  builders()[name] = std::move(builder);
+  if (orientation == Orientation::portrait) host().sceneOrientations.erase(name);
+  else host().sceneOrientations[name] = orientation;
+}
+
+Orientation orientationOf(const std::string& name) {
+  auto it = host().sceneOrientations.find(name);
+  return it == host().sceneOrientations.end() ? Orientation::portrait : it->second;
+}
 bool exists(const std::string& name) { return builders().count(name) != 0; }
 
 std::vector<std::string> names() {

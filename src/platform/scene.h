@@ -46,7 +46,8 @@ class Scene {
   // builder has run): lookups by name would reach only one of them.
   void warnAboutDuplicateNames() const;
 
-  // The orientation the scene wants; the window turns to it when the scene opens.
+  // The orientation the scene wants (its builder's, as registered); the window turns to it when
+  // the scene opens, and opens in it when the scene is the first.
   Orientation orientation = Orientation::portrait;
 
  private:
@@ -59,7 +60,9 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 namespace scenes {
 
-void registerBuilder(const std::string& name, SceneBuilder builder);
+void registerBuilder(const std::string& name, SceneBuilder builder, Orientation orientation = Orientation::portrait);
+// The orientation a scene of that name opens in, known before it is built.
+Orientation orientationOf(const std::string& name);
 bool exists(const std::string& name);
 // The builder of a scene, or nullptr.
 const SceneBuilder* builderFor(const std::string& name);

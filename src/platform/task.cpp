@@ -1,6 +1,7 @@
 #include "platform/task.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/frame_time.h"
 #include "platform/log.h"
@@ -24,6 +25,7 @@ bool ready(const Wait& w) {
     case Wait::Kind::frame: return true;
     // A small tolerance keeps sums of 1/60 steps from missing a deadline by rounding.
     case Wait::Kind::scaledUntil: return frametime::time() >= w.deadline - 1e-9;
+    case Wait::Kind::scaledNear: return frametime::time() >= w.deadline - frametime::deltaTime() / 2;
     case Wait::Kind::realUntil: return frametime::unscaledTime() >= w.deadline - 1e-9;
     case Wait::Kind::condition: return !w.condition || w.condition();
     case Wait::Kind::child: return false;
@@ -41,7 +43,33 @@ void reportFailure(const std::exception_ptr& error, const std::string& owner) {
   }
 }
 
+// Real seconds until `w` is over, by the rules of TaskList::secondsUntilDue.
+double secondsUntil(const Wait& w) {
+  constexpr double never = std::numeric_limits<double>::infinity();
+  switch (w.kind) {
+    case Wait::Kind::none:
+    case Wait::Kind::frame: return 0;
+    case Wait::Kind::scaledUntil:
+    case Wait::Kind::scaledNear: {
+      const double scale = frametime::timeScale();
+      return scale > 0 ? std::max(0.0, (w.deadline - frametime::time()) / scale) : never;
+    }
+    case Wait::Kind::realUntil: return std::max(0.0, w.deadline - frametime::unscaledTime());
+    case Wait::Kind::condition: return never;
+    case Wait::Kind::child:
+      return w.child ? secondsUntil(Task::Handle::from_address(w.child.address()).promise().wait) : 0;
+  }
+  return 0;
+}
+
 }  // namespace
+
+double TaskList::secondsUntilDue() const {
+  double soonest = std::numeric_limits<double>::infinity();
+  for (const Running& r : running_)
+    if (r.task.handle()) soonest = std::min(soonest, secondsUntil(r.task.handle().promise().wait));
+  return soonest;
+}
 
 void WaitAwaiter::await_suspend(std::coroutine_handle<detail::TaskPromise> h) noexcept {
   wait.suspendFrame = frametime::frameCount();
@@ -68,6 +96,13 @@ WaitAwaiter waitSeconds(double seconds) {
   Wait w;
   w.kind = Wait::Kind::scaledUntil;
   w.deadline = frametime::time() + seconds;
+  return {std::move(w)};
+}
+
+WaitAwaiter waitForFrameNear(double when) {
+  Wait w;
+  w.kind = Wait::Kind::scaledNear;
+  w.deadline = when;
   return {std::move(w)};
 }
 

@@ -26,7 +26,7 @@ namespace detail {
 
 // What a suspended task waits for. The scheduler asks `ready()` once per frame.
 struct Wait {
-  enum class Kind { none, frame, scaledUntil, realUntil, condition, child };
+  enum class Kind { none, frame, scaledUntil, scaledNear, realUntil, condition, child };
   Kind kind = Kind::none;
   double deadline = 0;                // scaled or real seconds since start
   std::function<bool()> condition;    // resume once it returns true
@@ -104,6 +104,10 @@ WaitAwaiter nextFrame();
 WaitAwaiter waitSeconds(double seconds);
 // Resumes on the first frame at which `seconds` of real (unscaled) time have passed.
 WaitAwaiter waitRealSeconds(double seconds);
+// Resumes on the frame nearest to the scaled time `when` (the first frame less than half a frame
+// before it or later), so that steps scheduled from one start land on evenly spaced frames
+// whatever the frames' jitter, and never drift.
+WaitAwaiter waitForFrameNear(double when);
 // Resumes on the first frame (this one's check included) at which `condition` is true.
 WaitAwaiter waitUntil(std::function<bool()> condition);
 // Resumes on the first frame at which `condition` is false.
@@ -125,6 +129,10 @@ class TaskList {
   // Resumes every task whose wait is over. Tasks started during this call first run now.
   void step();
   size_t size() const { return running_.size(); }
+  // Real seconds until the first of these tasks is due to resume: 0 for one that waits for the
+  // next frame, infinity when every one waits for a condition (conditions change with input,
+  // messages and the frames those bring) or a time that scaled time at rest never reaches.
+  double secondsUntilDue() const;
   bool empty() const { return running_.empty(); }
 
  private:

@@ -25,7 +25,8 @@ void registerAll() {
   platform::scenes::registerBuilder("playFriend", screens::pregame::buildPlayFriend);
   platform::scenes::registerBuilder("history", buildHistory);
   platform::scenes::registerBuilder("scena", buildScena);
-  platform::scenes::registerBuilder("real", buildReal);
+  // Known before the scene is built, so that a window opening on it opens landscape.
+  platform::scenes::registerBuilder("real", buildReal, platform::Orientation::landscape);
   platform::scenes::registerBuilder("wireless", screens::wireless::buildWireless);
   platform::scenes::registerBuilder("connection", screens::wireless::buildConnection);
   installGameScreenLink();

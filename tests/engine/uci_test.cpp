@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
 #include <condition_variable>
 #include <limits>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "engine/fake_engine_library.h"
 #include "engine/uci.h"
 #include "platform/log.h"
+#include "platform/message_bus.h"
 #include "platform/random.h"
 
 namespace engine {
@@ -173,6 +175,28 @@ TEST_F(UciTest, SearchSendsPositionThenGoAndPollsEvery40ms) {
   // The answer is there at once but held back: 12 polls of 40 ms make 480 ms, 13 make 520.
   EXPECT_THAT(time.sleepsCopy(), Each(40ms));
   EXPECT_EQ(time.sleepsCopy().size(), 13u);
+}
+
+// A main loop resting between frames is woken when the engine is ready and when its answer is
+// published, each time after the flag is set, so the frame it wakes for sees it.
+TEST_F(UciTest, ReadinessAndEachAnswerWakeARestingLoop) {
+  std::atomic<int> wakes{0};
+  std::atomic<bool> sawReady{false}, sawAnswer{false};
+  platform::messages::setWaker([&] {
+    ++wakes;
+    if (uci && uci->uciReady.load(std::memory_order_acquire)) sawReady = true;
+    if (uci && uci->bestMoveFound.load(std::memory_order_acquire)) sawAnswer = true;
+  });
+  fakeEngine().reply = [](const std::string& c) { return c == "isready" ? std::string("readyok") : std::string(); };
+  fakeEngine().answer = [] { return std::string("bestmove e7e5"); };
+  makeUci()->init(false);
+  ASSERT_TRUE(eventually([&] { return wakes.load() == 1; }));
+  EXPECT_TRUE(sawReady.load());
+  uci->search("startpos", {"e2e4"}, 6, 0);
+  ASSERT_TRUE(eventually([&] { return wakes.load() == 2; }));
+  EXPECT_TRUE(sawAnswer.load());
+  EXPECT_TRUE(eventually([&] { return uci->runningWorkers() == 0; }));
+  platform::messages::setWaker({});
 }
 
 // waitTime = (minTime + r (maxTime - minTime)) in single precision, times 1000: 1.6f is a hair

@@ -1,4 +1,5 @@
-// The frame loop: lifecycle order, the message bus, scene loads, kept objects, button presses.
+// The frame loop: lifecycle order, the message bus, scene loads, kept objects, button presses, a
+// window's first frame of a scene.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -180,3 +181,40 @@ TEST_F(RuntimeLoop, InputFieldCountsLettersNotBytesAndKeepsItsContentType) {
   field.type("-1a2-3");
   EXPECT_EQ(field.text(), "-123");
 }
+
+namespace {
+
+// Builds its picture in its after-render step, as the game screens build their pieces.
+struct BuildsAfterRender : platform::Component {
+  void afterRender() override {
+    if (!gameObject().find("built")) platform::addChild(gameObject(), "built").addComponent<platform::Image>();
+  }
+};
+
+struct WindowLikeBackend : platform::headless::HeadlessBackend {
+  bool headless() const override { return false; }
+};
+
+// In a window a scene's first frame already shows what its after-render step builds; headless
+// frames keep their order (render, then after-render).
+TEST(FirstFrameOfAScene, AWindowShowsWhatTheAfterRenderStepBuilt) {
+  for (const bool window : {true, false}) {
+    platform::log::setEcho(false);
+    std::unique_ptr<platform::headless::HeadlessBackend> backend =
+        window ? std::make_unique<WindowLikeBackend>() : std::make_unique<platform::headless::HeadlessBackend>();
+    platform::Runtime runtime(*backend);
+    platform::scenes::registerBuilder("first", [](platform::Scene& scene) {
+      auto& canvas = scene.createRoot("Canvas");
+      canvas.addComponent<platform::Canvas>();
+      canvas.addComponent<BuildsAfterRender>();
+    });
+    ASSERT_TRUE(runtime.loadSceneNow("first"));
+    runtime.frame();
+    EXPECT_EQ(backend->renderedFrames(), 1) << window;
+    EXPECT_EQ(backend->drawList().find("built") != nullptr, window) << window;
+    runtime.frame();
+    EXPECT_NE(backend->drawList().find("built"), nullptr) << window;
+  }
+}
+
+}  // namespace

@@ -1,5 +1,10 @@
-// Tasks: each kind of wait, frame by frame; stopping; delayed calls; nested tasks; failures.
+// Tasks: each kind of wait, frame by frame; stopping; delayed calls; nested tasks; failures; how
+// long until the next one is due (what a resting window sleeps for).
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
 
 #include "platform/frame_time.h"
 #include "platform/task.h"
@@ -173,6 +178,79 @@ TEST_F(Tasks, DelayedCallsRunOnceWhenDueAndCanBeCancelled) {
   frames(30);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(cancelled, 0);
+}
+
+Task onTheFrameClock(double step, int steps, std::vector<int64_t>& frames) {
+  const double start = platform::frametime::time();
+  for (int k = 1; k <= steps; ++k) {
+    co_await platform::waitForFrameNear(start + k * step);
+    frames.push_back(platform::frametime::frameCount());
+  }
+}
+
+// A step a hair longer than two frames (as a float rounds 1/30) still lands on every second frame,
+// where a wait measured from the last step would slip to the third.
+TEST_F(Tasks, StepsOnTheFrameClockLandOnEvenlySpacedFramesWithoutDrift) {
+  std::vector<int64_t> landed;
+  const int64_t start = platform::frametime::frameCount();
+  owner->startTask(onTheFrameClock(0.033333335, 17, landed));
+  frames(40);
+  ASSERT_EQ(landed.size(), 17u);
+  for (size_t k = 0; k < landed.size(); ++k) EXPECT_EQ(landed[k] - start, 2 * static_cast<int64_t>(k + 1)) << k;
+}
+
+Task nested(double seconds) { co_await platform::waitRealSeconds(seconds); }
+Task awaitingNested(double seconds) { co_await nested(seconds); }
+
+TEST_F(Tasks, TheNextDueTimeIsTheSoonestWaitOfAnyTaskOrCall) {
+  constexpr double never = std::numeric_limits<double>::infinity();
+  bool flag = false, done = false;
+  int steps = 0, stage = 0;
+  struct Case {
+    const char* what;
+    std::function<void()> start;
+    double due;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, never},
+      {"a condition", [&] { owner->startTask(conditionWaits(flag, stage)); }, never},
+      {"the next frame", [&] { owner->startTask(countFrames(steps)); }, 0},
+      {"real seconds", [&] { owner->startTask(waitThenMark(0.5, true, done)); }, 0.5},
+      {"scaled seconds at half speed",
+       [&] {
+         platform::frametime::setTimeScale(0.5);
+         owner->startTask(waitThenMark(0.5, false, done));
+       },
+       1.0},
+      {"scaled seconds, time stopped",
+       [&] {
+         platform::frametime::setTimeScale(0);
+         owner->startTask(waitThenMark(0.5, false, done));
+       },
+       never},
+      {"a nested task's wait", [&] { owner->startTask(awaitingNested(0.75)); }, 0.75},
+      {"a delayed call and a longer wait",
+       [&] {
+         owner->invoke("soon", 0.25, [] {});
+         owner->startTask(waitThenMark(2, true, done));
+       },
+       0.25},
+  };
+  frames(1);  // every component started
+  for (const Case& c : cases) {
+    c.start();
+    const double due = owner->secondsUntilDue();
+    if (std::isinf(c.due)) EXPECT_TRUE(std::isinf(due)) << c.what << ": " << due;
+    else EXPECT_NEAR(due, c.due, 1e-9) << c.what;
+    EXPECT_EQ(runtime->secondsUntilDue(), due) << c.what;
+    owner->stopAllTasks();
+    owner->cancelAllInvokes();
+    platform::frametime::setTimeScale(1);
+  }
+  // One frame on, a second's wait has a second less one frame to go.
+  owner->startTask(waitThenMark(1, true, done));
+  frames(1);
+  EXPECT_NEAR(runtime->secondsUntilDue(), 1 - 1.0 / 60, 1e-9);
 }
 
 }  // namespace

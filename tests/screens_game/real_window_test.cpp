@@ -2,6 +2,7 @@
 // both views, and an unchanged scene is not drawn again. With QUORVATH_LOOK_DIR set, it also
 // writes the screen from white's side, with a piece selected, in the middle of a board turn and
 // from black's side.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -117,6 +118,30 @@ TEST_F(RealWindow, AnUnchangedSceneIsNotDrawnAgainAndATurnIsDrawnEveryStep) {
   for (int i = 0; i < 4; ++i) runtime->frame();
   EXPECT_GT(backend->stats().framesDrawn, idle.framesDrawn);
   look("real_turning");
+}
+
+// The 3D view is kept under the canvases: the total time's tick draws the label's box alone over
+// the kept view, and the picture is the one a whole redraw makes.
+TEST_F(RealWindow, AClockTickDrawsOnlyItsLabelOverTheKeptView) {
+  // Other tests' windows come and go on the same display and would uncover this one, which
+  // redraws it whole.
+  SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
+  // The view is kept apart once the screen has settled, after its first second of frames.
+  backend->forceRedraw();
+  for (int i = 0; i < 70; ++i) runtime->frame();
+  const auto resting = backend->stats();
+  ASSERT_TRUE(testing_support::runUntil(*runtime, [&] { return backend->stats().framesDrawn > resting.framesDrawn; }));
+  const auto ticked = backend->stats();
+  const long long screenPixels = 1280LL * 720;
+  EXPECT_EQ(ticked.framesPartial, resting.framesPartial + 1) << "the 3D view was not drawn again";
+  EXPECT_LT(ticked.lastPixelsDrawn, screenPixels / 10) << "only the label's box";
+  const auto partial = backend->capture();
+  backend->forceRedraw();
+  const auto whole = backend->capture();
+  ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < whole.rgba.size(); ++i) differing += partial.rgba[i] != whole.rgba[i] ? 1 : 0;
+  EXPECT_EQ(differing, 0u);
 }
 
 TEST_F(RealWindow, ASelectedPieceShowsItsHighlights) {

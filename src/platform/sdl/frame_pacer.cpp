@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace platform::sdl {
 namespace {
@@ -22,7 +23,8 @@ double FramePacer::beginFrame() {
   if (!started_) nextDue_ = now;
   started_ = true;
   lastStart_ = now;
-  return std::clamp(seconds, 0.0, kLongestFrame);
+  const bool rested = std::exchange(rested_, false);
+  return std::clamp(seconds, 0.0, rested ? seconds : kLongestFrame);
 }
 
 void FramePacer::waitForNextFrame() {

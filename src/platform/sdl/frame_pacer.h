@@ -17,8 +17,12 @@ class FramePacer {
   double beginFrame();
   // Sleeps until the next frame is due. Blocking.
   void waitForNextFrame();
-  // After an extra wait outside the pacer: the next frame is due a period from now.
-  void restartFromNow() { nextDue_ = Clock::now(); }
+  // After a rest outside the pacer: the next frame starts now, and counts the whole rest (nothing
+  // moved meanwhile, so no animation jumps; waits on real time see the time that passed).
+  void restedUntilNow() {
+    nextDue_ = Clock::now();
+    rested_ = true;
+  }
   double period() const { return std::chrono::duration<double>(period_).count(); }
 
  private:
@@ -26,6 +30,7 @@ class FramePacer {
   Clock::time_point lastStart_{};
   Clock::time_point nextDue_{};
   bool started_ = false;
+  bool rested_ = false;
 };
 
 }  // namespace platform::sdl

@@ -207,7 +207,7 @@ Damage Renderer2D::damage(Vec2 screen) const {
   return damageBetween(drawnQuads_, quads_, {0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y)});
 }
 
-void Renderer2D::draw(Vec2 screen, std::span<const PixelRect> clips) {
+void Renderer2D::draw(Vec2 screen, std::span<const PixelRect> clips, UnderClips underClips) {
   arrange(screen);
   drawnQuads_ = quads_;
   if (!program_) return;
@@ -244,8 +244,7 @@ void Renderer2D::draw(Vec2 screen, std::span<const PixelRect> clips) {
     glEnable(GL_SCISSOR_TEST);
     for (const PixelRect& r : clips) {
       glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-      glDisable(GL_BLEND);
-      glClear(GL_COLOR_BUFFER_BIT);
+      if (underClips == UnderClips::clear) glClear(GL_COLOR_BUFFER_BIT);
       glEnable(GL_BLEND);
       drawBatches();
     }

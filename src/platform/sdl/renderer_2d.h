@@ -37,9 +37,10 @@ class Renderer2D {
   // Where this frame's list differs from the one drawn last, on a screen of this size.
   Damage damage(Vec2 screenPixels) const;
   // Draws the list over what is on screen (no clear but for a backdrop) and remembers it as
-  // drawn. With clips, only inside them, each cleared to black first (the canvases have no 3D
-  // view under them then).
-  void draw(Vec2 screenPixels, std::span<const PixelRect> clips = {});
+  // drawn. With clips, only inside them, each cleared to the backdrop (or black) first unless
+  // `underClips` says the caller has already put there what lies beneath (the kept 3D view).
+  enum class UnderClips { clear, kept };
+  void draw(Vec2 screenPixels, std::span<const PixelRect> clips = {}, UnderClips underClips = UnderClips::clear);
   size_t quadCount() const { return quads_.size(); }
   size_t batchCount() const { return batches_.batches.size(); }  // of the frame drawn last
 

@@ -1,10 +1,14 @@
-// The 2D screens' picture kept between frames in a framebuffer of its own, so that a frame draws
-// only what changed and then copies the whole picture to the window: what a window's back buffer
-// holds after a swap is undefined, and Xvfb's GL does not say how old it is.
+// A picture kept between frames in a framebuffer of its own: the screen as last drawn, so that a
+// frame draws only what changed and then copies the whole picture to the window (what a window's
+// back buffer holds after a swap is undefined, and Xvfb's GL does not say how old it is); and the
+// 3D view alone, so that a change of the canvases over it does not draw it again.
 #pragma once
 
 #include <epoxy/gl.h>
 
+#include <span>
+
+#include "platform/sdl/screen_damage.h"
 #include "platform/sprite.h"
 
 namespace platform::sdl {
@@ -16,8 +20,9 @@ class RetainedFrame {
   RetainedFrame(const RetainedFrame&) = delete;
   RetainedFrame& operator=(const RetainedFrame&) = delete;
 
-  // Makes it this size; false when it cannot (then the window is drawn directly).
-  bool ensureSize(int width, int height);
+  // Makes it this size, with a depth buffer for the 3D pass if asked; false when it cannot (then
+  // the window is drawn directly).
+  bool ensureSize(int width, int height, bool depth = false);
   // Its pixels stand for the last frame drawn into it.
   bool valid() const { return valid_; }
   void invalidate() { valid_ = false; }
@@ -25,11 +30,14 @@ class RetainedFrame {
   void bindForDrawing();
   // Copies the picture to the window's back buffer (left bound for drawing).
   void copyToWindow() const;
+  // Copies these parts of the picture (all of it without any) into another kept picture of the
+  // same size, and leaves that one bound for drawing.
+  void copyTo(RetainedFrame& target, std::span<const PixelRect> rects = {}) const;
   // The picture: rows from the top, opaque.
   ImageData read() const;
 
  private:
-  GLuint framebuffer_ = 0, color_ = 0;
+  GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
   int width_ = 0, height_ = 0;
   bool valid_ = false;
 };

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/log.h"
 
@@ -15,7 +16,7 @@ Orientation shapeOf(int w, int h) { return w > h ? Orientation::landscape : Orie
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, bool vsync,
-                                     const std::filesystem::path& sizesFile) {
+                                     const std::filesystem::path& sizesFile, Orientation orientation) {
   // Touches come as touches and the mouse as the mouse: no synthetic copies of either.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -36,6 +37,12 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     w->sizesFile_ = sizesFile;
     w->remembered_ = w->loaded_ = loadWindowSizes(sizesFile);
     if (WindowSize s = w->rememberedSize(Orientation::portrait); s.width > 0) width = s.width, height = s.height;
+  }
+  if (orientation == Orientation::landscape) {
+    const WindowSize s = w->rememberedSize(Orientation::landscape);
+    if (s.width > 0 && shapeOf(s.width, s.height) == Orientation::landscape) width = s.width, height = s.height;
+    else if (height > width) std::swap(width, height);
+    w->turnedForLandscape_ = true;
   }
   // Keep the window inside the display.
   SDL_Rect usable{0, 0, width, height};

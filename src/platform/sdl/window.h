@@ -18,8 +18,11 @@ class Window {
   // Opens the window; nullptr (with a log line) when there is no display or no GL 3.3. With a
   // sizes file the window opens at the portrait size remembered there, and the sizes it takes
   // are written back when it closes.
+  // It opens in `orientation` (the first scene's), at the size remembered for it or the
+  // portrait size turned, as if that scene had turned it.
   static std::unique_ptr<Window> open(const std::string& title, int width, int height, bool vsync,
-                                      const std::filesystem::path& sizesFile = {});
+                                      const std::filesystem::path& sizesFile = {},
+                                      Orientation orientation = Orientation::portrait);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

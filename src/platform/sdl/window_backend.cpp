@@ -44,18 +44,7 @@ class SdlWindowBackend final : public WindowBackend {
       : window_(std::move(window)), offscreen_(renderer3d_), sprites_(&offscreen_), renderer2d_(sprites_, text_) {
     // The device opens while the first frame is made.
     if (options.audio) soundPool_ = SdlSoundPool::openInBackground();
-    restWhenIdle_ = options.restWhenIdle;
-    // A message posted by another thread (a peer's move, a plug-in's answer) ends a rest.
-    if (restWhenIdle_) {
-      if (const Uint32 type = SDL_RegisterEvents(1); type != static_cast<Uint32>(-1)) {
-        messages::setWaker([type] {
-          SDL_Event wake{};
-          wake.type = type;
-          SDL_PushEvent(&wake);
-        });
-        wakerSet_ = true;
-      }
-    }
+    if (options.restWhenIdle) restWhenIdle();
     layout::setTextMeasurer([this](const std::string& text, float fontSize, bool bold) {
       // Layout units at one pixel per unit; the label draws at its scaled size.
       const int pixels = std::max(1, static_cast<int>(std::lround(fontSize)));
@@ -84,7 +73,9 @@ class SdlWindowBackend final : public WindowBackend {
     applyScreenSleep();
     SDL_Event e;
     std::vector<InputEvent> cancelled;
+    eventsThisFrame_ = false;
     while (SDL_PollEvent(&e)) {
+      eventsThisFrame_ = true;
       if (e.type == SDL_QUIT) quit_ = true;
       if (e.type == SDL_WINDOWEVENT && e.window.windowID == window_->id()) {
         switch (e.window.event) {
@@ -121,12 +112,14 @@ class SdlWindowBackend final : public WindowBackend {
     renderer3d_.collect(scene.root(), kept);
     renderer2d_.collect(canvas, pixels, frame);
     bool drawn = false;
-    if (flatScreen(size)) {
-      drawn = updateRetained(size, redraw_) || presentPending_;
-      if (drawn) retained_.copyToWindow();
+    if (keepsPicture(size)) {
+      const Update update = updateRetained(size, redraw_, Update::inWindow);
+      drawn = update != Update::none || presentPending_;
+      if (update != Update::inWindow && drawn) retained_.copyToWindow();
       presentPending_ = false;
     } else if (redraw_ || renderer3d_.changed() || renderer2d_.changed()) {
       retained_.invalidate();
+      view3d_.invalidate();
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       drawFrame(size);
       stats_.lastPixelsDrawn = static_cast<long long>(size.width) * size.height;
@@ -153,22 +146,59 @@ class SdlWindowBackend final : public WindowBackend {
   void prepareSprite(const Sprite& sprite) override {
     if (sprite) toPrepare_.push_back(sprite);
   }
-  void endFrame() override {
-    prepareSomeSprites();
-    pacer_.waitForNextFrame();
-    // Not in the first second: the window is still being mapped and shown, and its first
-    // pictures are still being made.
-    const bool settled = stats_.framesDrawn + stats_.framesSkipped >= kFramesBeforeSettled;
-    if (restWhenIdle_ && settled && framesUnchanged_ >= kFramesBeforeRest && toPrepare_.empty()) rest();
+  void setSecondsUntilDue(double seconds) override { dueIn_ = seconds; }
+
+  void restWhenIdle() override {
+    restWhenIdle_ = true;
+    // A message posted by another thread (a peer's move, a plug-in's or the engine's answer) ends
+    // a rest.
+    if (wakerSet_) return;
+    if (const Uint32 type = SDL_RegisterEvents(1); type != static_cast<Uint32>(-1)) {
+      messages::setWaker([type] {
+        SDL_Event wake{};
+        wake.type = type;
+        SDL_PushEvent(&wake);
+      });
+      wakerSet_ = true;
+    }
   }
 
-  // Two more frame periods, cut short by the first input event or posted message (left in the
-  // queue for the next frame), so a still screen costs a third of the frames and a touch is
-  // still answered at once.
-  void rest() {
-    const int ms = static_cast<int>(2 * pacer_.period() * 1000);
-    SDL_WaitEventTimeout(nullptr, ms);
-    pacer_.restartFromNow();
+  void endFrame() override {
+    prepareSomeSprites();
+    if (eventsThisFrame_) framesUnchanged_ = 0, afterDueWake_ = false;
+    if (!restingNow()) {
+      pacer_.waitForNextFrame();
+      return;
+    }
+    if (dueIn_ <= 0) {
+      // A task looks at something every frame: a third of the frames, each cut short by input.
+      pacer_.waitForNextFrame();
+      waitForEvent(2 * pacer_.period());
+      return;
+    }
+    // Nothing changes by itself before the next task or delayed call is due: no frame until then,
+    // or until input or a posted message comes.
+    afterDueWake_ = !waitForEvent(dueIn_);
+  }
+
+  // Not in the first second (the window is still being mapped and shown, and its first pictures
+  // are still being made), nor while pictures wait to be made. Otherwise after a few frames with
+  // no input and nothing new to draw; after a wake for what fell due (a clock tick), one frame
+  // for what that frame set going is enough.
+  bool restingNow() const {
+    if (!restWhenIdle_ || !toPrepare_.empty()) return false;
+    if (!settled()) return false;
+    return framesUnchanged_ >= (afterDueWake_ ? 1 : kFramesBeforeRest);
+  }
+
+  // Sleeps up to `seconds` (forever when infinite); true when an event or a posted message ended
+  // it, which is left in the queue for the next frame. The next frame counts the whole wait.
+  bool waitForEvent(double seconds) {
+    const bool forever = !std::isfinite(seconds) || seconds > kLongestRest;
+    const int ms = forever ? 0 : static_cast<int>(std::ceil(seconds * 1000));
+    const bool woken = forever ? SDL_WaitEvent(nullptr) == 1 : SDL_WaitEventTimeout(nullptr, ms) == 1;
+    pacer_.restedUntilNow();
+    return woken;
   }
   bool quitRequested() const override { return quit_; }
 
@@ -194,9 +224,9 @@ class SdlWindowBackend final : public WindowBackend {
 
   ImageData capture() override {
     const WindowSize size = window_->drawableSize();
-    if (flatScreen(size)) {
+    if (keepsPicture(size)) {
       // The kept picture, as partial redraws left it: what the window shows.
-      presentPending_ = updateRetained(size, redraw_) || presentPending_;
+      presentPending_ = updateRetained(size, redraw_, Update::inRetained) != Update::none || presentPending_;
       redraw_ = false;
       glFinish();
       return retained_.read();
@@ -268,33 +298,64 @@ class SdlWindowBackend final : public WindowBackend {
     screensaverOff_ = off;
   }
 
-  // A screen of canvases alone (no 3D view under them) keeps its picture between frames.
-  // The very first frame goes straight to the window: the kept picture's framebuffer and its
-  // copy cost the software GL a few dozen milliseconds to set up, better spent after the window shows.
-  bool flatScreen(WindowSize size) {
-    return stats_.framesDrawn > 0 && !renderer3d_.current().active && retained_.ensureSize(size.width, size.height);
+  // A screen keeps its picture between frames, and the 3D view under its canvases apart, so that
+  // a change of the canvases alone (a clock tick) draws only where they changed.
+  // The very first frame goes straight to the window: the kept pictures' framebuffers and their
+  // copies cost the software GL a few dozen milliseconds to set up, better spent after the window shows.
+  // A 3D screen starts keeping its view once it has settled: its first second is all 3D work
+  // (models, programs, the engine starting), better not slowed by the copies' set-up.
+  bool keepsPicture(WindowSize size) {
+    if (stats_.framesDrawn == 0 || !retained_.ensureSize(size.width, size.height)) return false;
+    if (!renderer3d_.current().active) return true;
+    return settled() && view3d_.ensureSize(size.width, size.height, true);
   }
+  bool settled() const { return stats_.framesDrawn + stats_.framesSkipped >= kFramesBeforeSettled; }
 
-  // Brings the kept picture up to this frame's lists, only where they changed unless `whole`.
-  // False when nothing changed.
-  bool updateRetained(WindowSize size, bool whole) {
+  // Where a frame drew: nowhere (nothing changed), into the kept picture, or straight into the
+  // window (a 3D view that moves: drawn whole anyway, it skips the copies, and the kept pictures
+  // are made again once only the canvases change).
+  enum class Update { none, inRetained, inWindow };
+
+  // Brings the kept picture up to this frame's lists, only where they changed unless `whole`;
+  // `allowed` says whether a moving 3D view may go straight to the window.
+  Update updateRetained(WindowSize size, bool whole, Update allowed) {
     const Vec2 pixels(static_cast<float>(size.width), static_cast<float>(size.height));
+    const bool with3D = renderer3d_.current().active;
+    if (with3D && renderer3d_.changed() && allowed == Update::inWindow) {
+      view3d_.invalidate();
+      retained_.invalidate();
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      drawFrame(size);
+      stats_.lastPixelsDrawn = static_cast<long long>(size.width) * size.height;
+      return Update::inWindow;
+    }
+    if (with3D && (whole || !view3d_.valid() || renderer3d_.changed())) {
+      view3d_.bindForDrawing();
+      renderer3d_.drawCurrent(size.width, size.height);
+      whole = true;
+    }
     if (!whole && retained_.valid() && !renderer3d_.changed()) {
       const Damage damage = renderer2d_.damage(pixels);
-      if (damage.none()) return false;
+      if (damage.none()) return Update::none;
       if (!damage.everything) {
-        retained_.bindForDrawing();
-        renderer2d_.draw(pixels, damage.rects);
+        if (with3D) view3d_.copyTo(retained_, damage.rects);
+        else retained_.bindForDrawing();
+        renderer2d_.draw(pixels, damage.rects, with3D ? Renderer2D::UnderClips::kept : Renderer2D::UnderClips::clear);
         ++stats_.framesPartial;
         stats_.lastPixelsDrawn = 0;
         for (const PixelRect& r : damage.rects) stats_.lastPixelsDrawn += r.area();
-        return true;
+        return Update::inRetained;
       }
     }
-    retained_.bindForDrawing();
-    drawFrame(size);
+    if (with3D) {
+      view3d_.copyTo(retained_);
+      renderer2d_.draw(pixels);
+    } else {
+      retained_.bindForDrawing();
+      drawFrame(size);
+    }
     stats_.lastPixelsDrawn = static_cast<long long>(size.width) * size.height;
-    return true;
+    return Update::inRetained;
   }
 
   // Into the bound framebuffer.
@@ -311,6 +372,7 @@ class SdlWindowBackend final : public WindowBackend {
   TextCache text_;
   Renderer2D renderer2d_;
   RetainedFrame retained_;
+  RetainedFrame view3d_;  // the 3D view alone, under the canvases
   FramePacer pacer_;
   InputTranslator input_;
   std::shared_ptr<SdlSoundPool> soundPool_;
@@ -326,16 +388,22 @@ class SdlWindowBackend final : public WindowBackend {
   RenderStats stats_;
   static constexpr int kFramesBeforeRest = 6;
   static constexpr long long kFramesBeforeSettled = 60;
+  // Longer waits are waits for input only.
+  static constexpr double kLongestRest = 24 * 3600;
   bool restWhenIdle_ = false;
+  double dueIn_ = 0;
+  bool eventsThisFrame_ = false;
+  // The last rest ran until something fell due, with no input or message since.
+  bool afterDueWake_ = false;
   bool wakerSet_ = false;
-  int framesUnchanged_ = 0;
+  int framesUnchanged_ = 0;  // frames since one drew or had input
 };
 
 }  // namespace
 
 std::unique_ptr<WindowBackend> createWindowBackend(const WindowOptions& options) {
   const auto sizesFile = options.rememberSize ? folders::config() / "window.json" : std::filesystem::path();
-  auto window = Window::open(options.title, options.width, options.height, options.vsync, sizesFile);
+  auto window = Window::open(options.title, options.width, options.height, options.vsync, sizesFile, options.orientation);
   if (!window) return nullptr;
   auto backend = std::make_unique<SdlWindowBackend>(std::move(window), options);
   if (!backend->init()) {

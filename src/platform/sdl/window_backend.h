@@ -1,14 +1,17 @@
 // The window backend: shows the host runtime's scenes in an SDL2 window with OpenGL 3.3.
 // Implements: beginFrame (events, touches, keys, text, resize, orientation turns, focus, quit),
 // frameSeconds (measured), render (3D pass, then canvases; drawn only when something on screen
-// changed, and on the 2D screens only where it changed), endFrame (60 frames a second: vsync, else a sleep), screenshot (PNG), soundPool
-// (SDL_mixer, or none without an audio device), idleWhileWaiting, and a text measurer for the layout.
+// changed, and then only where it changed, over the 3D view kept apart), endFrame (60 frames a
+// second: vsync, else a sleep; resting, no frame until something is due or comes in),
+// screenshot (PNG), soundPool (SDL_mixer, or none without an audio device), idleWhileWaiting,
+// and a text measurer for the layout.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/scene.h"
 #include "platform/sprite.h"
 
 namespace platform {
@@ -23,14 +26,17 @@ struct WindowOptions {
   int width = 540;
   int height = 960;
   bool vsync = true;
+  // The shape it opens in: the first scene's, so that no frame shows in the other one.
+  Orientation orientation = Orientation::portrait;
   // Open the audio device (tests that only draw leave it closed).
   bool audio = true;
   // Open at the size the user left the window at, and remember it (window.json in the config
   // folder). The game asks for it; tests and benchmarks leave the user's file alone.
   bool rememberSize = false;
-  // After a tenth of a second with nothing new to draw, frames come at a third of the rate until
-  // the screen changes again; any input or posted message wakes the next frame at once. The game asks for it; tests
-  // and benchmarks keep the steady rate their frame counts assume.
+  // While nothing changes the window draws no frame and sleeps until input, a posted message, or
+  // the next task or delayed call falls due (a clock tick); a task that looks at something every
+  // frame gets a third of the frames. The game asks for it; tests, benchmarks and scripts keep the
+  // steady rate their frame counts assume.
   bool restWhenIdle = false;
 };
 

@@ -321,7 +321,9 @@ void uiGame::hidePassingNoticeWhenDue() {
 }
 
 void uiGame::showEngineNotice() {
-  if (engineNoticeShown || !uci || platform::frametime::frameCount() % 30 != 0) return;
+  // While it starts, a look every 30 frames; once ready, the one look then.
+  if (engineNoticeShown || !uci) return;
+  if (!uci->uciReady.load(std::memory_order_acquire) && platform::frametime::frameCount() % 30 != 0) return;
   auto state = uci->engineState();
   std::string key;
   if (state == engine::EngineState::noLibrary) key = "engineMissingStr";

@@ -206,9 +206,12 @@ void uiGame3D::turnBoard(float degrees) {
 float uiGame3D::boardTurnDegrees() const { return std::round(boardTurn_ * 1000.0f) / 1000.0f; }
 
 platform::Task uiGame3D::boardTurnTask(float stepDegrees) {
+  // Each step is due a whole step after the start, not after the last one: on the frame clock, so
+  // late frames neither add up nor stretch a step to a third frame.
+  const double start = platform::frametime::time();
   for (int step = 0; step < kTurnSteps; ++step) {
     turnBoard(stepDegrees);
-    co_await platform::waitSeconds(core::kAnimationStep);
+    co_await platform::waitForFrameNear(start + (step + 1) * core::kAnimationStep);
   }
   alreadyRotating = false;
   changingScreen = false;
