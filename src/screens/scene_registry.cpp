@@ -24,13 +24,13 @@ void registerAll() {
   platform::scenes::registerBuilder("playCpu", screens::pregame::buildPlayCpu);
   platform::scenes::registerBuilder("playFriend", screens::pregame::buildPlayFriend);
   platform::scenes::registerBuilder("history", buildHistory);
-  platform::scenes::registerBuilder("scena", buildScena);
+  platform::scenes::registerBuilder("scena", screens::game::buildScena);
   // Known before the scene is built, so that a window opening on it opens landscape.
-  platform::scenes::registerBuilder("real", buildReal, platform::Orientation::landscape);
+  platform::scenes::registerBuilder("real", screens::game::buildReal, platform::Orientation::landscape);
   platform::scenes::registerBuilder("wireless", screens::wireless::buildWireless);
   platform::scenes::registerBuilder("connection", screens::wireless::buildConnection);
-  installGameScreenLink();
-  installGameScreenServices();
+  screens::game::installGameScreenLink();
+  screens::game::installGameScreenServices();
 }
 
 void preparePictures(platform::Backend& backend) {

@@ -50,7 +50,7 @@ class GameScreenServices : public testing_support::HeadlessFixture {
     HeadlessFixture::TearDown();
     services::adsSdk().install(nullptr);
     services::Notifications::clock = {};
-    scenes::installGameScreenServices();
+    screens::game::installGameScreenServices();
   }
 
   core::uiGame& game() { return *static_cast<core::uiGame*>(runtime->scene()->controller()); }

@@ -41,11 +41,11 @@ class RealScene : public ::testing::Test {
     features::isCpuPlaying = cpu;
     backend = std::make_unique<platform::headless::HeadlessBackend>(720, 1280);
     runtime = std::make_unique<platform::Runtime>(*backend);
-    platform::scenes::registerBuilder("real", scenes::buildReal);
+    platform::scenes::registerBuilder("real", screens::game::buildReal);
     ASSERT_TRUE(runtime->loadSceneNow("real"));
     runtime->frame();
     ASSERT_EQ(platform::screen::size(), Vec2(1280, 720));
-    g = dynamic_cast<view::uiGame3D*>(runtime->scene()->controller());
+    g = dynamic_cast<screens::game::uiGame3D*>(runtime->scene()->controller());
     ASSERT_NE(g, nullptr);
     settle();
   }
@@ -96,7 +96,7 @@ class RealScene : public ::testing::Test {
 
   std::unique_ptr<platform::headless::HeadlessBackend> backend;
   std::unique_ptr<platform::Runtime> runtime;
-  view::uiGame3D* g = nullptr;
+  screens::game::uiGame3D* g = nullptr;
 };
 
 TEST_F(RealScene, EveryModelStandsUnderTheCellOfItsSquareInBothViews) {
@@ -177,14 +177,14 @@ TEST_F(RealScene, KingsAndKnightsStandTurnedAndAPromotedKnightFacesForItsColour)
   // player names the side to move next: black next means white promoted.
   for (auto [nextPlayer, col, riga, turn] : {std::tuple{core::nero, 0, 1, -90.0f}, {core::bianco, 0, 6, 90.0f}}) {
     const int id = g->boardIDs[col][riga];
-    auto material = view::materialOf(*modelOn(col, riga));
+    auto material = screens::game::materialOf(*modelOn(col, riga));
     const Vec3 at = modelOn(col, riga)->node().localPosition();
     g->player = nextPlayer;
     g->replacePiece(id, nextPlayer == core::nero ? core::cavalloBianco : core::cavalloNero);
     GameObject* knight = g->pawns3D[static_cast<size_t>(id)].get();
     ASSERT_NE(knight, nullptr);
     EXPECT_EQ(standingTurn(*knight), turn);
-    EXPECT_EQ(view::materialOf(*knight), material);
+    EXPECT_EQ(screens::game::materialOf(*knight), material);
     EXPECT_EQ(knight->node().localPosition(), at);
     EXPECT_NEAR(knight->node().localScale().x, 0.52f, 1e-6);  // a pawn's 0.9 is gone
   }

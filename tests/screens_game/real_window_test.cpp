@@ -48,11 +48,11 @@ class RealWindow : public ::testing::Test {
     backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
     if (!backend) GTEST_SKIP() << "no display for a window";
     runtime = std::make_unique<platform::Runtime>(*backend);
-    platform::scenes::registerBuilder("real", scenes::buildReal);
+    platform::scenes::registerBuilder("real", screens::game::buildReal);
     ASSERT_TRUE(runtime->loadSceneNow("real"));
     backend->resizeWindow(1280, 720);
     ASSERT_TRUE(testing_support::runUntil(*runtime, [] { return platform::screen::size() == Vec2(1280, 720); }));
-    g = dynamic_cast<view::uiGame3D*>(runtime->scene()->controller());
+    g = dynamic_cast<screens::game::uiGame3D*>(runtime->scene()->controller());
     ASSERT_NE(g, nullptr);
     ASSERT_TRUE(testing_support::runUntil(*runtime, [this] { return g->waitingForTouch(); }));
   }
@@ -79,7 +79,7 @@ class RealWindow : public ::testing::Test {
 
   std::unique_ptr<platform::sdl::WindowBackend> backend;
   std::unique_ptr<platform::Runtime> runtime;
-  view::uiGame3D* g = nullptr;
+  screens::game::uiGame3D* g = nullptr;
 };
 
 TEST_F(RealWindow, TheModelOfE2StandsOnCell41InBothViews) {

@@ -51,8 +51,8 @@ TEST_P(ScenaWindow, DrawsTheBoardInsideTheWindow) {
   auto backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
   if (!backend) GTEST_SKIP() << "no display for a window";
   platform::Runtime runtime(*backend);
-  scenes::ScenaLayout layout;
-  platform::scenes::registerBuilder("scenaLook", [&](platform::Scene& s) { layout = scenes::buildScenaLayout(s); });
+  screens::game::ScenaLayout layout;
+  platform::scenes::registerBuilder("scenaLook", [&](platform::Scene& s) { layout = screens::game::buildScenaLayout(s); });
   ASSERT_TRUE(runtime.loadSceneNow("scenaLook"));
   const bool wide = look.width > look.height;
   platform::screen::requestOrientation(wide ? platform::Orientation::landscape : platform::Orientation::portrait);
@@ -100,8 +100,8 @@ TEST(ScenaButtons, PressedAndDisabledStatesShow) {
   auto backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
   if (!backend) GTEST_SKIP() << "no display for a window";
   platform::Runtime runtime(*backend);
-  scenes::ScenaLayout layout;
-  platform::scenes::registerBuilder("scenaLook", [&](platform::Scene& s) { layout = scenes::buildScenaLayout(s); });
+  screens::game::ScenaLayout layout;
+  platform::scenes::registerBuilder("scenaLook", [&](platform::Scene& s) { layout = screens::game::buildScenaLayout(s); });
   ASSERT_TRUE(runtime.loadSceneNow("scenaLook"));
   for (int i = 0; i < 3; ++i) runtime.frame();
   const int normal = faceBrightness(*backend, runtime, "hintBt");
@@ -119,8 +119,8 @@ TEST(ScenaButtons, AnOpenCardDrawsNothingWhileNothingChanges) {
   auto backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
   if (!backend) GTEST_SKIP() << "no display for a window";
   platform::Runtime runtime(*backend);
-  scenes::ScenaLayout layout;
-  platform::scenes::registerBuilder("scenaLook", [&](platform::Scene& s) { layout = scenes::buildScenaLayout(s); });
+  screens::game::ScenaLayout layout;
+  platform::scenes::registerBuilder("scenaLook", [&](platform::Scene& s) { layout = screens::game::buildScenaLayout(s); });
   ASSERT_TRUE(runtime.loadSceneNow("scenaLook"));
   // Other tests' windows come and go on the same display and would uncover this one.
   SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);

@@ -10,7 +10,7 @@
 #include "platform/log.h"
 #include "settings/features.h"
 
-namespace scenes {
+namespace screens::game {
 namespace {
 
 using devicelink::MatchSettings;
@@ -151,4 +151,4 @@ void installGameScreenLink() {
   core::gameServices().setupWirelessGame = setupWirelessGame;
 }
 
-}  // namespace scenes
+}  // namespace screens::game

@@ -19,7 +19,7 @@
 #include "screens/art/piece_meshes.h"
 #include "screens/game/ui_game_3d.h"
 
-namespace scenes {
+namespace screens::game {
 namespace {
 
 using platform::GameObject;
@@ -159,10 +159,10 @@ void placeCamera(GameObject& cameraObject) {
   auto& camera = cameraObject.addComponent<platform::Camera>();
   camera.fieldOfViewDegrees = kCameraFieldOfView;
   camera.clearColor = platform::Color::rgba8(24, 20, 18);
-  cameraObject.node().setLocalPosition(view::uiGame3D::kCameraPosition);
+  cameraObject.node().setLocalPosition(screens::game::uiGame3D::kCameraPosition);
   // Looks down at the board so that its near and far rims both show, with the world's up.
   const Vec3 target{0, 0, -1.05f};
-  cameraObject.node().setLocalRotation(glm::quatLookAt(glm::normalize(target - view::uiGame3D::kCameraPosition), Vec3(0, 1, 0)));
+  cameraObject.node().setLocalRotation(glm::quatLookAt(glm::normalize(target - screens::game::uiGame3D::kCameraPosition), Vec3(0, 1, 0)));
 }
 
 // The 2D board's pictures stay in the layout (they hold the board area's place) but do not show;
@@ -190,7 +190,7 @@ void buildReal(platform::Scene& scene) {
   placeCamera(*layout.mainCamera);
   if (auto* area = scene.find("boardArea")) layout.mainCamera->addComponent<CameraViewport>().area = area->ref();
 
-  auto& g = layout.mainCamera->addComponent<view::uiGame3D>();
+  auto& g = layout.mainCamera->addComponent<screens::game::uiGame3D>();
   handScenaObjects(g, layout);
   // What the 3D screen draws differently: cells on the world canvas, models instead of images,
   // no captured-piece counters, no flat board pictures.
@@ -219,4 +219,4 @@ void buildReal(platform::Scene& scene) {
   scene.setController(g);
 }
 
-}  // namespace scenes
+}  // namespace screens::game

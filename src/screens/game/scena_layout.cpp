@@ -22,7 +22,7 @@
 #include "screens/art/relief_pieces.h"
 #include "screens/art/turn_indicators.h"
 
-namespace scenes {
+namespace screens::game {
 
 using platform::addChild;
 using platform::Button;
@@ -655,4 +655,4 @@ void setBannerInLayout(const ScenaLayout& layout, bool inLayout) {
   platform::layout::markDirty();
 }
 
-}  // namespace scenes
+}  // namespace screens::game

@@ -18,7 +18,7 @@ namespace settings {
 class GameOptions;
 }
 
-namespace scenes {
+namespace screens::game {
 
 using platform::Ref;
 
@@ -164,4 +164,4 @@ void setCompactLayout(const ScenaLayout& layout, bool compact);
 // Takes the banner area out of the layout (false) or puts it back (true).
 void setBannerInLayout(const ScenaLayout& layout, bool inLayout);
 
-}  // namespace scenes
+}  // namespace screens::game
