@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "link/location_permission.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/scene.h"
@@ -19,9 +20,6 @@ using settings::features;
 using settings::Lang;
 
 constexpr const char* kCallbackObject = "Main Camera";
-
-// A device's button, made when the device is found, clicks as the layout's buttons do.
-void playButton() { screens::common::playClick(); }
 
 void show(const platform::Ref<platform::GameObject>& panel, bool shown) {
   if (panel) panel->setActive(shown);
@@ -84,6 +82,7 @@ void connection::requestPermission() {
 }
 
 void connection::update() {
+  if (platform::input::getKeyDown("escape")) escape();
   if (!initStarted && devicelink::locationPermission().isGranted()) {
     startTask(initialization());
     initStarted = true;
@@ -134,6 +133,15 @@ void connection::openSettings() {
 }
 
 void connection::backButton() { platform::scenes::load("wireless"); }
+
+void connection::escape() {
+  auto shownNow = [](const platform::Ref<platform::GameObject>& panel) { return panel && panel->activeSelf(); };
+  if (guestCardShown()) refuseGuest();
+  else if (shownNow(layout_.friendlyRequest)) friendlyConsent(false);
+  else if (shownNow(layout_.noService)) noServiceRead();
+  else if (shownNow(layout_.dontAskAgain)) show(layout_.dontAskAgain, false);
+  else backButton();
+}
 
 void connection::setStatus(const std::string& key) {
   if (layout_.action) layout_.action->setText(Lang::getString(key));
@@ -212,7 +220,7 @@ void connection::addDevice(const std::string& name, const std::string& address) 
       caption->setText(Lang::getString("connectStr"));
     if (auto* button = buttonObject->getComponent<platform::Button>())
       button->addListener(*this, [this, address] {
-        playButton();
+        screens::common::playClick();
         for (size_t i = 0; i < entries_.size(); ++i)
           if (entries_[i].address == address) connect(i);
       });

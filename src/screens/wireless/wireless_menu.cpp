@@ -1,5 +1,6 @@
 #include "screens/wireless/wireless_menu.h"
 
+#include "platform/input.h"
 #include "platform/scene.h"
 #include "screens/common/menu_habits.h"
 #include "settings/features.h"
@@ -24,6 +25,14 @@ void wireless::start() {
   on(layout_.joinButton, [this] { join(); });
   on(layout_.backButton, [this] { back(); });
   choiceWifi(false);
+}
+
+void wireless::update() {
+  if (!platform::input::getKeyDown("escape")) return;
+  if (layout_.technology && layout_.technology->activeSelf())
+    choiceWifi(features::wifiGame);
+  else
+    back();
 }
 
 void wireless::choiceWifi(bool wifi) {
