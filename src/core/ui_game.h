@@ -190,6 +190,8 @@ class uiGame : public platform::Component {
   void changeDimButton();
 
   // ---- controls
+  // The labels from the language and the click sound on every button, as every screen starts.
+  void startScreenHabits();
   void quitButton();
   // The two panels' buttons open them, and a second tap closes them.
   void boardButton();
@@ -420,8 +422,10 @@ class uiGame : public platform::Component {
   // click closes the panel).
   bool touchBeganOutside(const ObjectRef& rect, const ObjectRef& opener = {}) const;
   platform::Task clockTask();
-  platform::Task deleteLastMoves(int n);
-  platform::Task redoDeletedMoves(int n);
+  // Takes `n` moves back (`forward` false) or replays `n` taken back, waiting while the screen
+  // changes; with fewer than `n` to step over it does nothing.
+  platform::Task stepMoves(int n, bool forward);
+  bool queuedWhileStepping(bool redo);
   platform::Task stopEngineSearch();
   platform::Task relayoutTask();
   // Moves by dragging: the selected piece follows its touch and plays where it is dropped.

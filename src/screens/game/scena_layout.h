@@ -18,7 +18,7 @@ namespace settings {
 class GameOptions;
 }
 
-namespace scenes {
+namespace screens::game {
 
 using platform::Ref;
 
@@ -50,7 +50,7 @@ struct ScenaLayout {
   Ref<platform::GameObject> gridPawns;       // the pieces layer; its parent is `board`
   platform::Template frame;                  // a cell: an image, invisible until tinted
   platform::Template image;                  // a piece image (no hit target: cells answer touches)
-  view::art::PieceSprites images2D, images3D;
+  screens::art::PieceSprites images2D, images3D;
   Ref<platform::GameObject> wordsWhite, wordsBlack;  // coordinates for each view
   Ref<platform::GameObject> boardBackEdge;  // shown with the relief set
   // The highlight tints by cell value (none, green, red, yellow): the usual hues, translucent so
@@ -168,4 +168,4 @@ void setCompactLayout(const ScenaLayout& layout, bool compact);
 // Takes the banner area out of the layout (false) or puts it back (true).
 void setBannerInLayout(const ScenaLayout& layout, bool inLayout);
 
-}  // namespace scenes
+}  // namespace screens::game

@@ -6,7 +6,7 @@
 #include "screens/game/scena_layout.h"
 #include "settings/game_options.h"
 
-namespace scenes {
+namespace screens::game {
 namespace {
 
 using platform::Ref;
@@ -153,4 +153,4 @@ void buildScena(platform::Scene& scene) {
   scene.setController(controller);
 }
 
-}  // namespace scenes
+}  // namespace screens::game
