@@ -103,6 +103,7 @@ struct GameReviewer::Shared {
       for (auto& r : results) review.positions.push_back(*r);
     }
     review.judge();
+    if (setup.keep && !stop.load()) setup.keep(review);
     post([self, review = std::move(review)] { if (self->listener.finished) self->listener.finished(review); }, self);
   }
 

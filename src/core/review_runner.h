@@ -26,6 +26,9 @@ struct ReviewSetup {
   std::string engine;  // the program; empty: the game's Stockfish (chess::findStockfish)
   // How a call reaches the main thread: the message bus's posted calls when empty.
   std::function<void(std::function<void()>)> toMainThread;
+  // Runs on the worker that finished the review, before `finished` is posted: for keeping it
+  // (a file write stays off the main thread).
+  std::function<void(const GameReview& review)> keep;
 };
 
 // How many workers a review uses at most when the setup leaves it open.

@@ -11,6 +11,7 @@
 #include "platform/canvas.h"
 #include "platform/layout_dirty.h"
 #include "platform/screen.h"
+#include "screens/game/review_panel.h"
 #include "screens/game/scena_arrangement.h"
 #include "settings/game_options.h"
 #include "screens/art/board_picture.h"
@@ -125,7 +126,9 @@ class Builder {
     split.padding = {16, 16, 16, 16};
     buildHeader(addChild(screen, "header"));
     buildBoard(addChild(screen, "boardArea"));
-    buildControls(addChild(screen, "controls"));
+    auto& controls = addChild(screen, "controls");
+    buildControls(controls);
+    out_.reviewPanel = addReviewPanel(controls);
 
     auto& overlays = addChild(canvas, "overlays");
     overlays.rect().stretchToParent();
@@ -533,6 +536,7 @@ class Builder {
     out_.endNewGame = button(buttons, "endNewGame", "endNewGameTx");
     out_.endUndo = button(buttons, "endUndo", "endUndoTx");
     out_.endQuitButton = button(buttons, "endQuitButton", "endQuitTx");
+    out_.reviewButton = button(panel, "reviewButton", "reviewTx", kBarHeight);
     panel.setActive(false);
   }
 

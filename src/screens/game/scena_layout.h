@@ -20,6 +20,8 @@ class GameOptions;
 
 namespace scenes {
 
+class ReviewPanel;
+
 using platform::Ref;
 
 // A promotion panel: its four buttons "promote_q", "promote_r", "promote_b", "promote_n".
@@ -121,6 +123,9 @@ struct ScenaLayout {
   Ref<platform::GameObject> endCanvas;
   Ref<platform::Label> eventStr, causeStr, waitTx;
   Ref<platform::Button> endNewGame, endUndo, endQuitButton;
+  // The engine's review of the finished match, and its panel over the controls.
+  Ref<platform::Button> reviewButton;
+  Ref<ReviewPanel> reviewPanel;
   Ref<platform::GameObject> advancedForm;
   Ref<platform::Label> complimentsStr;
   Ref<platform::Button> greatAdvanced;

@@ -3,6 +3,8 @@
 #include "screens/game/scena_scene.h"
 
 #include "core/ui_game.h"
+#include "engine/library/move_notation.h"
+#include "screens/game/review_panel.h"
 #include "screens/game/scena_layout.h"
 #include "settings/game_options.h"
 
@@ -21,6 +23,17 @@ Ref<platform::GameObject> objectOf(const Ref<platform::Label>& l) {
 // The listener goes away with the controller it calls.
 void onClick(const Ref<platform::Button>& button, platform::Component& owner, std::function<void()> handler) {
   if (button) button->addListener(owner, std::move(handler));
+}
+
+// The end panel's Review: the match as the rules hold it, reviewed over the controls.
+void openReview(core::uiGame& g, const Ref<ReviewPanel>& panel) {
+  if (!panel || g.isAskingConfirm) return;
+  const core::PositionRecord& rules = g.rules();
+  const bool chess960 = rules.start().chess960();
+  core::ReviewedGame game{rules.start().fen(), chess960, {}};
+  for (const chess::Move& m : rules.moves()) game.moves.push_back(chess::moveText(m, chess960));
+  if (g.endCanvas) g.endCanvas->setActive(false);
+  panel->open(game);
 }
 
 }  // namespace
@@ -99,6 +112,7 @@ void handScenaObjects(core::uiGame& g, const ScenaLayout& l) {
   g.numbers = l.numbers;
   g.editBottom = l.editBottom;
   g.shadowsPawns = l.shadowsPawns;
+  g.review = l.reviewPanel;
   g.Txs = l.Txs;
   g.Bts = l.Bts;
   g.compactLayout = [l](bool compact) { setCompactLayout(l, compact); };
@@ -120,6 +134,11 @@ void bindScenaHandlers(core::uiGame& g, const ScenaLayout& l) {
   onClick(l.endNewGame, g, [&g] { g.endNewGameButton(); });
   onClick(l.endUndo, g, [&g] { g.endUndoButton(); });
   onClick(l.endQuitButton, g, [&g] { g.endQuitButton(); });
+  onClick(l.reviewButton, g, [&g, panel = l.reviewPanel] { openReview(g, panel); });
+  if (auto* panel = l.reviewPanel.get())
+    panel->closed = [&g] {
+      if (g.matchFinished && g.endCanvas) g.endCanvas->setActive(true);
+    };
   onClick(l.eyeEnd, g, [&g] { g.changeEye(); });
   onClick(l.greatAdvanced, g, [&g] { g.greatAdvanced(); });
   onClick(l.editButton, g, [&g] { g.editButton(); });
