@@ -126,8 +126,9 @@ void uiGame::dump(platform::DumpLines& out) const {
   dumpEditor(out);
 }
 
-bool uiGame::touchBeganOutside(const ObjectRef& rect) const {
+bool uiGame::touchBeganOutside(const ObjectRef& rect, const ObjectRef& opener) const {
   if (!raycastManager) return false;
+  if (opener && opener->activeInHierarchy() && raycastManager->isTouching(*opener, true)) return false;
   // Without a panel rectangle any touch is outside it.
   if (!rect || !rect->activeInHierarchy()) return canvas && raycastManager->isTouching(*canvas, true);
   return raycastManager->isTouching(*rect, false);

@@ -9,13 +9,21 @@ using platform::GameObject;
 using platform::TouchPhase;
 using platform::Vec2;
 
-Vec2 PieceDrag::inParent(const GameObject& piece, Vec2 pixels) {
+std::optional<platform::Vec3> ImageCarrier::pointerAt(const GameObject& piece, Vec2 pixels) const {
   const GameObject* parent = piece.parent();
   const Vec2 units = pixels / platform::Canvas::scaleFactor(platform::screen::size());
-  if (!parent) return units;
+  if (!parent) return platform::Vec3(units, 0);
   // The board container turns for black's view: the inverse honours it.
-  return Vec2(glm::inverse(parent->rect().localToCanvas()) * glm::vec3(units, 1));
+  return platform::Vec3(Vec2(glm::inverse(parent->rect().localToCanvas()) * glm::vec3(units, 1)), 0);
 }
+
+platform::Vec3 ImageCarrier::positionOf(const GameObject& piece) const {
+  return platform::Vec3(piece.rect().anchoredPosition(), 0);
+}
+
+void ImageCarrier::place(GameObject& piece, platform::Vec3 at) const { piece.rect().setAnchoredPosition(Vec2(at)); }
+
+PieceDrag::PieceDrag() : carrier_(std::make_shared<ImageCarrier>()) {}
 
 void PieceDrag::begin(GameObject& piece, const platform::Touch& touch) {
   if (active_) snapBack();
@@ -23,9 +31,10 @@ void PieceDrag::begin(GameObject& piece, const platform::Touch& touch) {
   piece_ = piece.ref();
   fingerId_ = touch.fingerId;
   siblingIndex_ = piece.siblingIndex();
-  startPosition_ = piece.rect().anchoredPosition();
-  grab_ = inParent(piece, touch.position);
+  startPosition_ = carrier_->positionOf(piece);
+  grab_ = carrier_->pointerAt(piece, touch.position).value_or(startPosition_);
   piece.setAsLastSibling();
+  carrier_->hold(piece, true);
 }
 
 PieceDrag::Step PieceDrag::follow() {
@@ -46,17 +55,21 @@ PieceDrag::Step PieceDrag::follow() {
   step.position = touch->position;
   step.released = touch->phase == TouchPhase::ended || touch->phase == TouchPhase::canceled;
   step.cancelled = touch->phase == TouchPhase::canceled;
-  if (!step.cancelled) piece->rect().setAnchoredPosition(startPosition_ + inParent(*piece, touch->position) - grab_);
+  if (!step.cancelled)
+    if (auto at = carrier_->pointerAt(*piece, touch->position)) carrier_->place(*piece, startPosition_ + *at - grab_);
   return step;
 }
 
 void PieceDrag::restoreOrder() {
-  if (GameObject* piece = piece_.get()) piece->setSiblingIndex(siblingIndex_);
+  if (GameObject* piece = piece_.get()) {
+    piece->setSiblingIndex(siblingIndex_);
+    carrier_->hold(*piece, false);
+  }
 }
 
 void PieceDrag::snapBack() {
   if (!active_) return;
-  if (GameObject* piece = piece_.get()) piece->rect().setAnchoredPosition(startPosition_);
+  if (GameObject* piece = piece_.get()) carrier_->place(*piece, startPosition_);
   restoreOrder();
   active_ = false;
 }

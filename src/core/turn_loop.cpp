@@ -59,15 +59,12 @@ void uiGame::update() {
     return;
   }
   if (boardButtonsChoice) {
-    if (!touchBeganOutside(boardButtonsRect)) return;
-    if (boardButtons) boardButtons->setActive(false);
-    boardButtonsChoice = false;
-    if (isTwoDevice()) cancelRequestFunc();
+    if (!touchBeganOutside(boardButtonsRect, boardOpener)) return;
+    closeBoardButtons();
   }
   if (settingsView) {
-    if (!touchBeganOutside(settingsObjectRect)) return;
-    if (settingsObject) settingsObject->setActive(false);
-    settingsView = false;
+    if (!touchBeganOutside(settingsObjectRect, settingsOpener)) return;
+    closeSettings();
   }
   if (isAskingConfirm) return;
   if (editMode) {

@@ -152,15 +152,24 @@ class uiGame : public platform::Component {
 
   // ---- controls
   void quitButton();
+  // The two panels' buttons open them, and a second tap closes them.
   void boardButton();
   void settingsButton();
+  void closeBoardButtons();
+  void closeSettings();
+  // The card over the board: the engine notice, the end panel (the board shows instead).
+  void closeEngineNotice();
+  // Escape: the topmost card or panel, else the held piece, else the quit question.
+  void escapeKey();
   void newGameButton();
   void askConfirm(action azione);
   void yesButton();
   void cancelButton();
   void endNewGameButton();
   void endUndoButton();
+  // Leaves a finished match at once: the match is logged, the interstitial leads to the menu.
   void endQuitButton();
+  void leaveFinishedMatch();
   void changeEye();
   void greatAdvanced();
   void interstitialEnd();
@@ -287,6 +296,7 @@ class uiGame : public platform::Component {
   Ref<platform::Label> complimentsStr, eventStr, causeStr, confermaStr, eyeStr, engineNoticeStr;
   Ref<platform::Button> hintBt;
   ObjectRef conferma, boardButtons, boardButtonsRect, settingsObject, settingsObjectRect;
+  ObjectRef boardOpener, settingsOpener;  // the bar buttons that open the two panels
   ObjectRef endCanvas, advancedForm, endNewGame, endUndo, waitTx, newGameBt, cancelRequest;
   ObjectRef eyeEnd, bottomAction, disconnection, engineNotice;
   Ref<platform::Button> disconnectionOk;               // bound to the link when one is made
@@ -319,7 +329,8 @@ class uiGame : public platform::Component {
   bool isTwoDevice() const;
   // The castling a legal touch reaches from the selected king, if `touched` names one.
   std::optional<std::string> castlingByTouch(const std::string& touched) const;
-  platform::GameObject* pieceObject(int id) const;
+  // The object that shows piece `id`: its image, or on the 3D screen its model.
+  virtual platform::GameObject* pieceObject(int id) const;
   // Hides or shows a piece by id outside the animation (en passant); the 3D screen has models.
   virtual void setPieceShown(int id, bool shown);
   void reorder(int id);
@@ -335,8 +346,9 @@ class uiGame : public platform::Component {
   void shapePalette(bool editing);
   void followImageSet();
   void dumpEditor(platform::DumpLines& out) const;
-  // A touch began this frame outside the panel's rectangle.
-  bool touchBeganOutside(const ObjectRef& rect) const;
+  // A touch began this frame outside the panel's rectangle, and not on `opener` (whose own
+  // click closes the panel).
+  bool touchBeganOutside(const ObjectRef& rect, const ObjectRef& opener = {}) const;
   platform::Task clockTask();
   platform::Task deleteLastMoves(int n);
   platform::Task redoDeletedMoves(int n);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/canvas.h"
 #include "platform/frame_time.h"
 #include "platform/hit_test.h"
 #include "platform/host_context.h"
@@ -63,6 +64,8 @@ Selectable* selectableAbove(GameObject* object) {
   }
   return nullptr;
 }
+
+float clickTravelPixels() { return kClickTravel * Canvas::scaleFactor(screen::size()); }
 
 void endEditingOtherThan(const Selectable* keep) {
   InputField* f = InputField::focusedField();
@@ -212,18 +215,22 @@ void Runtime::processInterfaceEvents() {
       endEditingOtherThan(target);
       if (target && target->interactable()) {
         target->pointerDown();
-        presses_.push_back({t.fingerId, target->gameObject().ref()});
+        presses_.push_back({t.fingerId, target->gameObject().ref(), t.position});
       }
+    } else if (t.phase == TouchPhase::moved) {
+      for (auto& p : presses_)
+        if (p.fingerId == t.fingerId && glm::length(t.position - p.from) > clickTravelPixels()) p.dragged = true;
     } else if (t.phase == TouchPhase::ended || t.phase == TouchPhase::canceled) {
       auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.fingerId == t.fingerId; });
       if (it == presses_.end()) continue;
       GameObject* pressedObject = it->target.get();
+      const bool dragged = it->dragged || glm::length(t.position - it->from) > clickTravelPixels();
       presses_.erase(it);
       if (!pressedObject) continue;
       Selectable* pressed = selectableAbove(pressedObject);
       if (!pressed) continue;
       pressed->pointerUp();
-      if (t.phase != TouchPhase::ended) continue;
+      if (t.phase != TouchPhase::ended || dragged) continue;
       auto hits = hitTest(t.position);
       Selectable* released = hits.empty() ? nullptr : selectableAbove(hits.front().object);
       if (released == pressed && pressed->interactable()) pressed->pointerClick();

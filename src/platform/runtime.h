@@ -23,6 +23,10 @@
 
 namespace platform {
 
+// A press that travels farther than this (canvas units) before it lifts is a drag, not a click:
+// a piece dragged across a control on a panel must not work the control.
+inline constexpr float kClickTravel = 30;
+
 struct HostContext;
 
 class Runtime {
@@ -103,6 +107,8 @@ class Runtime {
   struct Press {
     int fingerId;
     Ref<GameObject> target;
+    Vec2 from;         // where the finger went down, in pixels
+    bool dragged = false;  // it travelled farther than kClickTravel: a drag, never a click
   };
   std::vector<Press> presses_;
 };

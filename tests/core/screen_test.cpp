@@ -134,10 +134,29 @@ TEST_F(Screen, ClocksChargeTheTurnAndCreditTheIncrement) {
   frames(130);
   EXPECT_EQ(g.globalTime->text(), shown);  // a finished timed match stops the total time
   // Any confirmed dialog shows the end panel's undo again.
-  g.endQuitButton();
+  g.endNewGameButton();
   g.actionToConfirm = core::action::nothing;
   g.yesButton();
   EXPECT_TRUE(g.endUndo->activeSelf());
+}
+
+TEST_F(Screen, QuitAsksNothingOnceTheMatchHasEnded) {
+  auto store = std::make_shared<CountingStore>();
+  core::setGameStore(store);
+  platform::scenes::registerBuilder("main", [](platform::Scene&) {});
+  auto& g = openGame();
+  waitPlayable();
+  playAll({"f2f3", "e7e5", "g2g4", "d8h4"});
+  frames(2);
+  ASSERT_TRUE(g.matchFinished);
+  g.quitButton();
+  EXPECT_FALSE(g.isAskingConfirm) << "the end panel is in the way";
+  g.changeEye();  // the board shows: the quit button is free
+  g.quitButton();
+  EXPECT_FALSE(g.isAskingConfirm);
+  EXPECT_EQ(store->logged, 1);
+  EXPECT_EQ(store->saves, 0) << "a finished match is not saved for resuming";
+  EXPECT_TRUE(runtime->sceneLoadPending());
 }
 
 TEST_F(Screen, TotalTimeKeepsCountingAfterAnUntimedMate) {
@@ -183,16 +202,15 @@ TEST_F(Screen, ConfirmationTable) {
   EXPECT_FALSE(game().isFirstMatch);
   EXPECT_TRUE(game().moves.empty());
   waitPlayable();
-  // The end panel's quit: cancel shows the panel again; yes logs the match and leaves.
+  // Once the match has ended, neither the end panel's quit nor the quit button asks: the match is
+  // logged and the menu follows, and nothing is saved.
   playAll({"f2f3", "e7e5", "g2g4", "d8h4"});
   frames(2);
   game().endQuitButton();
+  EXPECT_FALSE(game().isAskingConfirm);
   EXPECT_FALSE(game().endCanvas->activeSelf());
-  game().cancelButton();
-  EXPECT_TRUE(game().endCanvas->activeSelf());
-  game().endQuitButton();
-  game().yesButton();
   EXPECT_EQ(store->logged, 1);
+  EXPECT_EQ(store->saves, 1) << "only the first match's quit saved";
   game().onFocus(false);  // logged once only
   EXPECT_EQ(store->logged, 1);
   EXPECT_TRUE(runtime->sceneLoadPending());

@@ -21,6 +21,7 @@
 #include "platform/sdl/window_backend.h"
 #include "screens/scene_registry.h"
 #include "settings/features.h"
+#include "support/sdl_mouse.h"
 
 namespace {
 
@@ -70,42 +71,13 @@ class ScreenWindow : public ::testing::Test {
     for (int i = 0; i < n; ++i) runtime->frame();
   }
 
-  // The centre of a cell in window coordinates (y down), as the mouse would report it.
-  SDL_Point windowPointOf(const std::string& cell) {
-    runtime->ensureLayout();
-    auto* o = runtime->find(cell);
-    EXPECT_NE(o, nullptr) << cell;
-    if (!o) return {0, 0};
-    const platform::Vec2 px = o->rect().canvasCenter() * platform::Canvas::scaleFactor(platform::screen::size());
-    return {static_cast<int>(px.x), platform::screen::height() - 1 - static_cast<int>(px.y)};
-  }
+  SDL_Point windowPointOf(const std::string& cell) { return testing_support::windowPointOf(*runtime, cell); }
   static void push(Uint32 type, SDL_Point p, Uint8 button = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = p.x;
-      e.motion.y = p.y;
-      e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-      e.button.button = button;
-      e.button.x = p.x;
-      e.button.y = p.y;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
-    SDL_PushEvent(&e);
+    testing_support::pushMouse(type, p, button);
   }
   // Press on one cell, move over in steps (a frame each), release on the other.
   void drag(const std::string& from, const std::string& to, const std::function<void()>& midway = {}) {
-    const SDL_Point a = windowPointOf(from), b = windowPointOf(to);
-    push(SDL_MOUSEBUTTONDOWN, a);
-    frames(2);
-    for (int i = 1; i <= 4; ++i) {
-      push(SDL_MOUSEMOTION, {a.x + (b.x - a.x) * i / 4, a.y + (b.y - a.y) * i / 4});
-      frames(1);
-    }
-    if (midway) midway();
-    push(SDL_MOUSEBUTTONUP, b);
-    frames(1);
+    testing_support::mouseDrag(windowPointOf(from), windowPointOf(to), [this] { frames(1); }, midway);
   }
   platform::GameObject* pieceOn(int col, int riga) {
     const int id = game().boardIDs[col][riga];

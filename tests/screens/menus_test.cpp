@@ -158,6 +158,18 @@ TEST_F(Menus, LoadWithoutASavedMatchSaysSoAndTheFirstStartAsksForTheBoardOnce) {
   EXPECT_EQ(platform::scenes::currentName(), "real");
 }
 
+TEST_F(Menus, ABoardChosenInSettingsIsNotAskedForAgain) {
+  open("settings");
+  EXPECT_EQ(platform::prefs::getInt("graphicChosen", 0), 0) << "opening the settings chooses nothing";
+  tap("orthographicToogle");
+  EXPECT_EQ(platform::prefs::getInt("graphicChosen", 0), 1);
+  EXPECT_EQ(platform::prefs::getInt("perspective", 1), 0);
+  open("playFriend");
+  tap("avvia");
+  frames(2);
+  EXPECT_EQ(platform::scenes::currentName(), "scena") << "the 2D board, without the question";
+}
+
 TEST_F(Menus, EscapeGoesBackToMain) {
   platform::prefs::setInt("consentAsked", 2);
   for (const char* scene : {"settings", "playCpu", "playFriend", "history"}) {

@@ -108,8 +108,8 @@ class GameScreenServices : public testing_support::HeadlessFixture {
         break;
       case AdType::endQuit:
         foolsMate();
-        tap("endQuitButton");
-        break;
+        tap("endQuitButton");  // leaves at once: the match is over
+        return;
       case AdType::endNewGame:
         foolsMate();
         tap("endNewGame");
@@ -263,7 +263,6 @@ TEST_F(GameScreenServices, AnalyticsHearEachStartAndEachLoggedMatch) {
   game().isMatchAltered = true;  // as a confirmed position edit leaves it
   foolsMate();
   tap("endQuitButton");
-  tap("yesButton");
   EXPECT_EQ(altered, 1);
   EXPECT_EQ(logged.size(), 1u) << "an edited match is not logged as a match";
 }

@@ -2,7 +2,10 @@
 // both views, and an unchanged scene is not drawn again. With QUORVATH_LOOK_DIR set, it also
 // writes the screen from white's side, with a piece selected, in the middle of a board turn and
 // from black's side.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -32,6 +35,25 @@ std::array<int, 3> pixelAt(const platform::ImageData& image, Vec2 screenPoint) {
 }
 
 bool reddish(const std::array<int, 3>& c) { return c[0] > 150 && c[1] < 90 && c[2] < 90; }
+
+// The 3D windows of these cases take turns on the display: a window that another one covers
+// is drawn whole when uncovered, which the partial-drawing case must not see.
+class DisplayTurn {
+ public:
+  DisplayTurn() {
+    const auto path = std::filesystem::temp_directory_path() / "quorvath-real-window-tests.lock";
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~DisplayTurn() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  DisplayTurn(const DisplayTurn&) = delete;
+  DisplayTurn& operator=(const DisplayTurn&) = delete;
+
+ private:
+  int fd_ = -1;
+};
 
 class RealWindow : public ::testing::Test {
  protected:
@@ -77,6 +99,7 @@ class RealWindow : public ::testing::Test {
   // Where the e2 model's foot and the middle of e4 appear.
   Vec2 footOfE2() { return *platform::projectToScreen(*platform::sceneCamera(), e2().node().worldPosition()); }
 
+  DisplayTurn turn;
   std::unique_ptr<platform::sdl::WindowBackend> backend;
   std::unique_ptr<platform::Runtime> runtime;
   view::uiGame3D* g = nullptr;
@@ -126,18 +149,23 @@ TEST_F(RealWindow, AClockTickDrawsOnlyItsLabelOverTheKeptView) {
   // The view is kept apart once the screen has settled, after its first second of frames.
   backend->forceRedraw();
   for (int i = 0; i < 70; ++i) runtime->frame();
-  const auto resting = backend->stats();
-  ASSERT_TRUE([&] {
+  // Other windows on the same display (tests run side by side) can uncover this one, which
+  // rightly draws it whole; so of a few ticks, one must draw only the label over the kept view.
+  const long long screenPixels = 1280LL * 720;
+  const auto nextDrawnFrame = [&] {
+    const auto before = backend->stats();
     for (int i = 0; i < 600; ++i) {
       runtime->frame();
-      if (backend->stats().framesDrawn > resting.framesDrawn) return true;
+      const auto now = backend->stats();
+      if (now.framesDrawn > before.framesDrawn) return now.framesPartial > before.framesPartial;
     }
+    ADD_FAILURE() << "no clock tick was drawn";
     return false;
-  }());
-  const auto ticked = backend->stats();
-  const long long screenPixels = 1280LL * 720;
-  EXPECT_EQ(ticked.framesPartial, resting.framesPartial + 1) << "the 3D view was not drawn again";
-  EXPECT_LT(ticked.lastPixelsDrawn, screenPixels / 10) << "only the label's box";
+  };
+  bool labelOnly = false;
+  for (int tick = 0; tick < 5 && !labelOnly; ++tick) labelOnly = nextDrawnFrame();
+  ASSERT_TRUE(labelOnly) << "the 3D view was drawn again at every tick";
+  EXPECT_LT(backend->stats().lastPixelsDrawn, screenPixels / 10) << "only the label's box";
   const auto partial = backend->capture();
   backend->forceRedraw();
   const auto whole = backend->capture();

@@ -84,7 +84,7 @@ TEST_F(HistoryScreen, ListsTheMatchesOldestFirst) {
   EXPECT_EQ(value("rows"), "3");
   EXPECT_EQ(value("firstData"), "07/03/2021 09:05");
   EXPECT_EQ(value("firstDurata"), "0h 00m 09s");
-  EXPECT_EQ(value("firstDifficolta"), "Level  1");
+  EXPECT_EQ(value("firstDifficolta"), "Level 1");
   EXPECT_EQ(value("firstRisultato"), "Lost");
   EXPECT_EQ(value("lastData"), "07/03/2021 11:07");
   EXPECT_EQ(value("lastDurata"), "0h 02m 09s");
@@ -185,7 +185,7 @@ TEST(HistoryFormat, RowTexts) {
   EXPECT_EQ(history::format::durata(TimeSpan::fromSeconds(25 * 3600 + 3 * 60 + 4)), "1h 03m 04s") << "days dropped";
   EXPECT_EQ(history::format::durata(TimeSpan::fromSeconds(3600 + 5 * 60 + 9)), "1h 05m 09s");
   EXPECT_EQ(history::format::durata(TimeSpan::fromTicks(9'999'999)), "0h 00m 00s");
-  EXPECT_EQ(history::format::difficolta(4), "Level  4") << "the text ends with a space, then one more";
+  EXPECT_EQ(history::format::difficolta(4), "Level 4") << "the text ends with its one space";
   EXPECT_EQ(history::format::difficolta(10), "Level 10");
   EXPECT_EQ(history::format::difficolta(20), "Level 20");
   EXPECT_EQ(history::format::risultato(0), "Lost");

@@ -17,9 +17,6 @@ using platform::Material;
 using platform::MaterialHandle;
 using platform::MeshHandle;
 
-constexpr float kFrameWidth = 0.62f;   // the rim around the 8 x 8 squares
-constexpr float kFrameRise = 0.035f;   // the rim stands a little above the squares
-constexpr float kBoardDepth = 0.32f;   // thickness of the whole board
 constexpr float kTableTop = -kBoardDepth;
 
 MaterialHandle wood(std::string name, Color color, float specular, float shininess) {
@@ -47,14 +44,14 @@ MeshHandle squares(bool light) {
 
 MeshHandle frame() {
   MeshBuilder b;
-  const float in = 4.0f, out = in + kFrameWidth, bevel = 0.06f;
+  const float in = 4.0f, out = in + kBoardFrameWidth, bevel = 0.06f;
   // Four rails, each with a bevelled inner lip, over a body under the whole board.
   b.box({-out, -kBoardDepth, -out}, {out, -0.05f, out});
-  b.box({-out, -0.05f, -out}, {out, kFrameRise - bevel, -in});
-  b.box({-out, -0.05f, in}, {out, kFrameRise - bevel, out});
-  b.box({-out, -0.05f, -in}, {-in, kFrameRise - bevel, in});
-  b.box({in, -0.05f, -in}, {out, kFrameRise - bevel, in});
-  const float top = kFrameRise, lip = in + bevel;
+  b.box({-out, -0.05f, -out}, {out, kBoardFrameRise - bevel, -in});
+  b.box({-out, -0.05f, in}, {out, kBoardFrameRise - bevel, out});
+  b.box({-out, -0.05f, -in}, {-in, kBoardFrameRise - bevel, in});
+  b.box({in, -0.05f, -in}, {out, kBoardFrameRise - bevel, in});
+  const float top = kBoardFrameRise, lip = in + bevel;
   b.box({-out, top - bevel, -out}, {out, top, -lip});
   b.box({-out, top - bevel, lip}, {out, top, out});
   b.box({-out, top - bevel, -lip}, {-lip, top, lip});
@@ -88,7 +85,7 @@ void inlayText(MeshBuilder& b, const std::string& text, Vec2 centre, Vec2 along,
   const Path path = textPath(text, {-width / 2, style.size / 2}, style);  // pixels, y down
   const float scale = capHeight / style.size;
   auto place = [&](Vec2 p) { return centre + along * (p.x * scale) - up * (p.y * scale); };
-  const float y = kFrameRise + 0.002f;
+  const float y = kBoardFrameRise + 0.002f;
   // Curves sampled for pictures many times this size: thinned to within a hundredth of the
   // letter's height, a fraction of a pixel on the board, at half the triangles.
   for (const auto& contour : path.contours) {
@@ -101,7 +98,7 @@ void inlayText(MeshBuilder& b, const std::string& text, Vec2 centre, Vec2 along,
 
 MeshHandle coordinates() {
   MeshBuilder b;
-  const float rail = 4.0f + kFrameWidth / 2, cap = 0.3f;
+  const float rail = 4.0f + kBoardFrameWidth / 2, cap = 0.3f;
   for (int i = 0; i < 8; ++i) {
     const float file = 3.5f - static_cast<float>(i);  // a at +x
     const float rank = static_cast<float>(i) - 3.5f;  // 1 at -z

@@ -8,6 +8,10 @@
 
 namespace view::art {
 
+inline constexpr float kBoardFrameWidth = 0.62f;  // the rim around the 8 x 8 squares
+inline constexpr float kBoardFrameRise = 0.035f;  // the rim stands a little above the squares
+inline constexpr float kBoardDepth = 0.32f;       // thickness of the whole board
+
 struct BoardModel {
   platform::MeshHandle lightSquares, darkSquares, frame, coordinates, table;
   platform::MaterialHandle lightWood, darkWood, frameWood, inlay, tableWood;

@@ -1,5 +1,6 @@
-// Ivory is warm and soft, ebony is near black with a tighter, brighter highlight so its shape
-// still reads on a dark square.
+// Ivory is warm and soft, with little shine, so that its flat tops do not burn white. Ebony is a
+// cool charcoal, apart in hue from the walnut squares, with a brighter highlight so that its
+// shape still reads on a dark square.
 #include "screens/art/materials.h"
 
 #include <memory>
@@ -20,12 +21,12 @@ platform::MaterialHandle makeMaterial(const char* name, platform::Color color, f
 }  // namespace
 
 platform::MaterialHandle whiteMaterial() {
-  static const platform::MaterialHandle m = makeMaterial("ivory", platform::Color::rgba8(236, 226, 204), 0.25f, 24);
+  static const platform::MaterialHandle m = makeMaterial("ivory", platform::Color::rgba8(236, 226, 204), 0.1f, 24);
   return m;
 }
 
 platform::MaterialHandle blackMaterial() {
-  static const platform::MaterialHandle m = makeMaterial("ebony", platform::Color::rgba8(58, 48, 44), 0.45f, 48);
+  static const platform::MaterialHandle m = makeMaterial("ebony", platform::Color::rgba8(66, 62, 66), 0.5f, 36);
   return m;
 }
 

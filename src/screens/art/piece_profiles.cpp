@@ -93,7 +93,7 @@ std::vector<Key> rookKeys() {
   foot(k, 0.66f);
   k.insert(k.end(), {{0.44f, 0.35f}, {0.42f, 0.60f}, {0.41f, 1.00f}, {0.42f, 1.24f, S}, {0.48f, 1.33f},
                      {0.55f, 1.42f, S}, {0.56f, 1.50f, S}, {0.56f, 1.60f, S}, {0.40f, 1.60f, S},
-                     {0.40f, 1.53f, S}, {0, 1.53f, S}});
+                     {0.40f, 1.38f, S}, {0, 1.38f, S}});  // a deep hollow: its floor hides behind the rim
   return k;
 }
 

@@ -35,19 +35,71 @@ const char* questionKey(action a) {
 }  // namespace
 
 void uiGame::quitButton() {
-  if (!buttonsNotActive()) askConfirm(action::quit);
+  if (buttonsNotActive()) return;
+  // Once the match has ended there is nothing to lose by leaving: no question.
+  if (matchFinished) return leaveFinishedMatch();
+  askConfirm(action::quit);
 }
+
+void uiGame::leaveFinishedMatch() {
+  if (isTwoDevice() && wirelessGame) wirelessGame->disconnect();
+  logMatch();
+  showInterstitial(Annunci::adType::endQuit);
+}
+
+namespace {
+bool showing(const platform::Ref<platform::GameObject>& o) { return o && o->activeInHierarchy(); }
+}  // namespace
 
 void uiGame::boardButton() {
   if (buttonsNotActive()) return;
+  if (boardButtonsChoice && showing(boardButtons)) return closeBoardButtons();
   boardButtonsChoice = true;
   if (boardButtons) boardButtons->setActive(true);
 }
 
 void uiGame::settingsButton() {
   if (buttonsNotActive()) return;
+  if (settingsView && showing(settingsObject)) return closeSettings();
   settingsView = true;
   if (settingsObject) settingsObject->setActive(true);
+}
+
+void uiGame::closeBoardButtons() {
+  if (boardButtons) boardButtons->setActive(false);
+  boardButtonsChoice = false;
+  if (isTwoDevice()) cancelRequestFunc();
+}
+
+void uiGame::closeSettings() {
+  if (settingsObject) settingsObject->setActive(false);
+  settingsView = false;
+}
+
+void uiGame::closeEngineNotice() {
+  if (engineNotice) engineNotice->setActive(false);
+}
+
+void uiGame::escapeKey() {
+  if (showing(disconnection)) {
+    if (disconnectionOk) disconnectionOk->click();
+  } else if (isAskingConfirm) {
+    cancelButton();
+  } else if ((ui2DMode && showing(promozione2D)) || showing(promozione3D)) {
+    // The pawn has moved: a piece must be chosen.
+  } else if (settingsView && showing(settingsObject)) {
+    closeSettings();
+  } else if (boardButtonsChoice && showing(boardButtons)) {
+    closeBoardButtons();
+  } else if (showing(engineNotice)) {
+    closeEngineNotice();
+  } else if (matchFinished && !endBoardVisible && (showing(endCanvas) || showing(advancedForm))) {
+    changeEye();
+  } else if (!primaSelezione || pieceDrag.active()) {
+    clearSelection();
+  } else {
+    quitButton();
+  }
 }
 
 void uiGame::newGameButton() {
@@ -84,11 +136,7 @@ void uiGame::yesButton() {
       stopAllTasks();
       showInterstitial(Annunci::adType::newGame);
       break;
-    case action::endQuit:
-      if (isTwoDevice() && wirelessGame) wirelessGame->disconnect();
-      logMatch();
-      showInterstitial(Annunci::adType::endQuit);
-      break;
+    case action::endQuit: leaveFinishedMatch(); break;
     case action::endNewGame:
       logMatch();
       isFirstMatch = false;
@@ -187,7 +235,7 @@ void uiGame::endNewGameButton() {
 
 void uiGame::endQuitButton() {
   if (endCanvas) endCanvas->setActive(false);
-  askConfirm(action::endQuit);
+  leaveFinishedMatch();
 }
 
 void uiGame::endUndoButton() {

@@ -17,15 +17,8 @@ void uiGame::keyboardShortcuts() {
   const bool ctrl = held("left ctrl", "right ctrl");
   const bool shift = held("left shift", "right shift");
   if (getKeyDown("mouse right")) clearSelection();
-  // Escape is the phone's back key: it closes the dialog, else lets go of a piece, else asks to quit.
-  if (getKeyDown("escape")) {
-    if (isAskingConfirm)
-      cancelButton();
-    else if (!primaSelezione || pieceDrag.active())
-      clearSelection();
-    else
-      quitButton();
-  }
+  // Escape is the phone's back key.
+  if (getKeyDown("escape")) escapeKey();
   const bool undo = ctrl && !shift && getKeyDown("z");
   const bool redo = ctrl && (getKeyDown("y") || (shift && getKeyDown("z")));
   if (undo || redo) {

@@ -44,6 +44,9 @@ platform::Task uiGame3D::moveOnScreen(int ID1, int ID2, Pedina pedina, std::stri
       dest1 = modelPosition(timeDirection ? c.rookTo : c.rookFrom, r2);
     }
   }
+  // A model dropped by a drag goes on from where it was let go.
+  if (timeDirection && droppedPiece_.get() && droppedPiece_.get() == model(ID1)) start0 = model(ID1)->node().localPosition();
+  droppedPiece_ = {};
   const float square = 2 * semiCellSize;
   const int n = core::animationStepCount(glm::length(dest0 - start0) / (square > 0 ? square : 1.0f));
   lastAnimationSteps_.push_back(n);

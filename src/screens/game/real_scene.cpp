@@ -17,6 +17,7 @@
 #include "screens/art/board_model.h"
 #include "screens/art/materials.h"
 #include "screens/art/piece_meshes.h"
+#include "screens/game/camera_fit.h"
 #include "screens/game/ui_game_3d.h"
 
 namespace scenes {
@@ -30,7 +31,7 @@ using platform::Vec3;
 constexpr float kSemiCellSize = 0.5f;     // one square is one unit of the pivot
 constexpr float kGridUnits = 800;         // the highlight canvas across, in its own units
 constexpr float kCellLift = 0.006f;       // the cells float just over the squares
-constexpr float kCameraFieldOfView = 64;  // degrees, vertical
+constexpr float kCameraFieldOfView = 36;  // degrees, vertical: from afar, the near rank reads as pieces
 
 // The camera draws into the board area of the screen's layout: the left square when the screen
 // is wide, the middle when it is tall.
@@ -150,8 +151,8 @@ Board3D buildBoard3D(platform::Scene& scene) {
   meshObject(scene.createRoot("table"), "tableTop", set.table, set.tableWood);
   auto& light = scene.createRoot("Directional Light").addComponent<platform::Light>();
   light.direction = glm::normalize(Vec3(0.45f, -1.0f, 0.35f));
-  light.intensity = 0.85f;
-  light.ambient = 0.32f;
+  light.intensity = 0.78f;
+  light.ambient = 0.3f;
   return {&pivot, &cells};
 }
 
@@ -160,9 +161,33 @@ void placeCamera(GameObject& cameraObject) {
   camera.fieldOfViewDegrees = kCameraFieldOfView;
   camera.clearColor = platform::Color::rgba8(24, 20, 18);
   cameraObject.node().setLocalPosition(view::uiGame3D::kCameraPosition);
-  // Looks down at the board so that its near and far rims both show, with the world's up.
-  const Vec3 target{0, 0, -1.05f};
-  cameraObject.node().setLocalRotation(glm::quatLookAt(glm::normalize(target - view::uiGame3D::kCameraPosition), Vec3(0, 1, 0)));
+  // Looks at the board's centre from where the camera's place puts it, with the world's up.
+  const Vec3 forward = glm::normalize(-view::uiGame3D::kCameraPosition);
+  cameraObject.node().setLocalRotation(glm::quatLookAt(forward, Vec3(0, 1, 0)));
+}
+
+// The tallest model standing on the board, in board units.
+float tallestPiece(float modelSize) {
+  float top = 0;
+  for (const auto& mesh : view::art::boardModels())
+    for (const Vec3& p : mesh->positions) top = std::max(top, p.y);
+  return top * modelSize;
+}
+
+// Keeps the camera's direction and brings the whole board into its picture: the frame's corners
+// at its top and at the table, and the tops of the tallest pieces on the outer squares, from
+// either side.
+void fitCamera(GameObject& cameraObject, float modelSize) {
+  auto& fit = cameraObject.addComponent<view::CameraFit>();
+  fit.forward = glm::normalize(-view::uiGame3D::kCameraPosition);
+  const float rim = 8 * kSemiCellSize + view::art::kBoardFrameWidth;  // half the board, frame included
+  const float outer = 7 * kSemiCellSize, top = tallestPiece(modelSize);
+  for (float x : {-1.0f, 1.0f})
+    for (float z : {-1.0f, 1.0f}) {
+      fit.points.push_back({x * rim, view::art::kBoardFrameRise, z * rim});
+      fit.points.push_back({x * rim, -view::art::kBoardDepth, z * rim});
+      fit.points.push_back({x * outer, top, z * outer});
+    }
 }
 
 // The 2D board's pictures stay in the layout (they hold the board area's place) but do not show;
@@ -191,6 +216,7 @@ void buildReal(platform::Scene& scene) {
   if (auto* area = scene.find("boardArea")) layout.mainCamera->addComponent<CameraViewport>().area = area->ref();
 
   auto& g = layout.mainCamera->addComponent<view::uiGame3D>();
+  fitCamera(*layout.mainCamera, g.modelSize);
   handScenaObjects(g, layout);
   // What the 3D screen draws differently: cells on the world canvas, models instead of images,
   // no captured-piece counters, no flat board pictures.

@@ -4,6 +4,7 @@
 // are cards over the screen; the dialogs and promotion panels dim everything behind them.
 #include "screens/game/scena_layout.h"
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -54,11 +55,14 @@ constexpr float kCompactBarHeight = 90;
 constexpr float kBannerHeight = 130;
 constexpr float kCompactBannerHeight = 105;
 constexpr float kCardWidth = 780;
+constexpr float kCloseSize = 72;   // the close control of a card, square
+constexpr float kCloseInset = 12;  // from the card's top-right corner
 // Between the captured-piece slots: as much as an icon reaches beyond its slot (10 on each
 // side), so that neighbouring icons never overlap however narrow the slots get.
 constexpr float kIconSpacing = 20;
 
 constexpr float kCaptionSize = 34;
+constexpr float kCounterCaptionSize = 24;
 constexpr float kTextSize = 40;
 
 LayoutElement& element(GameObject& o, float minHeight, float flexibleWidth = -1) {
@@ -214,6 +218,22 @@ class Builder {
     return o;
   }
 
+  // The "×" in a card's top-right corner, outside its column; the card's top leaves it room
+  // unless the card opens with a centred title, which stands clear of the corner.
+  Ref<Button> closeControl(GameObject& cardObject, std::string name, bool besideTitle = false) {
+    auto& b = button(cardObject, std::move(name), "");
+    b.gameObject().getComponent<LayoutElement>()->ignoreLayout = true;
+    auto& r = b.gameObject().rect();
+    r.setAnchors({1, 1}, {1, 1});
+    r.setPivot({1, 1});
+    r.setSizeDelta({kCloseSize, kCloseSize});
+    r.setAnchoredPosition({-kCloseInset, -kCloseInset});
+    caption(b.gameObject(), b.gameObject().name() + "Tx", view::art::kInk, false, 48, 0, 0).setText("\xC3\x97");
+    auto* g = cardObject.getComponent<VerticalLayoutGroup>();
+    if (!besideTitle) g->padding.top = std::max(g->padding.top, kCloseSize + 2 * kCloseInset);
+    return b;
+  }
+
   // A card behind a dimmed screen: nothing under it takes a touch while it shows.
   GameObject& modal(GameObject& parent, std::string name, GameObject*& cardOut) {
     auto& o = addChild(parent, std::move(name));
@@ -307,6 +327,15 @@ class Builder {
       std::tie(out_.blackTurn2D, out_.blackMoveImage2D) = token(false);
     }
     (white ? out_.counterWhite : out_.counterBlack)->setText("0");
+    // What the number counts, in small letters beneath it; it shows and hides with the counter.
+    auto& counter = (white ? out_.counterWhite : out_.counterBlack)->gameObject();
+    auto& moves = label(counter, colour + "MovesTx", kCounterCaptionSize, kDimText, true);
+    moves.setWrap(false);
+    moves.setAlignment(white ? TextAnchor::lowerLeft : TextAnchor::lowerRight);
+    moves.gameObject().rect().setAnchors({0, 0}, {1, 0});
+    moves.gameObject().rect().setPivot({0.5f, 0});
+    moves.gameObject().rect().setSizeDelta({0, kCounterCaptionSize + 4});
+    moves.gameObject().rect().setAnchoredPosition({0, 0});
   }
 
   void buildBoard(GameObject& area) {
@@ -462,6 +491,7 @@ class Builder {
     element(text.gameObject(), 120);
     out_.engineNotice = notice.ref();
     out_.engineNoticeStr = text;
+    out_.closeEngineNotice = closeControl(notice, "closeEngineNotice");
     notice.setActive(false);
   }
 
@@ -475,6 +505,7 @@ class Builder {
     cancel.gameObject().setActive(false);
     out_.editButton = button(panel, "editButton", "editTx", kBarHeight);
     out_.savePgn = button(panel, "savePgn", "savePgnTx", kBarHeight);
+    out_.closeBoardButtons = closeControl(panel, "closeBoardButtons");
     panel.setActive(false);
   }
 
@@ -494,6 +525,7 @@ class Builder {
     options.rotateChessboardToggle = toggle(panel, "rotateChessboardToggle", "rotateChessboardTx");
     options.rotateChessboardToggle->gameObject().setActive(false);
     out_.gameOptions = holder.getComponentRef<settings::GameOptions>();
+    out_.closeSettings = closeControl(panel, "closeSettings", true);
     panel.setActive(false);
   }
 
@@ -537,6 +569,7 @@ class Builder {
     out_.endUndo = button(buttons, "endUndo", "endUndoTx");
     out_.endQuitButton = button(buttons, "endQuitButton", "endQuitTx");
     out_.reviewButton = button(panel, "reviewButton", "reviewTx", kBarHeight);
+    out_.closeEndCanvas = closeControl(panel, "closeEndCanvas");
     panel.setActive(false);
   }
 
@@ -548,6 +581,7 @@ class Builder {
     element(text.gameObject(), 150);
     out_.complimentsStr = text;
     out_.greatAdvanced = button(panel, "greatAdvanced", "greatAdvancedTx", kBarHeight);
+    out_.closeAdvancedForm = closeControl(panel, "closeAdvancedForm");
     panel.setActive(false);
   }
 

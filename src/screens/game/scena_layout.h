@@ -103,6 +103,9 @@ struct ScenaLayout {
   Ref<platform::Image> dimenButtImg;
   platform::Sprite buttImg2D, buttImg3D;
 
+  // The close control ("×") in the top-right corner of each card that is not a question.
+  Ref<platform::Button> closeBoardButtons, closeSettings, closeEngineNotice, closeEndCanvas, closeAdvancedForm;
+
   // The board-buttons panel (new game, editor) and the settings panel with the options.
   Ref<platform::GameObject> boardButtons, boardButtonsRect;
   Ref<platform::Button> newGameBt, cancelRequest, editButton, savePgn;

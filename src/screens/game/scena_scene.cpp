@@ -86,6 +86,8 @@ void handScenaObjects(core::uiGame& g, const ScenaLayout& l) {
   g.cancelRequest = objectOf(l.cancelRequest);
   g.settingsObject = l.settingsObject;
   g.settingsObjectRect = l.settingsObjectRect;
+  g.boardOpener = objectOf(l.boardButton);
+  g.settingsOpener = objectOf(l.settingsButton);
   g.gameOptions = l.gameOptions;
   g.conferma = l.conferma;
   g.confermaStr = l.confermaStr;
@@ -141,6 +143,11 @@ void bindScenaHandlers(core::uiGame& g, const ScenaLayout& l) {
     };
   onClick(l.eyeEnd, g, [&g] { g.changeEye(); });
   onClick(l.greatAdvanced, g, [&g] { g.greatAdvanced(); });
+  onClick(l.closeBoardButtons, g, [&g] { g.closeBoardButtons(); });
+  onClick(l.closeSettings, g, [&g] { g.closeSettings(); });
+  onClick(l.closeEngineNotice, g, [&g] { g.closeEngineNotice(); });
+  onClick(l.closeEndCanvas, g, [&g] { g.changeEye(); });
+  onClick(l.closeAdvancedForm, g, [&g] { g.changeEye(); });
   onClick(l.editButton, g, [&g] { g.editButton(); });
   onClick(l.savePgn, g, [&g] { g.savePgnButton(); });
   onClick(l.cancelEdit, g, [&g] { g.cancelEdit(); });

@@ -2,6 +2,8 @@
 // turn, the screen set-up and the dump. The move animation is in move_animation_3d.cpp.
 #include "screens/game/ui_game_3d.h"
 
+#include <memory>
+
 #include <cmath>
 
 #include "platform/canvas.h"
@@ -13,6 +15,7 @@
 #include "platform/screen.h"
 #include "platform/task.h"
 #include "settings/game_options.h"
+#include "screens/game/model_carrier.h"
 #include "settings/lang.h"
 
 namespace view {
@@ -59,6 +62,8 @@ void setMaterial(GameObject& model, const platform::MaterialHandle& material) { 
 
 void uiGame3D::awake() {
   ui2DMode = false;
+  // A dragged model slides over the squares under the pointer.
+  pieceDrag.setCarrier(std::make_shared<ModelCarrier>(gridCells));
   uiGame::awake();
 }
 

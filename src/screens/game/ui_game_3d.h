@@ -61,6 +61,7 @@ class uiGame3D : public core::uiGame {
 
  protected:
   void setPieceShown(int id, bool shown) override;
+  platform::GameObject* pieceObject(int id) const override { return model(id); }
   void placePiecesOnTheirSquares() override;
 
  private:

@@ -18,9 +18,9 @@ std::string history::format::durata(platform::TimeSpan durata) {
   return text;
 }
 
-std::string history::format::difficolta(int n) {
-  return settings::Lang::getString("levelStr") + (n < 10 ? " " : "") + std::to_string(n);
-}
+// The level text ends with its own space. The column centres its texts, so a second space
+// before a one-digit level would line nothing up; it only read as a typing slip.
+std::string history::format::difficolta(int n) { return settings::Lang::getString("levelStr") + std::to_string(n); }
 
 std::string history::format::risultato(int n) {
   switch (n) {

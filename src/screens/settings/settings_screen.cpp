@@ -119,6 +119,9 @@ void settings::graphicChange() {
   clickIfEnabled();
   features::perspective = isOn(layout_.perspectiveToogle);
   key::write(key::perspective, features::perspective);
+  // The player's own choice here is the one-time choice too (the screen setting its toggles as
+  // it starts is not): the pre-game screen does not ask again.
+  if (toggSndEn) key::write(key::graphicChosen, true);
 }
 
 void settings::timingSetChange(bool direction) {
