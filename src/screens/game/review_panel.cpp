@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/position_record.h"
+#include "core/ui_game.h"
 #include "core/review_file.h"
 #include "core/san.h"
 #include "engine/library/move_notation.h"
@@ -32,6 +33,9 @@ constexpr Color kMidline = Color::rgba8(150, 140, 128);
 constexpr Color kMarker = Color::rgba8(232, 176, 40);
 constexpr Color kFill = Color::rgba8(120, 170, 90);
 constexpr Color kText = view::art::kTileFace;
+// The best move's arrow: a blue of its own, apart from the move, check, hint and last-move tints.
+constexpr Color kArrow = Color::rgba8(40, 130, 230, 200);
+constexpr float kArrowWidth = 0.16f;  // of a square
 
 std::string tr(const std::string& key) { return settings::Lang::getString(key); }
 
@@ -46,6 +50,22 @@ void span(GameObject& o, Vec2 min, Vec2 max) {
   o.rect().setAnchors(min, max);
   o.rect().setOffsetMin({0, 0});
   o.rect().setOffsetMax({0, 0});
+}
+
+// The centre of `cell` in `parent`'s local space.
+Vec2 centreIn(const GameObject& parent, const GameObject& cell) {
+  const platform::Vec3 canvas = cell.rect().localToCanvas() * platform::Vec3(cell.rect().rect().center(), 1);
+  const platform::Vec3 local = glm::inverse(parent.rect().localToCanvas()) * canvas;
+  return {local.x, local.y};
+}
+
+// A bar of `length` from its pivot at the left end, turned by `degrees`.
+GameObject& bar(GameObject& parent, const std::string& name, float length, float width) {
+  auto& o = addChild(parent, name);
+  o.rect().setPivot({0, 0.5f});
+  o.rect().setSizeDelta({length, width});
+  plain(o, kArrow);
+  return o;
 }
 
 Label& text(GameObject& parent, const std::string& name, float size, Vec2 min, Vec2 max) {
@@ -279,12 +299,69 @@ void ReviewPanel::showPly(int ply) {
   plyInfo->setText(line);
 }
 
+void ReviewPanel::update() { placeArrow(); }
+
+// The squares of the best move from the position the board shows, while the review shows.
+std::optional<std::pair<std::string, std::string>> ReviewPanel::arrowSquares() const {
+  if (!review_ || !game || !gameObject().activeSelf()) return std::nullopt;
+  const size_t ply = game->rules().moves().size();
+  if (ply >= review_->positions.size() || review_->game.moves.size() != ply) return std::nullopt;
+  const std::string& best = review_->positions[ply].bestMove;
+  if (best.size() < 4) return std::nullopt;
+  return std::make_pair(best.substr(0, 2), best.substr(2, 2));
+}
+
+void ReviewPanel::placeArrow() {
+  auto squares = arrowSquares();
+  platform::GameObject* parent = game ? game->gridCells.get() : nullptr;
+  if (arrow_ && (!squares || arrowParent_.get() != parent)) {
+    platform::destroy(arrow_);
+    arrow_ = {};
+  }
+  if (!squares || !parent) return;
+  auto from = core::parseSquare(squares->first), to = core::parseSquare(squares->second);
+  if (!from || !to) return;
+  auto& a = game->caselle[size_t(from->first)][size_t(from->second)];
+  auto& b = game->caselle[size_t(to->first)][size_t(to->second)];
+  if (!a || !b) return;
+  const Vec2 start = centreIn(*parent, *a), end = centreIn(*parent, *b);
+  const Vec2 d = end - start;
+  const float length = std::sqrt(d.x * d.x + d.y * d.y);
+  const float side = a->rect().width();
+  if (length <= 0 || side <= 0) return;
+  if (!arrow_) {
+    // Over the cells, under the pieces, out of the grid's layout.
+    auto& o = bar(*parent, "reviewArrow", 1, 1);
+    o.addComponent<platform::LayoutElement>().ignoreLayout = true;
+    for (int i = 0; i < 2; ++i) {
+      auto& head = bar(o, "reviewArrowHead" + std::to_string(i), 1, 1);
+      head.rect().setAnchors({1, 0.5f}, {1, 0.5f});
+      head.rect().setPivot({1, 0.5f});
+    }
+    arrow_ = o.ref();
+    arrowParent_ = parent->ref();
+  }
+  const float width = side * kArrowWidth;
+  const Vec2 centre = parent->rect().rect().center();
+  arrow_->rect().setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  arrow_->rect().setAnchoredPosition(start - centre);
+  arrow_->rect().setSizeDelta({length - width / 2, width});
+  arrow_->rect().setRotationZ(std::atan2(d.y, d.x) * 180 / 3.14159265f);
+  int i = 0;
+  for (auto& head : arrow_->children()) {
+    head->rect().setSizeDelta({side * 0.4f, width});
+    head->rect().setRotationZ(i++ == 0 ? 35.f : -35.f);
+  }
+}
+
 void ReviewPanel::dump(platform::DumpLines& out) const {
   const char* names[] = {"idle", "running", "done", "failed"};
   out.emplace_back("review", names[int(state_)]);
   out.emplace_back("reviewProgress", std::to_string(done_) + "/" + std::to_string(total_));
   out.emplace_back("reviewShown", gameObject().activeSelf() ? "1" : "0");
   out.emplace_back("reviewFromFile", fromFile_ ? "1" : "0");
+  auto squares = arrowSquares();
+  out.emplace_back("reviewArrow", squares && arrow_ ? squares->first + squares->second : "none");
   if (!review_) return;
   std::string classes, evals, best;
   for (auto& j : review_->judged) classes += (classes.empty() ? "" : " ") + std::string(core::nameOf(j.judgement));

@@ -15,6 +15,10 @@
 #include "platform/object.h"
 #include "platform/widgets.h"
 
+namespace core {
+class uiGame;
+}
+
 namespace scenes {
 
 class ReviewPanel : public platform::Component {
@@ -35,6 +39,11 @@ class ReviewPanel : public platform::Component {
   int shownPly() const { return shownPly_; }
   void dump(platform::DumpLines& out) const override;
   void onDestroy() override;
+  // Each frame: the arrow of the engine's best move follows the position on the board.
+  void update() override;
+
+  // The screen whose board shows the arrow.
+  platform::Ref<core::uiGame> game;
 
   // Runs when the panel closes (the end panel comes back).
   std::function<void()> closed;
@@ -50,6 +59,11 @@ class ReviewPanel : public platform::Component {
   void drawGraph();
   void showSummary();
   void showRunning(bool running);
+  // The engine's move from the board's position as an arrow over the board's cells (2D) or the
+  // board's highlight grid (3D), or none.
+  void placeArrow();
+  std::optional<std::pair<std::string, std::string>> arrowSquares() const;
+  platform::Ref<platform::GameObject> arrow_, arrowParent_;
 
   State state_ = State::idle;
   std::unique_ptr<core::GameReviewer> reviewer_;

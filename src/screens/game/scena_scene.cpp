@@ -33,6 +33,7 @@ void openReview(core::uiGame& g, const Ref<ReviewPanel>& panel) {
   core::ReviewedGame game{rules.start().fen(), chess960, {}};
   for (const chess::Move& m : rules.moves()) game.moves.push_back(chess::moveText(m, chess960));
   if (g.endCanvas) g.endCanvas->setActive(false);
+  panel->game = platform::Ref<core::uiGame>(g);
   panel->open(game);
 }
 
