@@ -182,8 +182,10 @@ void ReviewPanel::open(const core::ReviewedGame& game) {
 }
 
 void ReviewPanel::cancel() {
-  if (reviewer_) reviewer_->cancel();
-  reviewer_.reset();
+  if (reviewer_) {
+    reviewer_->cancel();
+    cancelled_ = std::move(reviewer_);
+  }
   if (state_ == State::running) state_ = State::idle;
   close();
 }
@@ -360,6 +362,11 @@ void ReviewPanel::dump(platform::DumpLines& out) const {
   out.emplace_back("reviewProgress", std::to_string(done_) + "/" + std::to_string(total_));
   out.emplace_back("reviewShown", gameObject().activeSelf() ? "1" : "0");
   out.emplace_back("reviewFromFile", fromFile_ ? "1" : "0");
+  // Workers still running, a cancelled review's included: each ends with its Stockfish.
+  int workers = 0;
+  for (auto* r : {reviewer_.get(), cancelled_.get()})
+    if (r) workers += r->liveWorkers();
+  out.emplace_back("reviewWorkers", std::to_string(workers));
   auto squares = arrowSquares();
   out.emplace_back("reviewArrow", squares && arrow_ ? squares->first + squares->second : "none");
   if (!review_) return;

@@ -67,6 +67,7 @@ class ReviewPanel : public platform::Component {
 
   State state_ = State::idle;
   std::unique_ptr<core::GameReviewer> reviewer_;
+  std::unique_ptr<core::GameReviewer> cancelled_;  // the last one cancelled, for its workers' count
   std::optional<core::GameReview> review_;
   core::ReviewedGame game_;
   int done_ = 0, total_ = 0;
