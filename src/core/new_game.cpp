@@ -65,6 +65,7 @@ void uiGame::startNewGame() {
   // An editor still open (a clock ran out while editing) is closed with its edits dropped, so
   // none of its images stays on the new board.
   if (editMode) cancelEdit();
+  resetOffers();
   mustDevicesBeSynch = true;
   ++matchNumber_;
   if (annunci) annunci->loadAds(ui2DMode, 0);

@@ -160,7 +160,7 @@ void uiGame::manageInsufficientMaterial() {
 void uiGame::manageFiftyMoves() { endMatch("cinquanta mosse", true, "pattaStr", "fiftyRuleStr"); }
 
 void uiGame::matchFinishes(bool setGraphicEnd) {
-  if (!isMatchAltered && extraFeatures.isCpuPlaying && !isTwoDevice() && extraFeatures.cpuColor == player &&
+  if (!isMatchAltered && extraFeatures.isCpuPlaying && !isTwoDevice() && extraFeatures.cpuColor == losingSide() &&
       platform::prefs::getInt("maxLevelAchieved", 0) <= 9 && features::level > 9)
     advancedUnlocked = true;
   const ObjectRef& panel = advancedUnlocked ? advancedForm : endCanvas;

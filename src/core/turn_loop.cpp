@@ -164,7 +164,8 @@ void uiGame::hintButton() {
   if (extraFeatures.isCpuPlaying && extraFeatures.userColor != player) return;
   if (waitingHint || !uci || uci->searchStarted.load(std::memory_order_acquire) || stoppedSearchPending) return;
   if (!uci->uciReady.load(std::memory_order_acquire)) return;
-  uci->search(startpos, StringFromMoveInfo(moves), features::hintNodesForLevel(features::level), 0, replyDelay());
+  uci->search(startpos, StringFromMoveInfo(moves), features::hintNodesForLevel(features::level), 0, replyDelay(),
+              engine::SearchKind::hint);
   aggiorna(true);
   if (hintBt) hintBt->setInteractable(false);
   waitingHint = true;
