@@ -128,7 +128,8 @@ struct ScenaLayout {
   Ref<platform::Label> eventStr, causeStr, waitTx;
   Ref<platform::Button> endNewGame, endUndo, endQuitButton;
   // The engine's review of the finished match, and its panel over the controls.
-  Ref<platform::Button> reviewButton;
+  // The board panel's review of the match so far (a loaded PGN, a history row's match).
+  Ref<platform::Button> reviewButton, reviewBoardButton;
   Ref<ReviewPanel> reviewPanel;
   Ref<platform::GameObject> advancedForm;
   Ref<platform::Label> complimentsStr;

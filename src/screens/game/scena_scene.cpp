@@ -154,6 +154,12 @@ void bindScenaHandlers(core::uiGame& g, const ScenaLayout& l) {
   onClick(l.resignButton, g, [&g] { g.resignButton(); });
   onClick(l.drawButton, g, [&g] { g.drawButton(); });
   onClick(l.savePgn, g, [&g] { g.savePgnButton(); });
+  onClick(l.reviewBoardButton, g, [&g, panel = l.reviewPanel] {
+    if (g.isAskingConfirm || g.editMode) return;
+    if (g.boardButtons) g.boardButtons->setActive(false);
+    g.boardButtonsChoice = false;
+    openReview(g, panel);
+  });
   onClick(l.cancelEdit, g, [&g] { g.cancelEdit(); });
   onClick(l.confirmEdit, g, [&g] { g.confirmEdit(); });
   for (const PromotionPanel* panel : {&l.promozione2D, &l.promozione3D}) {
