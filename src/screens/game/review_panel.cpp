@@ -196,6 +196,7 @@ void ReviewPanel::close() {
     return;
   }
   gameObject().setActive(false);
+  placeArrow();  // goes with the panel
   if (closed) closed();
 }
 
@@ -274,6 +275,7 @@ void ReviewPanel::showPly(int ply) {
   if (!review_) return;
   const int n = int(review_->positions.size());
   shownPly_ = std::clamp(ply, 0, n - 1);
+  if (browseTo && (!boardPly || int(boardPly()) != shownPly_)) browseTo(size_t(shownPly_));
   if (marker) {
     const float x = (float(shownPly_) + 0.5f) / float(n);
     marker->rect().setAnchors({x, 0}, {x, 1});
@@ -301,13 +303,22 @@ void ReviewPanel::showPly(int ply) {
   plyInfo->setText(line);
 }
 
-void ReviewPanel::update() { placeArrow(); }
+void ReviewPanel::update() {
+  // The graph follows the board when the board is browsed from elsewhere (the move list, keys).
+  if (review_ && boardPly && browseTo && gameObject().activeSelf()) {
+    const int ply = int(boardPly());
+    if (ply != shownPly_ && ply < int(review_->positions.size())) showPly(ply);
+  }
+  placeArrow();
+}
 
 // The squares of the best move from the position the board shows, while the review shows.
 std::optional<std::pair<std::string, std::string>> ReviewPanel::arrowSquares() const {
   if (!review_ || !game || !gameObject().activeSelf()) return std::nullopt;
-  const size_t ply = game->rules().moves().size();
-  if (ply >= review_->positions.size() || review_->game.moves.size() != ply) return std::nullopt;
+  // The match must still be the reviewed one, and the board show one of its positions.
+  if (game->rules().moves().size() != review_->game.moves.size()) return std::nullopt;
+  const size_t ply = boardPly ? boardPly() : review_->game.moves.size();
+  if (ply >= review_->positions.size()) return std::nullopt;
   const std::string& best = review_->positions[ply].bestMove;
   if (best.size() < 4) return std::nullopt;
   return std::make_pair(best.substr(0, 2), best.substr(2, 2));

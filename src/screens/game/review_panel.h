@@ -5,6 +5,7 @@
 // a column of the graph shows that position's value and the engine's best move.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ class ReviewPanel : public platform::Component {
 
   // The screen whose board shows the arrow.
   platform::Ref<core::uiGame> game;
+  // Where the screen can show an earlier position: the ply on the board, and showing one. Without
+  // them the board shows the match's own position and a tap on the graph only marks its column.
+  std::function<size_t()> boardPly;
+  std::function<void(size_t ply)> browseTo;
 
   // Runs when the panel closes (the end panel comes back).
   std::function<void()> closed;

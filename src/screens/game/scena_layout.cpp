@@ -133,6 +133,11 @@ class Builder {
     auto& controls = addChild(screen, "controls");
     buildControls(controls);
     out_.reviewPanel = addReviewPanel(controls);
+    for (auto& b : {out_.reviewPanel->cancelButton, out_.reviewPanel->closeButton}) {
+      out_.Bts.push_back(b);
+      for (const auto& child : b->gameObject().children())
+        if (auto* caption = child->getComponent<Label>()) out_.Txs.push_back(*caption);
+    }
 
     auto& overlays = addChild(canvas, "overlays");
     overlays.rect().stretchToParent();
@@ -504,8 +509,10 @@ class Builder {
     out_.cancelRequest = cancel;
     cancel.gameObject().setActive(false);
     out_.editButton = button(panel, "editButton", "editTx", kBarHeight);
-    out_.savePgn = button(panel, "savePgn", "savePgnTx", kBarHeight);
-    out_.reviewBoardButton = button(panel, "reviewBoardButton", "reviewNowTx", kBarHeight);
+    // The record's two buttons share a row, so the panel fits a landscape screen.
+    auto& record = buttonRow(panel, "recordButtons", kBarHeight);
+    out_.savePgn = button(record, "savePgn", "savePgnTx");
+    out_.reviewBoardButton = button(record, "reviewBoardButton", "reviewTx");
     out_.drawButton = button(panel, "drawButton", "drawTx", kBarHeight);
     out_.resignButton = button(panel, "resignButton", "resignTx", kBarHeight);
     out_.closeBoardButtons = closeControl(panel, "closeBoardButtons");
@@ -571,7 +578,7 @@ class Builder {
     out_.endNewGame = button(buttons, "endNewGame", "endNewGameTx");
     out_.endUndo = button(buttons, "endUndo", "endUndoTx");
     out_.endQuitButton = button(buttons, "endQuitButton", "endQuitTx");
-    out_.reviewButton = button(panel, "reviewButton", "reviewTx", kBarHeight);
+    out_.reviewButton = button(buttons, "reviewButton", "reviewTx");
     out_.closeEndCanvas = closeControl(panel, "closeEndCanvas");
     panel.setActive(false);
   }
