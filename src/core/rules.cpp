@@ -167,7 +167,8 @@ void uiGame::matchFinishes(bool setGraphicEnd) {
   matchFinished = setGraphicEnd;
   matchToLog = setGraphicEnd;
   if (panel) panel->setActive(setGraphicEnd);
-  if (advancedUnlocked) logMatch();
+  // Logged the moment it ends, so that no way of leaving the game loses it.
+  logMatch();
   if (bottomAction) bottomAction->setActive(!matchFinished);
   if (eyeEnd) eyeEnd->setActive(matchFinished);
   if (matchFinished) {

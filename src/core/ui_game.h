@@ -408,6 +408,7 @@ class uiGame : public platform::Component {
   platform::Vec2 droppedAt_{0, 0};
   int syncedVariantMatch_ = -1;
   int matchNumber_ = 0;
+  bool matchLogged_ = false;  // this match (new or resumed) has been logged
   std::string startBody_;  // FEN body of the position just placed, for fine()
   // Takes `fen` as the match's start when the rules accept it; otherwise says so in the log
   // and to the player, and starts from the match's own board instead.

@@ -313,6 +313,9 @@ bool uiGame::saveGameData() {
 void uiGame::logMatch() {
   if (!matchToLog) return;
   matchToLog = false;
+  // A match taken back from its end and ended again is still one match: one row.
+  if (matchLogged_) return;
+  matchLogged_ = true;
   FinishedMatch m;
   m.isMatchAltered = isMatchAltered;
   m.player = losingSide();
@@ -344,8 +347,15 @@ void uiGame::onDestroy() {
   platform::screen::setNeverSleep(false);
 }
 
+// Closing the window, Ctrl+Q and SIGTERM are how people leave on the desktop: a match in
+// progress is kept as the quit dialog keeps it (a finished one was logged when it ended).
 void uiGame::onQuit() {
-  if (isTwoDevice() && wirelessGame) wirelessGame->disconnect();
+  if (isTwoDevice()) {
+    if (wirelessGame) wirelessGame->disconnect();
+    return;
+  }
+  if (!mustDevicesBeSynch && !matchFinished) saveGameData();
+  logMatch();
 }
 
 void uiGame::onFocus(bool focused) {
