@@ -369,6 +369,7 @@ class uiGame : public platform::Component {
   std::function<void()> bannerLoadedHandler;  // prepared by the wake-up step on wide screens, else none
   Ref<platform::Image> eyeImage;
   platform::Sprite eyeOn, eyeOff;
+  platform::Ref<platform::Component> review;  // the review panel, whose state joins the dump
 
  protected:
   // Pieces of the steps above, shared by the slots.

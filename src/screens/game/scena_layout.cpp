@@ -12,6 +12,7 @@
 #include "platform/canvas.h"
 #include "platform/layout_dirty.h"
 #include "platform/screen.h"
+#include "screens/game/review_panel.h"
 #include "screens/game/scena_arrangement.h"
 #include "settings/game_options.h"
 #include "screens/art/board_picture.h"
@@ -129,7 +130,14 @@ class Builder {
     split.padding = {16, 16, 16, 16};
     buildHeader(addChild(screen, "header"));
     buildBoard(addChild(screen, "boardArea"));
-    buildControls(addChild(screen, "controls"));
+    auto& controls = addChild(screen, "controls");
+    buildControls(controls);
+    out_.reviewPanel = addReviewPanel(controls);
+    for (auto& b : {out_.reviewPanel->cancelButton, out_.reviewPanel->closeButton}) {
+      out_.Bts.push_back(b);
+      for (const auto& child : b->gameObject().children())
+        if (auto* caption = child->getComponent<Label>()) out_.Txs.push_back(*caption);
+    }
 
     auto& overlays = addChild(canvas, "overlays");
     overlays.rect().stretchToParent();
@@ -501,7 +509,10 @@ class Builder {
     out_.cancelRequest = cancel;
     cancel.gameObject().setActive(false);
     out_.editButton = button(panel, "editButton", "editTx", kBarHeight);
-    out_.savePgn = button(panel, "savePgn", "savePgnTx", kBarHeight);
+    // The record's two buttons share a row, so the panel fits a landscape screen.
+    auto& record = buttonRow(panel, "recordButtons", kBarHeight);
+    out_.savePgn = button(record, "savePgn", "savePgnTx");
+    out_.reviewBoardButton = button(record, "reviewBoardButton", "reviewTx");
     out_.drawButton = button(panel, "drawButton", "drawTx", kBarHeight);
     out_.resignButton = button(panel, "resignButton", "resignTx", kBarHeight);
     out_.closeBoardButtons = closeControl(panel, "closeBoardButtons");
@@ -567,6 +578,7 @@ class Builder {
     out_.endNewGame = button(buttons, "endNewGame", "endNewGameTx");
     out_.endUndo = button(buttons, "endUndo", "endUndoTx");
     out_.endQuitButton = button(buttons, "endQuitButton", "endQuitTx");
+    out_.reviewButton = button(buttons, "reviewButton", "reviewTx");
     out_.closeEndCanvas = closeControl(panel, "closeEndCanvas");
     panel.setActive(false);
   }

@@ -20,6 +20,8 @@ class GameOptions;
 
 namespace screens::game {
 
+class ReviewPanel;
+
 using platform::Ref;
 
 // A promotion panel: its four buttons "promote_q", "promote_r", "promote_b", "promote_n".
@@ -125,6 +127,10 @@ struct ScenaLayout {
   Ref<platform::GameObject> endCanvas;
   Ref<platform::Label> eventStr, causeStr, waitTx;
   Ref<platform::Button> endNewGame, endUndo, endQuitButton;
+  // The engine's review of the finished match, and its panel over the controls.
+  // The board panel's review of the match so far (a loaded PGN, a history row's match).
+  Ref<platform::Button> reviewButton, reviewBoardButton;
+  Ref<ReviewPanel> reviewPanel;
   Ref<platform::GameObject> advancedForm;
   Ref<platform::Label> complimentsStr;
   Ref<platform::Button> greatAdvanced;
