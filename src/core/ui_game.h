@@ -77,7 +77,7 @@ class uiGame : public platform::Component {
   void dump(platform::DumpLines& out) const override;
   std::optional<std::string> dumpText(const std::string& name) const override;
 
-  // ---- new game (Part of the core)
+  // ---- new game
   virtual void startNewGame();       // slot 3
   int rand(int max);
   void newStartpos();

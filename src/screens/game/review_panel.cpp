@@ -16,7 +16,7 @@
 #include "screens/art/panel_pictures.h"
 #include "settings/lang.h"
 
-namespace scenes {
+namespace screens::game {
 
 using platform::addChild;
 using platform::Color;
@@ -32,7 +32,7 @@ constexpr Color kGraphWhite = Color::rgba8(236, 228, 210);
 constexpr Color kMidline = Color::rgba8(150, 140, 128);
 constexpr Color kMarker = Color::rgba8(232, 176, 40);
 constexpr Color kFill = Color::rgba8(120, 170, 90);
-constexpr Color kText = view::art::kTileFace;
+constexpr Color kText = screens::art::kTileFace;
 // The best move's arrow: a blue of its own, apart from the move, check, hint and last-move tints.
 constexpr Color kArrow = Color::rgba8(40, 130, 230, 200);
 constexpr float kArrowWidth = 0.16f;  // of a square
@@ -83,11 +83,11 @@ platform::Button& button(GameObject& parent, const std::string& name, const std:
                          Vec2 max) {
   auto& o = addChild(parent, name);
   span(o, min, max);
-  o.addComponent<Image>().setSprite(view::art::buttonFace());
+  o.addComponent<Image>().setSprite(screens::art::buttonFace());
   auto& b = o.addComponent<platform::Button>();
   b.pressedTint = Color::rgba8(190, 176, 150);
   auto& caption = text(o, captionKey, 34, {0, 0}, {1, 1});
-  caption.setColor(view::art::kInk);
+  caption.setColor(screens::art::kInk);
   caption.setBold(true);
   caption.setWrap(false);
   caption.setText(tr(captionKey));
@@ -122,7 +122,7 @@ ReviewPanel& addReviewPanel(GameObject& controls) {
   o.addComponent<platform::LayoutElement>().ignoreLayout = true;
   o.rect().stretchToParent();
   auto& face = o.addComponent<Image>();
-  face.setSprite(view::art::panelFace());  // takes the touches meant for the controls under it
+  face.setSprite(screens::art::panelFace());  // takes the touches meant for the controls under it
   auto& panel = o.addComponent<ReviewPanel>();
   panel.status = text(o, "reviewStatus", 30, {0.03f, 0.80f}, {0.97f, 0.97f});
   auto& bar = addChild(o, "reviewProgress");
@@ -398,4 +398,4 @@ void ReviewPanel::dump(platform::DumpLines& out) const {
                    std::to_string(review_->white.blunders) + " " + std::to_string(review_->black.blunders));
 }
 
-}  // namespace scenes
+}  // namespace screens::game

@@ -20,7 +20,7 @@ namespace core {
 class uiGame;
 }
 
-namespace scenes {
+namespace screens::game {
 
 class ReviewPanel : public platform::Component {
  public:
@@ -84,4 +84,4 @@ class ReviewPanel : public platform::Component {
 // Builds the hidden panel over `controls` (its layout leaves the panel alone) and returns it.
 ReviewPanel& addReviewPanel(platform::GameObject& controls);
 
-}  // namespace scenes
+}  // namespace screens::game
