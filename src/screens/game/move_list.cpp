@@ -7,7 +7,7 @@
 #include "platform/layout_dirty.h"
 #include "screens/art/palette.h"
 
-namespace scenes {
+namespace screens::game {
 
 using platform::Color;
 using platform::GameObject;
@@ -26,7 +26,7 @@ constexpr float kMoveTextSize = 38;
 constexpr Color kListFace = Color::rgba8(30, 35, 42);
 constexpr Color kBrowsingFace = Color::rgba8(92, 70, 24);
 constexpr Color kBrowsingText = Color::rgba8(255, 206, 84);
-constexpr Color kMarkedFace = view::art::kTileFace;
+constexpr Color kMarkedFace = screens::art::kTileFace;
 constexpr Color kNumberText = Color::rgba8(150, 144, 132);
 
 Label& text(GameObject& o, float size, Color color, TextAnchor align) {
@@ -67,7 +67,7 @@ void MoveList::show(MoveListContent c) {
   shownWidth_ = rect().width();
   if (title) {
     title->setText(shown_.title);
-    title->setColor(shown_.browsing ? kBrowsingText : view::art::kTileFace);
+    title->setColor(shown_.browsing ? kBrowsingText : screens::art::kTileFace);
   }
   if (face) face->setColor(shown_.browsing ? kBrowsingFace : kListFace);
   if (!list || !content) return;
@@ -125,7 +125,7 @@ void MoveList::fillRow(GameObject& row, size_t item) {
       });
       auto& caption = platform::addChild(cellObject, "moveText");
       caption.rect().stretchToParent();
-      auto& l = text(caption, kMoveTextSize, marked ? view::art::kInk : view::art::kTileFace, TextAnchor::middleCenter);
+      auto& l = text(caption, kMoveTextSize, marked ? screens::art::kInk : screens::art::kTileFace, TextAnchor::middleCenter);
       l.setBold(marked);
       l.setText(shown_.san[ply - 1]);
     }
@@ -151,7 +151,7 @@ MoveList& buildMoveList(GameObject& parent) {
   titleObject.rect().setPivot({0.5f, 1});
   titleObject.rect().setOffsetMin({14, -kTitleHeight});
   titleObject.rect().setOffsetMax({-14, 0});
-  moveList.title = text(titleObject, 32, view::art::kTileFace, TextAnchor::middleLeft);
+  moveList.title = text(titleObject, 32, screens::art::kTileFace, TextAnchor::middleLeft);
 
   auto& rows = platform::addChild(o, "moveRows");
   rows.rect().stretchToParent();
@@ -170,4 +170,4 @@ MoveList& buildMoveList(GameObject& parent) {
 
 float moveListHeight(int lines) { return kTitleHeight + kLineHeight * static_cast<float>(lines); }
 
-}  // namespace scenes
+}  // namespace screens::game

@@ -12,7 +12,7 @@
 #include "platform/scroll_list.h"
 #include "platform/widgets.h"
 
-namespace scenes {
+namespace screens::game {
 
 using platform::Ref;
 
@@ -49,4 +49,4 @@ MoveList& buildMoveList(platform::GameObject& parent);
 // The height of a list that shows its title and `lines` lines of moves.
 float moveListHeight(int lines);
 
-}  // namespace scenes
+}  // namespace screens::game

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/own_files.h"
 #include "platform/scene.h"
+#include "screens/common/menu_habits.h"
 #include "services/sound.h"
 #include "settings/features.h"
 #include "settings/lang.h"
@@ -29,9 +30,7 @@ std::array<std::string, 4> rowTexts(const OneRecord& r) {
 }  // namespace
 
 void history::start() {
-  std::vector<platform::Label*> labels;
-  for (auto& t : layout_.Txs) labels.push_back(t.get());
-  settings::Lang::fillLabels(labels);
+  screens::common::startHabits(*this, layout_.Txs, layout_.Bts);
   connectButtons();
 
   // The rows that can be read, when some cannot; none read is no history.
@@ -84,8 +83,6 @@ void history::openRecord(size_t index) {
 }
 
 void history::connectButtons() {
-  for (auto& b : layout_.Bts)
-    if (b) b->addListener(*this, [] { services::Sound::playSound(services::Sound::AudioClips::button); });
   auto connect = [this](platform::Ref<platform::Button>& button, void (history::*handler)()) {
     if (button) button->addListener(*this, [this, handler] { (this->*handler)(); });
   };
