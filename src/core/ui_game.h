@@ -148,6 +148,12 @@ class uiGame : public platform::Component {
   virtual platform::Task moveOnScreen(int ID1, int ID2, Pedina pedina, std::string move, bool timeDirection);
   virtual void changeViewButton(int view);
   void aggiorna(bool whiteEverything);
+  struct SquareLook {
+    platform::Sprite sprite;  // none: the tint of the cell's value
+    platform::Color color;
+  };
+  SquareLook lookOf(int col, int riga) const;
+  void showMark(platform::GameObject& cellObject, const SquareLook& look);
   void changeDimButton();
 
   // ---- controls
@@ -204,6 +210,11 @@ class uiGame : public platform::Component {
   Grid<ObjectRef> caselle{};
   Grid<cellColor> cell{};
   std::array<platform::Color, 4> colors;
+  // What a highlight means, drawn over the tints (scene): a square the selected piece reaches
+  // (dot) or a piece it takes (ring), in `targetMark`; the two squares of a hint (frame), in
+  // `hintMark`. The tints stay for the selection, the last move, a check and the editor.
+  platform::Sprite targetDot, targetRing, hintFrame;
+  platform::Color targetMark, hintMark;
   CellCheck cellCheck;
   std::array<std::array<int, 5>, 2> deadPawnsCount{};
   std::array<int, 2> playerMoves{};
@@ -255,6 +266,7 @@ class uiGame : public platform::Component {
   bool quitUnsavedTold = false;
   std::string eventStrKey, causeStrKey;
   std::string shownHint;  // the last hint shown on the board, for scripts
+  bool hintOnBoard = false;  // its squares are still painted
   // The screen waits for a touch of the person holding the device (the board is settled).
   bool waitingForTouch() const;
 

@@ -420,10 +420,9 @@ TEST_F(ScreenPixels, AResizedWindowKeepsItsSizeAndTheBoardFollows) {
     ASSERT_EQ(platform::screen::size(), platform::Vec2(w, h)) << "the user's size stands";
     const std::string name = "resized_" + std::to_string(w) + "x" + std::to_string(h);
     shot(name);
-    // The compact layout follows the window's aspect, both ways.
-    const bool compact = static_cast<float>(w) / static_cast<float>(h) > 0.6f;
-    EXPECT_EQ(runtime->find("pieces")->activeSelf(), !compact) << name;
-    EXPECT_EQ(runtime->find("timeInfo")->activeSelf(), !compact) << name;
+    // The clocks and the captured pieces stay in every one of these windows, landscape too.
+    EXPECT_TRUE(runtime->find("pieces")->activeSelf()) << name;
+    EXPECT_TRUE(runtime->find("timeInfo")->activeSelf()) << name;
     // The whole board inside the window, and the pieces still on their squares.
     const float scale = platform::Canvas::scaleFactor(platform::screen::size());
     for (const char* corner : {"07", "70"}) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/canvas.h"
+#include "platform/screen.h"
+
 namespace scenes {
 
 using platform::GameObject;
@@ -76,6 +79,47 @@ void BoardFit::arrange(GameObject& self) {
 
 Vec2 BoardFit::preferredSize(const GameObject&) const { return {0, 0}; }
 Vec2 BoardFit::minSize(const GameObject&) const { return {0, 0}; }
+
+int CapturedPiecesRows::columns(float width) const {
+  const float slotOfTen = (width - 9 * spacing) / 10;
+  return slotOfTen * platform::Canvas::scaleFactor(platform::screen::size()) >= minSlotPixels ? 10 : 5;
+}
+
+void CapturedPiecesRows::arrange(GameObject& self) {
+  if (self.childCount() < 2) return;
+  GameObject& icons = *self.child(0);
+  GameObject& counters = *self.child(1);
+  const float width = self.rect().width(), height = self.rect().height();
+  const int perRow = columns(width);
+  const int rows = 10 / perRow;
+  const float row = height / static_cast<float>(rows);
+  const float slotW = std::max(0.0f, (width - static_cast<float>(perRow - 1) * spacing) / static_cast<float>(perRow));
+  // The icons' own rectangle starts `below` over the panel's foot and ends `above` under its top.
+  const float below = icons.rect().offsetMin().y, above = -icons.rect().offsetMax().y;
+  // The counters' rectangle stands at the panel's foot, so rows are measured from there.
+  auto place = [](GameObject& o, Vec2 at, Vec2 size) {
+    auto& r = o.rect();
+    r.setAnchors({0, 0}, {0, 0});
+    r.setPivot({0, 0});
+    r.setSizeDelta(size);
+    r.setAnchoredPosition(at);
+  };
+  for (int i = 0; i < 10; ++i) {
+    const float x = static_cast<float>(i % perRow) * (slotW + spacing);
+    const float foot = height - static_cast<float>(i / perRow + 1) * row;
+    if (i < static_cast<int>(icons.childCount()))
+      place(*icons.child(static_cast<size_t>(i)), {x, foot}, {slotW, std::max(0.0f, row - below - above)});
+    if (i < static_cast<int>(counters.childCount()))
+      place(*counters.child(static_cast<size_t>(i)), {x, foot}, {slotW, counters.rect().height()});
+  }
+}
+
+Vec2 CapturedPiecesRows::preferredSize(const GameObject& self) const {
+  const GameObject* column = self.parent();
+  const float width = column ? column->rect().width() : self.rect().width();
+  return {0, columns(width) == 10 ? rowHeight : 2 * twoRowHeight};
+}
+Vec2 CapturedPiecesRows::minSize(const GameObject& self) const { return preferredSize(self); }
 
 void CardsOverBoard::arrange(GameObject& self) {
   const GameObject* target = centreOn.get();
