@@ -16,6 +16,7 @@
 #include "platform/random.h"
 #include "platform/regular_file.h"
 #include "platform/runtime.h"
+#include "platform/termination.h"
 #include "screens/scene_registry.h"
 #include "services/analytics.h"
 #include "services/screen_shots.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     engine::setEngineSeed(*options->seed);  // the computer's varied play repeats too
   }
 
+  platform::termination::installHandler();
   platform::log::info("Assets: " + platform::folders::assets().string());
   scenes::registerAll();
   core::setGameStore(std::make_shared<storage::FileGameStore>());

@@ -30,6 +30,8 @@ constexpr const char* kBlank = " \t\r\n\v\f";
 // Waits longer than an hour are a mistake in the script, not a plan.
 constexpr double kLongestWait = 3600;
 constexpr size_t kLongestLine = 64 * 1024;
+// Loop passes in a row without a frame: past this, the loops spin without the game moving on.
+constexpr long kMostPassesWithoutFrame = 1'000'000;
 
 std::vector<std::string> splitWords(const std::string& line) {
   std::vector<std::string> words;
@@ -438,6 +440,8 @@ int ScriptRunner::run(std::istream& script) {
     long remaining;
   };
   std::vector<Loop> loops;
+  long passesWithoutFrame = 0;
+  int64_t frameAtLastPass = platform::frametime::frameCount();
   for (size_t i = 0; i < lines.size() && !quit_; ++i) {
     const std::string& line = lines[i];
     auto words = splitWords(line);
@@ -457,6 +461,14 @@ int ScriptRunner::run(std::istream& script) {
       continue;
     }
     if (words[0] == "end") {
+      const int64_t frame = platform::frametime::frameCount();
+      passesWithoutFrame = frame == frameAtLastPass ? passesWithoutFrame + 1 : 1;
+      frameAtLastPass = frame;
+      if (passesWithoutFrame > kMostPassesWithoutFrame) {
+        err_ << "script line " << i + 1 << ": loops ran " << kMostPassesWithoutFrame
+             << " passes without a frame; put frames or wait inside them\n";
+        return 2;
+      }
       if (--loops.back().remaining > 0) {
         i = loops.back().start;
       } else {

@@ -91,6 +91,9 @@ void uiGame::dump(platform::DumpLines& out) const {
   out.emplace_back("waitingHint", flag(waitingHint));
   out.emplace_back("isAskingConfirm", flag(isAskingConfirm));
   out.emplace_back("actionToConfirm", std::to_string(static_cast<int>(actionToConfirm)));
+  out.emplace_back("fullMoveNumber", std::to_string(fullMoveNumber()));
+  out.emplace_back("drawOffered", flag(drawOffered));
+  out.emplace_back("notice", noticeUntil_ != 0 && !noticeKey.empty() ? noticeKey : "none");
   if (annunci) annunci->dump(out);
   out.emplace_back("whiteView", flag(whiteView));
   out.emplace_back("threeDim", flag(threeDim));

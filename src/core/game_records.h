@@ -51,8 +51,19 @@ using Board = Grid<int>;
 // The highlight of a square; values index uiGame::colors.
 enum class cellColor : int { bianco = 0, verde = 1, rosso = 2, giallo = 3 };
 
-// What an open confirmation will do.
-enum class action : int { nothing = 0, quit = 1, newGame = 2, endQuit = 3, endNewGame = 4, editClose = 5 };
+// What an open confirmation will do. `resign`, `offerDraw` (two people on one device: the other
+// accepts on the card) and `answerDraw` (a linked peer's offer) come after the original five.
+enum class action : int {
+  nothing = 0,
+  quit = 1,
+  newGame = 2,
+  endQuit = 3,
+  endNewGame = 4,
+  editClose = 5,
+  resign = 6,
+  offerDraw = 7,
+  answerDraw = 8,
+};
 
 // One piece on one square; tipo 0 is an empty square (then colore is false).
 struct Pedina {

@@ -55,6 +55,10 @@ class WirelessGame {
   virtual size_t queuedMoves() const = 0;
   // The peer has asked for a new match and not withdrawn it.
   virtual bool peerWantsNewMatch() const = 0;
+  // This device's user resigns, offers a draw, or answers the peer's offer.
+  virtual void sendResignation() = 0;
+  virtual void sendDrawOffer() = 0;
+  virtual void sendDrawAnswer(bool accepted) = 0;
 };
 
 // Hooks of the device services and analytics.

@@ -14,7 +14,7 @@ namespace core {
 // What the history step needs of a finished match, taken from the game screen when it logs it.
 struct FinishedMatch {
   bool isMatchAltered = false;
-  bool player = false;  // side to move at the end
+  bool player = false;  // the side that lost a decisive end: the one that resigned, else the side to move
   bool matchDraw = false;
   std::string matchEndType;
   ExtraFeatures extraFeatures;

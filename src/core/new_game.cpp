@@ -19,6 +19,11 @@ namespace core {
 using settings::features;
 using settings::Lang;
 
+namespace {
+// A count a resumed match may bring: far beyond any match, far below the int limit.
+constexpr int kMostCounted = 1 << 30;
+}  // namespace
+
 void uiGame::start() {
   platform::screen::setNeverSleep(true);
   followScreenAspect();
@@ -65,8 +70,10 @@ void uiGame::startNewGame() {
   // An editor still open (a clock ran out while editing) is closed with its edits dropped, so
   // none of its images stays on the new board.
   if (editMode) cancelEdit();
+  resetOffers();
   mustDevicesBeSynch = true;
   ++matchNumber_;
+  matchLogged_ = false;
   if (annunci) annunci->loadAds(ui2DMode, 0);
   if (gameServices().logStart) gameServices().logStart(extraFeatures);
   std::optional<AllGameData> record;
@@ -109,13 +116,15 @@ void uiGame::resumeMatch(const AllGameData& d, bool startEngine) {
   matchFinished = d.matchFinished;
   matchDraw = d.matchDraw;
   isMatchAltered = d.isMatchAltered;
-  fiftyCounter = d.fiftyCounter;
-  playerMoves = d.playerMoves;
+  fiftyCounter = std::clamp(d.fiftyCounter, 0, 100);  // 100 or more ends the match at once either way
+  // Counts read from a file are held far below the int limit, so no step of play overflows.
+  for (size_t i = 0; i < 2; ++i) playerMoves[i] = std::clamp(d.playerMoves[i], 0, kMostCounted);
   startOfTurn = d.startOfTurn;
   whiteHourGlass = d.whiteHourGlass;
   blackHourGlass = d.blackHourGlass;
-  initialDuration = d.initialDuration;
-  deadPawnsCount = d.deadPawnsCount;
+  initialDuration = std::max(d.initialDuration, platform::TimeSpan::zero());
+  for (size_t side = 0; side < 2; ++side)
+    for (size_t kind = 0; kind < 5; ++kind) deadPawnsCount[side][kind] = std::clamp(d.deadPawnsCount[side][kind], 0, kMostCounted);
   board = d.board;
   cellCheck = d.cellCheck;
   extraFeatures = d.extraFeatures;
@@ -128,6 +137,9 @@ void uiGame::resumeMatch(const AllGameData& d, bool startEngine) {
   // A saved animation or promotion cannot be under way any more: the resumed board is settled.
   changingScreen = false;
   promoteChoice = false;
+  // The rules look at the resumed position on its first playable frame: a side with no legal
+  // move there is mated or stalemated at once, not left waiting for a move it cannot make.
+  if (!matchFinished) checksToCheck = true;
   if (!resumeHistory(d)) newStartpos();
   showClocksOrCounters();
   alreadyReady = false;

@@ -161,14 +161,15 @@ void uiGame::manageInsufficientMaterial() {
 void uiGame::manageFiftyMoves() { endMatch("cinquanta mosse", true, "pattaStr", "fiftyRuleStr"); }
 
 void uiGame::matchFinishes(bool setGraphicEnd) {
-  if (!isMatchAltered && extraFeatures.isCpuPlaying && !isTwoDevice() && extraFeatures.cpuColor == player &&
+  if (!isMatchAltered && extraFeatures.isCpuPlaying && !isTwoDevice() && extraFeatures.cpuColor == losingSide() &&
       platform::prefs::getInt("maxLevelAchieved", 0) <= 9 && features::level > 9)
     advancedUnlocked = true;
   const ObjectRef& panel = advancedUnlocked ? advancedForm : endCanvas;
   matchFinished = setGraphicEnd;
   matchToLog = setGraphicEnd;
   if (panel) panel->setActive(setGraphicEnd);
-  if (advancedUnlocked) logMatch();
+  // Logged the moment it ends, so that no way of leaving the game loses it.
+  logMatch();
   if (bottomAction) bottomAction->setActive(!matchFinished);
   if (eyeEnd) eyeEnd->setActive(matchFinished);
   if (matchFinished) {

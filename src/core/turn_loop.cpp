@@ -107,8 +107,9 @@ void uiGame::opponentTurn() {
     if (features::timedGame) {
       const auto& left = player == bianco ? whiteHourGlass : blackHourGlass;
       const int timing = std::clamp(features::timing, 0, 2);
-      time = static_cast<int>(left.totalMilliseconds() * static_cast<double>(0.15f)) +
-             features::timingSets[static_cast<size_t>(timing)].second * 1000;
+      // A clock from a file or the peer may hold any count: the share is held to an int first.
+      const double share = std::clamp(left.totalMilliseconds() * static_cast<double>(0.15f), -1e9, 1e9);
+      time = static_cast<int>(share) + features::timingSets[static_cast<size_t>(timing)].second * 1000;
     }
     uci->search(startpos, StringFromMoveInfo(moves), nodes, time, replyDelay());
   }
@@ -165,7 +166,8 @@ void uiGame::hintButton() {
   if (extraFeatures.isCpuPlaying && extraFeatures.userColor != player) return;
   if (waitingHint || !uci || uci->searchStarted.load(std::memory_order_acquire) || stoppedSearchPending) return;
   if (!uci->uciReady.load(std::memory_order_acquire)) return;
-  uci->search(startpos, StringFromMoveInfo(moves), features::hintNodesForLevel(features::level), 0, replyDelay());
+  uci->search(startpos, StringFromMoveInfo(moves), features::hintNodesForLevel(features::level), 0, replyDelay(),
+              engine::SearchKind::hint);
   aggiorna(true);
   if (hintBt) hintBt->setInteractable(false);
   waitingHint = true;

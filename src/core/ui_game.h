@@ -178,6 +178,19 @@ class uiGame : public platform::Component {
   void leaveFinishedMatch();
   void changeEye();
   void greatAdvanced();
+  // Resigning and draw offers (src/screens/game/match_offers.cpp), from the board-buttons panel
+  // in every kind of match.
+  void resignButton();
+  void drawButton();
+  // The linked peer resigned, offered a draw, or answered this device's offer.
+  void peerResigned();
+  void peerOffersDraw();
+  void peerAnswersDraw(bool accepted);
+  // The computer takes a draw from move 30 on when its last search scored the position within
+  // 30 centipawns of equal.
+  bool cpuAcceptsDraw() const;
+  // The number of the move being played: 1 + the moves both sides have made.
+  int fullMoveNumber() const;
   void interstitialEnd();
   // Whether the saved match was written; when not, the player is told.
   bool saveGameData();
@@ -267,6 +280,13 @@ class uiGame : public platform::Component {
   std::string eventStrKey, causeStrKey;
   std::string shownHint;  // the last hint shown on the board, for scripts
   bool hintOnBoard = false;  // its squares are still painted
+  // The side that resigned this match, if one did: it lost, whoever was to move.
+  std::optional<bool> resignedSide;
+  // The match ended by resignation or an agreed draw, which the end panel's undo cannot take back.
+  bool agreedEnd = false;
+  // This device's draw offer waits for the linked peer's answer.
+  bool drawOffered = false;
+  std::string noticeKey;  // the text key of the last passing notice of an offer
   // The screen waits for a touch of the person holding the device (the board is settled).
   bool waitingForTouch() const;
 
@@ -306,7 +326,7 @@ class uiGame : public platform::Component {
   std::vector<Ref<platform::Button>> Bts;
   Ref<platform::Label> globalTime, timerWhite, timerBlack, timeWhite, timeBlack, counterWhite, counterBlack;
   Ref<platform::Label> complimentsStr, eventStr, causeStr, confermaStr, eyeStr, engineNoticeStr;
-  Ref<platform::Button> hintBt;
+  Ref<platform::Button> hintBt, drawBt;
   ObjectRef conferma, boardButtons, boardButtonsRect, settingsObject, settingsObjectRect;
   ObjectRef boardOpener, settingsOpener;  // the bar buttons that open the two panels
   ObjectRef endCanvas, advancedForm, endNewGame, endUndo, waitTx, newGameBt, cancelRequest;
@@ -348,6 +368,18 @@ class uiGame : public platform::Component {
   float cellSize() const;
   void applyPieceSize(platform::Image& img) const;
   void showEngineNotice();
+  // A passing notice of an offer, by its text key.
+  void showOfferNotice(const std::string& key);
+  // Ends the match by resignation of `side` or by an agreed draw.
+  void resignMatch(bool side);
+  void agreeDraw();
+  // The panel closes on a choice made in it (a request to withdraw is the close control's).
+  void hideBoardButtons();
+  void closeQuestion();
+  void resetOffers();
+  // The side that lost a decisive end: the one that resigned, else the side to move (mated or
+  // out of time).
+  bool losingSide() const { return resignedSide.value_or(player); }
   // Tells the player, on the engine's notice card, that a file of the game's was not written.
   void showFileNotice(const std::string& key);
   // The editor's touch step: a first touch marks a piece, a second on it removes it.
@@ -387,6 +419,7 @@ class uiGame : public platform::Component {
   platform::Vec2 droppedAt_{0, 0};
   int syncedVariantMatch_ = -1;
   int matchNumber_ = 0;
+  bool matchLogged_ = false;  // this match (new or resumed) has been logged
   std::string startBody_;  // FEN body of the position just placed, for fine()
   // Takes `fen` as the match's start when the rules accept it; otherwise says so in the log
   // and to the player, and starts from the match's own board instead.

@@ -2,6 +2,7 @@
 #include "engine/uci.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <thread>
@@ -161,13 +162,13 @@ double boundedWaitTime(double milliseconds) {
 }
 
 void Uci::search(const std::string& startpos, const std::vector<std::string>& moves, int nodes, int time,
-                 ReplyDelay delay) {
+                 ReplyDelay delay, SearchKind kind) {
   searchStarted.store(true, std::memory_order_release);
   // The worker sends the position together with "go": sent from here, a legalMoves of the main
   // thread could replace it before the worker's "go" and the search would run on that position.
   std::string position = positionCommand(startpos, moves);
   float seconds = delay.minSeconds + float(platform::random::value()) * (delay.maxSeconds - delay.minSeconds);
-  GoCommandParameters parameters{goCommandText(nodes, time), boundedWaitTime(double(seconds) * 1000.0)};
+  GoCommandParameters parameters{goCommandText(nodes, time), boundedWaitTime(double(seconds) * 1000.0), kind};
   if (!library_.loaded()) {
     platform::log::error(library_.error);
     return;
@@ -182,6 +183,7 @@ void Uci::goCommand(const std::string& position, const GoCommandParameters& para
     std::lock_guard lock(libraryMutex());
     callLibrary(position, commandBufferLength);
     library_.bestMove(0, nullptr, 0);
+    if (parameters.kind == SearchKind::hint) callLibrary("hint", commandBufferLength);
     callLibrary(parameters.command, commandBufferLength);
   }
   const auto t0 = timing_.now();
@@ -239,6 +241,17 @@ std::string Uci::callLibrary(const std::string& command, int length) {
   library_.uciCommand(command.c_str(), buffer.data(), length);
   buffer.back() = '\0';
   return buffer.data();
+}
+
+std::optional<int> Uci::lastScoreCp() {
+  const std::string reply = library_.loaded() ? uciCommand("lastscore") : std::string();
+  if (!reply.starts_with("cp ")) return std::nullopt;
+  int value = 0;
+  const char* first = reply.data() + 3;
+  const char* last = reply.data() + reply.size();
+  auto [end, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || end != last) return std::nullopt;
+  return value;
 }
 
 std::string Uci::stateReply() { return library_.loaded() ? uciCommand("enginestate") : std::string(); }

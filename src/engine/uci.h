@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,13 @@
 namespace engine {
 
 // What a search worker is given.
+// A search for the computer's move plays the level; a hint is the best move within its budget.
+enum class SearchKind { move, hint };
+
 struct GoCommandParameters {
   std::string command;  // the whole "go" line
   double waitTime = 0;  // milliseconds between sending it and publishing the answer, at least
+  SearchKind kind = SearchKind::move;
 };
 
 // What a match sets the engine up with.
@@ -69,10 +74,15 @@ class Uci : public std::enable_shared_from_this<Uci> {
   // Starts a search on a search worker and returns at once; nodes and time (ms) below 1 are
   // left out of the "go" command. The worker sends the position right before its "go", and no
   // other position reaches the library in between. The answer is published no sooner than a
-  // wait drawn from `delay`.
+  // wait drawn from `delay`. A hint is announced to the library by its "hint" command right
+  // before the "go".
   void search(const std::string& startpos, const std::vector<std::string>& moves, int nodes, int time,
-              ReplyDelay delay = {});
+              ReplyDelay delay = {}, SearchKind kind = SearchKind::move);
   std::string uciCommand(const std::string& command);
+
+  // The score in centipawns of the library's last search for the computer's move, for the side
+  // that moved; none when it has none (an older library, its own small search). Main thread.
+  std::optional<int> lastScoreCp();
 
   // Asks the library how its engine stands ("enginestate"). Main thread, does not block.
   EngineState engineState();

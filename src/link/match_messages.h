@@ -18,10 +18,15 @@ inline constexpr std::string_view kNewGamePrefix = "newGame";
 inline constexpr std::string_view kReset = "reset";
 inline constexpr std::string_view kNewTimePrefix = "newTime_";
 inline constexpr std::string_view kNoTimeEndPrefix = "noTimeEnd";
+// The sender resigns the match; offers a draw; accepts or declines the peer's offer.
+inline constexpr std::string_view kResign = "resign";
+inline constexpr std::string_view kDrawOffer = "drawOffer";
+inline constexpr std::string_view kDrawAccepted = "drawAccepted";
+inline constexpr std::string_view kDrawDeclined = "drawDeclined";
 
 // Which side a message may come from: the host alone keeps the clocks, decides time-outs and
-// draws the back rank; the guest alone confirms them. Moves and new-match requests come from
-// either.
+// draws the back rank; the guest alone confirms them. Moves, new-match requests, resignations
+// and draw offers and answers come from either.
 enum class Sender { host, guest, either };
 Sender senderOf(std::string_view message);
 

@@ -66,6 +66,12 @@ void WirelessGame::sendMoveString(const std::string& move) {
   else sendMessageBluetooth(move);
 }
 
+void WirelessGame::sendResignation() { sendMoveString(std::string(wire::kResign)); }
+void WirelessGame::sendDrawOffer() { sendMoveString(std::string(wire::kDrawOffer)); }
+void WirelessGame::sendDrawAnswer(bool accepted) {
+  sendMoveString(std::string(accepted ? wire::kDrawAccepted : wire::kDrawDeclined));
+}
+
 void WirelessGame::newGameRequest(int action, bool endGame, bool willing) {
   newGameRequest(action == 1 ? startNewWirelessMatch : std::function<void()>{}, endGame, willing);
 }
@@ -151,6 +157,12 @@ void WirelessGame::onEveryMessage(const std::string& message) {
     clockNotice(message);
   } else if (message.starts_with(kNoTimeEndPrefix)) {
     if (noTimeEnd) noTimeEnd(timeOutIsWhite(message));
+  } else if (message == kResign) {
+    if (controller) controller->peerResigned();
+  } else if (message == kDrawOffer) {
+    if (controller) controller->peerOffersDraw();
+  } else if (message == kDrawAccepted || message == kDrawDeclined) {
+    if (controller) controller->peerAnswersDraw(message == kDrawAccepted);
   } else {
     moveArrived(message);
   }

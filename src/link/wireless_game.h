@@ -32,6 +32,10 @@ class WirelessMatchController {
   // controller disabled, the interactive bottom buttons switched off, and the promotion, board
   // buttons, settings, confirmation and end panels hidden.
   virtual void stopForDisconnection() = 0;
+  // The peer resigned; offered a draw; answered this side's offer.
+  virtual void peerResigned() = 0;
+  virtual void peerOffersDraw() = 0;
+  virtual void peerAnswersDraw(bool accepted) = 0;
 };
 
 // The game controller drives it through core::WirelessGame, whose move slot (waitingMove,
@@ -90,6 +94,9 @@ class WirelessGame : public BluetoothAndWifi, public core::WirelessGame {
   // Moves that arrived before the slot was armed, oldest first.
   size_t queuedMoves() const override { return earlyMoves_.size(); }
   bool peerWantsNewMatch() const override { return newGameOpponent; }
+  void sendResignation() override;
+  void sendDrawOffer() override;
+  void sendDrawAnswer(bool accepted) override;
 
   void onDisconnectBluetooth() override;
   void onMessageBluetooth(const std::string& message) override;

@@ -1,6 +1,7 @@
 // Civil-date arithmetic and the replaceable local clock.
 #include "platform/date_time.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -33,6 +34,9 @@ void civilFromDays(int64_t days, int& y, int& m, int& d) {
   y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
+// The last tick of 9999-12-31, the latest date-time a calendar text is written for.
+constexpr int64_t kLatestTicks = 3'155'378'975'999'999'999;
+
 std::mutex sourceMutex;
 std::function<DateTime()> customSource;
 
@@ -46,8 +50,9 @@ DateTime DateTime::fromCivil(const CivilTime& c) {
 
 CivilTime DateTime::civil() const {
   CivilTime c;
-  int64_t days = ticks >= 0 ? ticks / kTicksPerDay : (ticks - kTicksPerDay + 1) / kTicksPerDay;
-  int64_t rest = ticks - days * kTicksPerDay;
+  const int64_t shown = std::clamp<int64_t>(ticks, 0, kLatestTicks);
+  int64_t days = shown / kTicksPerDay;
+  int64_t rest = shown - days * kTicksPerDay;
   civilFromDays(days, c.year, c.month, c.day);
   c.hour = static_cast<int>(rest / kTicksPerHour);
   c.minute = static_cast<int>(rest / kTicksPerMinute % 60);

@@ -5,6 +5,7 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace platform {
@@ -15,14 +16,37 @@ inline constexpr int64_t kTicksPerMinute = 60 * kTicksPerSecond;
 inline constexpr int64_t kTicksPerHour = 60 * kTicksPerMinute;
 inline constexpr int64_t kTicksPerDay = 24 * kTicksPerHour;
 
+// Tick counts come from files, preferences and the peer, so they may sit at the int64 limits:
+// the arithmetic on them saturates there instead of overflowing.
+namespace saturating {
+inline constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+inline constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+constexpr int64_t add(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? kMax : kMin;
+}
+constexpr int64_t subtract(int64_t a, int64_t b) {
+  int64_t difference = 0;
+  if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+  return b < 0 ? kMax : kMin;
+}
+constexpr int64_t negate(int64_t a) { return a == kMin ? kMax : -a; }
+// A count of ticks from a real number, held to the int64 range (NaN gives 0).
+constexpr int64_t ticksFrom(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 9.2e18) return kMax;
+  if (v <= -9.2e18) return kMin;
+  return static_cast<int64_t>(v);
+}
+}  // namespace saturating
+
 struct TimeSpan {
   int64_t ticks = 0;
 
   static constexpr TimeSpan fromTicks(int64_t t) { return TimeSpan{t}; }
-  static constexpr TimeSpan fromSeconds(double s) { return TimeSpan{static_cast<int64_t>(s * kTicksPerSecond)}; }
-  static constexpr TimeSpan fromMilliseconds(double ms) {
-    return TimeSpan{static_cast<int64_t>(ms * kTicksPerMillisecond)};
-  }
+  static constexpr TimeSpan fromSeconds(double s) { return TimeSpan{saturating::ticksFrom(s * kTicksPerSecond)}; }
+  static constexpr TimeSpan fromMilliseconds(double ms) { return TimeSpan{saturating::ticksFrom(ms * kTicksPerMillisecond)}; }
   static constexpr TimeSpan zero() { return TimeSpan{0}; }
 
   constexpr double totalSeconds() const { return static_cast<double>(ticks) / kTicksPerSecond; }
@@ -37,11 +61,11 @@ struct TimeSpan {
   constexpr int seconds() const { return static_cast<int>((ticks / kTicksPerSecond) % 60); }
   constexpr int milliseconds() const { return static_cast<int>((ticks / kTicksPerMillisecond) % 1000); }
 
-  constexpr TimeSpan operator+(TimeSpan o) const { return {ticks + o.ticks}; }
-  constexpr TimeSpan operator-(TimeSpan o) const { return {ticks - o.ticks}; }
-  constexpr TimeSpan operator-() const { return {-ticks}; }
-  constexpr TimeSpan& operator+=(TimeSpan o) { ticks += o.ticks; return *this; }
-  constexpr TimeSpan& operator-=(TimeSpan o) { ticks -= o.ticks; return *this; }
+  constexpr TimeSpan operator+(TimeSpan o) const { return {saturating::add(ticks, o.ticks)}; }
+  constexpr TimeSpan operator-(TimeSpan o) const { return {saturating::subtract(ticks, o.ticks)}; }
+  constexpr TimeSpan operator-() const { return {saturating::negate(ticks)}; }
+  constexpr TimeSpan& operator+=(TimeSpan o) { return *this = *this + o; }
+  constexpr TimeSpan& operator-=(TimeSpan o) { return *this = *this - o; }
   constexpr auto operator<=>(const TimeSpan&) const = default;
 };
 
@@ -54,19 +78,22 @@ struct DateTime {
 
   static constexpr DateTime fromTicks(int64_t t) { return DateTime{t}; }
   static DateTime fromCivil(const CivilTime& civil);
+  // The civil date and time; a count outside the years 1 to 9999 shows as the nearer end.
   CivilTime civil() const;
   // 0 = Sunday .. 6 = Saturday.
   int dayOfWeek() const;
   // The same date at midnight.
-  constexpr DateTime date() const { return DateTime{ticks - ((ticks % kTicksPerDay) + kTicksPerDay) % kTicksPerDay}; }
-  constexpr TimeSpan timeOfDay() const { return TimeSpan{ticks - date().ticks}; }
+  constexpr DateTime date() const {
+    return DateTime{saturating::subtract(ticks, ((ticks % kTicksPerDay) + kTicksPerDay) % kTicksPerDay)};
+  }
+  constexpr TimeSpan timeOfDay() const { return TimeSpan{saturating::subtract(ticks, date().ticks)}; }
   // "2026-12-22 19:51:30"
   std::string toString() const;
 
-  constexpr DateTime operator+(TimeSpan s) const { return {ticks + s.ticks}; }
-  constexpr DateTime operator-(TimeSpan s) const { return {ticks - s.ticks}; }
-  constexpr TimeSpan operator-(DateTime o) const { return {ticks - o.ticks}; }
-  constexpr DateTime& operator+=(TimeSpan s) { ticks += s.ticks; return *this; }
+  constexpr DateTime operator+(TimeSpan s) const { return {saturating::add(ticks, s.ticks)}; }
+  constexpr DateTime operator-(TimeSpan s) const { return {saturating::subtract(ticks, s.ticks)}; }
+  constexpr TimeSpan operator-(DateTime o) const { return {saturating::subtract(ticks, o.ticks)}; }
+  constexpr DateTime& operator+=(TimeSpan s) { return *this = *this + s; }
   constexpr auto operator<=>(const DateTime&) const = default;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/message_bus.h"
 #include "platform/preferences.h"
 #include "platform/screen.h"
+#include "platform/termination.h"
 #include "platform/widgets.h"
 
 namespace platform {
@@ -138,7 +139,9 @@ void Runtime::requestSceneLoad(const std::string& name) {
   pendingScene_ = name;
 }
 
-bool Runtime::quitRequested() const { return quitRequested_ || backend_.quitRequested(); }
+bool Runtime::quitRequested() const {
+  return quitRequested_ || backend_.quitRequested() || termination::requested();
+}
 
 void Runtime::attachedToScene(GameObject& object) {
   if (!scene_ || object.scene() != scene_.get()) return;
@@ -252,6 +255,8 @@ void Runtime::frame() {
   backend_.beginFrame();
   frametime::advance(backend_.frameSeconds());
   input::beginFrame();
+  // Ctrl+Q leaves the game from any screen, as closing the window does.
+  if ((input::getKey("left ctrl") || input::getKey("right ctrl")) && input::getKeyDown("q")) quitRequested_ = true;
   if (int focus = backend_.takeFocusChange(); focus != 0) {
     collectLive();
     forEachLiveComponent([&](Component& c) { c.onFocus(focus > 0); });

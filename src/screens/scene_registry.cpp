@@ -12,7 +12,9 @@
 #include "screens/game/scena_scene.h"
 #include "screens/settings/settings_scene.h"
 #include "screens/wireless/wireless_scenes.h"
+#include "services/dialog_style.h"
 #include "settings/lang.h"
+#include "screens/art/panel_pictures.h"
 #include "screens/art/relief_pieces.h"
 #include "screens/art/title_pictures.h"
 
@@ -31,6 +33,8 @@ void registerAll() {
   platform::scenes::registerBuilder("connection", buildConnection);
   installGameScreenLink();
   installGameScreenServices();
+  // The game's own dialogs (consent form, rating prompt) look like the menus' cards.
+  services::dialog_style::setFaces({view::art::panelFace(), view::art::buttonFace()});
 }
 
 void preparePictures(platform::Backend& backend) {

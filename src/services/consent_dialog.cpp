@@ -56,13 +56,14 @@ bool showConsentDialog(const ConsentFormOptions& options, std::function<void(Con
   root.addComponent<platform::Canvas>().sortingOrder = kAboveEveryScreen;
   auto& dialog = root.addComponent<ConsentDialog>(std::move(closed));
   style::addShade(root, "consentShade");
-  auto& card = style::addCard(root, "consentPanel", {0, 0}, {800, 900});
+  // 860 units: whole in a landscape window, which is always 900 units tall.
+  auto& card = style::addCard(root, "consentPanel", {0, 0}, {800, 860});
 
   std::vector<platform::Label*> texts;
-  texts.push_back(&style::addText(card, "consentTitleTx", {0, 370}, {720, 80}, 46, style::kTitle, true));
-  texts.push_back(&style::addText(card, "consentTextTx", {0, 180}, {720, 280}, 32));
+  texts.push_back(&style::addText(card, "consentTitleTx", {0, 350}, {720, 80}, 46, style::kTitle, true));
+  texts.push_back(&style::addText(card, "consentTextTx", {0, 165}, {720, 280}, 32));
   if (options.privacyUrl) {
-    auto& link = style::addText(card, "consentPrivacyTx", {0, 10}, {720, 60}, 30, style::kLink);
+    auto& link = style::addText(card, "consentPrivacyTx", {0, 0}, {720, 60}, 30, style::kLink);
     link.setRaycastTarget(true);
     link.gameObject().addComponent<platform::Button>().addListener(
         dialog, [url = *options.privacyUrl] { urlOpener().get().open(url); });
@@ -71,7 +72,7 @@ bool showConsentDialog(const ConsentFormOptions& options, std::function<void(Con
   if (options.personalizedOption)
     addOption(card, dialog, "consentPersonalized", "consentPersonalizedTx", -150, ConsentStatus::PERSONALIZED, texts);
   if (options.nonPersonalizedOption)
-    addOption(card, dialog, "consentNonPersonalized", "consentNonPersonalizedTx", -300,
+    addOption(card, dialog, "consentNonPersonalized", "consentNonPersonalizedTx", -290,
               ConsentStatus::NON_PERSONALIZED, texts);
   settings::Lang::fillLabels(texts);
   return true;

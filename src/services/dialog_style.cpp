@@ -5,12 +5,19 @@ namespace {
 
 constexpr float kRimWidth = 6;
 
+Faces& faces() {
+  static Faces installed;
+  return installed;
+}
+
 void place(platform::GameObject& object, platform::Vec2 centre, platform::Vec2 size) {
   object.rect().setAnchoredPosition(centre);
   object.rect().setSizeDelta(size);
 }
 
 }  // namespace
+
+void setFaces(Faces f) { faces() = std::move(f); }
 
 platform::GameObject& addShade(platform::GameObject& parent, std::string name) {
   auto [object, image] = platform::addChild<platform::Image>(parent, std::move(name));
@@ -29,6 +36,12 @@ platform::GameObject& addCard(platform::GameObject& parent, std::string name, pl
   card.rect().setOffsetMin({kRimWidth, kRimWidth});
   card.rect().setOffsetMax({-kRimWidth, -kRimWidth});
   face.setColor(kCard);
+  if (faces().card) {
+    // The face carries its own rim.
+    rim.setSprite(faces().card);
+    rim.setColor(platform::Color::white());
+    face.setColor(platform::Color::white().withAlpha(0));
+  }
   return card;
 }
 
@@ -49,6 +62,10 @@ TextButton addButton(platform::GameObject& parent, std::string name, std::string
   place(object, centre, size);
   const bool main = kind == ButtonKind::main;
   face.setColor(main ? kButtonFace : kQuietButtonFace);
+  if (faces().button) {
+    face.setSprite(faces().button);
+    if (main) face.setColor(platform::Color::white());
+  }
   auto [labelObject, label] = platform::addChild<platform::Label>(object, std::move(labelName));
   labelObject.rect().stretchToParent();
   labelObject.rect().setOffsetMin({16, 0});

@@ -7,6 +7,7 @@
 
 #include "platform/geometry.h"
 #include "platform/object.h"
+#include "platform/sprite.h"
 #include "platform/widgets.h"
 
 namespace services::dialog_style {
@@ -20,6 +21,13 @@ inline constexpr platform::Color kLink = platform::Color::rgba8(232, 196, 120);
 inline constexpr platform::Color kButtonFace = platform::Color::rgba8(236, 224, 198);
 inline constexpr platform::Color kButtonText = platform::Color::rgba8(46, 32, 22);
 inline constexpr platform::Color kQuietButtonFace = platform::Color::rgba8(112, 84, 58);
+
+// The faces of the cards and buttons: the menus' rounded ones once the screens have installed
+// them, plain colours until then.
+struct Faces {
+  platform::Sprite card, button;
+};
+void setFaces(Faces faces);
 
 // A full-screen shade that takes every touch, so that the screen behind cannot be pressed.
 platform::GameObject& addShade(platform::GameObject& parent, std::string name);

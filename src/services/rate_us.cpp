@@ -1,6 +1,7 @@
 #include "services/rate_us.h"
 
 #include <cstdint>
+#include <limits>
 
 #include "platform/log.h"
 #include "services/analytics.h"
@@ -29,13 +30,15 @@ void RateUs::storeReferenceDate(platform::DateTime date) {
 
 void RateUs::start() {
   int launches = key::readInt(key::launches);
-  if (launch) {
+  // The count stops at the int limit: a stored count there is still "many launches".
+  if (launch && launches < std::numeric_limits<int>::max()) {
     ++launches;
     key::write(key::launches, launches);
   }
   const platform::DateTime now = platform::clock::now();
   platform::DateTime reference = referenceDate();
-  if (reference.ticks == 0) {
+  // No reference yet, or halves that form a date before the year 1: a new one from now.
+  if (reference.ticks <= 0) {
     reference = now;
     storeReferenceDate(now);
   }

@@ -13,6 +13,17 @@ bool holdsPieceCodes(const core::Board& board) {
   return std::ranges::all_of(board, [](const auto& column) { return std::ranges::all_of(column, isPieceCode); });
 }
 
+// A position a match can be played from has one king of each colour.
+bool holdsOneKingASide(const core::Board& board) {
+  int white = 0, black = 0;
+  for (const auto& column : board)
+    for (int code : column) {
+      white += code == core::reBianco;
+      black += code == core::reNero;
+    }
+  return holdsPieceCodes(board) && white == 1 && black == 1;
+}
+
 bool isOnBoard(const core::CellCheck& cell) {
   return !cell || (cell->first >= 0 && cell->first < 8 && cell->second >= 0 && cell->second < 8);
 }
@@ -141,7 +152,7 @@ bool Codec<core::AllGameData>::decode(const Node& n, core::AllGameData& out, Fai
       .field("moves", out.moves)
       .field("redoMoves", out.redoMoves)
       .field("deadPawnsCount", out.deadPawnsCount)
-      .field("board", out.board, holdsPieceCodes, "a code outside the piece codes")
+      .field("board", out.board, holdsOneKingASide, "a code outside the piece codes, or not one king of each colour")
       .field("cellCheck", out.cellCheck, isOnBoard, "off the board")
       .field("extraFeatures", out.extraFeatures)
       .field("level", out.level, isLevel, "outside 1..20")

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <sstream>
 #include <thread>
 
 #include "app/game_statics.h"
 #include "app/script_runner.h"
 #include "platform/preferences.h"
+#include "platform/termination.h"
 #include "platform/widgets.h"
 #include "settings/features.h"
 #include "support/headless_fixture.h"
@@ -203,6 +205,45 @@ TEST_F(Script, LoopsRepeatAndBreakAndDumpValuesStandForNames) {
   EXPECT_EQ(run("end\n"), 2);
   EXPECT_EQ(run("tap $nothing\n"), 1);
   EXPECT_NE(err.str().find("dump has no key nothing"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Script, LoopsThatSpinWithoutAFrameStopWithAnError) {
+  struct Row {
+    const char* what;
+    const char* script;
+    int code;
+  } rows[] = {
+      {"a million and a thousand passes, no frame", "repeat 1001\n repeat 1000\n  expect count 0\n end\nend\n", 2},
+      {"endless-looking empty loops", "repeat 10000000\n repeat 10000000\n end\nend\n", 2},
+      {"a million passes, no frame", "repeat 1000\n repeat 999\n end\nend\n", 0},
+      {"a frame in each outer pass", "repeat 1001\n frames 1\n repeat 1000\n end\nend\n", 0},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(run(row.script), row.code) << row.what << ": " << err.str();
+    if (row.code == 2) {
+      EXPECT_NE(err.str().find("passes without a frame"), std::string::npos) << row.what << ": " << err.str();
+    }
+  }
+}
+
+TEST_F(Script, CtrlQEndsTheScript) {
+  EXPECT_EQ(run("key ctrl+q\nexpect count 99\n"), 0);
+  EXPECT_TRUE(runtime->quitRequested());
+}
+
+// The handler only notes the signal; the frame loop takes it as a quit.
+TEST_F(Script, ATerminationSignalEndsTheScript) {
+  platform::termination::installHandler();
+  std::raise(SIGTERM);
+  EXPECT_EQ(run("frames 5\nexpect count 99\n"), 0);
+  EXPECT_TRUE(runtime->quitRequested());
+  platform::termination::reset();
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
 }
 
 }  // namespace

@@ -113,6 +113,23 @@ TEST_F(Match, FoolsMateEndsWithItsTexts) {
   EXPECT_EQ(g.player, core::nero);
 }
 
+TEST_F(Match, AMatchIsLoggedWhenItEndsAndOnlyOnceIfTakenBackAndEndedAgain) {
+  core::setGameStore(store);
+  auto& g = openGame();
+  waitPlayable();
+  playAll({"f2f3", "e7e5", "g2g4", "d8h4"});
+  frames(2);
+  ASSERT_TRUE(g.matchFinished);
+  EXPECT_EQ(store->logged, 1) << "before any dialog";
+  g.endUndoButton();
+  settle();
+  play("d8h4");
+  frames(2);
+  ASSERT_TRUE(g.matchFinished);
+  g.onFocus(false);
+  EXPECT_EQ(store->logged, 1);
+}
+
 TEST_F(Match, CastlingBothWingsAndTheirTakeBack) {
   auto& g = openGame();
   waitPlayable();

@@ -303,7 +303,7 @@ TEST_F(Screen, AdvancedLevelsUnlockWhenTheEngineIsMatedAtLevelTen) {
     EXPECT_EQ(g.advancedUnlocked, level == 10);
     EXPECT_EQ(g.advancedForm->activeSelf(), level == 10);
     EXPECT_EQ(g.endCanvas->activeSelf(), level != 10);
-    EXPECT_EQ(store->logged, level == 10 ? 1 : 0);
+    EXPECT_EQ(store->logged, 1) << "every match is logged the moment it ends";
   }
 }
 

@@ -18,6 +18,8 @@ struct ScriptedAnswers {
   std::deque<std::string> moves;
   std::string current;
   std::vector<std::string> options;  // every "setoption" line sent, in order
+  std::string lastScore;             // the reply to "lastscore"
+
   void (*realCommand)(const char*, char*, int) = nullptr;
   static ScriptedAnswers& get() {
     static ScriptedAnswers s;
@@ -49,6 +51,11 @@ inline void recordingCommand(const char* command, char* str, int len) {
   {
     std::lock_guard lock(s.mutex);
     if (std::strncmp(command, "setoption", 9) == 0) s.options.push_back(command);
+    if (std::strcmp(command, "lastscore") == 0 && str && len > 0) {
+      std::strncpy(str, s.lastScore.c_str(), static_cast<size_t>(len - 1));
+      str[len - 1] = '\0';
+      return;
+    }
     real = s.realCommand;
   }
   real(command, str, len);
@@ -61,6 +68,7 @@ inline std::shared_ptr<engine::Uci> scriptedUci(std::deque<std::string> answers)
     s.moves = std::move(answers);
     s.current.clear();
     s.options.clear();
+    s.lastScore.clear();
   }
   engine::EngineLibrary table = engine::chessEngineLibrary();
   ScriptedAnswers::get().realCommand = table.uciCommand;

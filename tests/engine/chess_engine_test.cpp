@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/fake_engine_library.h"
+#include "engine/library/stockfish_process.h"
 #include "engine/uci.h"
 #include "platform/log.h"
 #include "settings/features.h"
@@ -74,9 +75,10 @@ class ChessEngine : public ::testing::Test {
     ASSERT_TRUE(eventually([&] { return uci->uciReady.load(std::memory_order_acquire); }));
   }
   // Searches and returns the move, after checking it is one of the position's legal moves.
-  std::string searchLegal(const std::string& fen, const std::vector<std::string>& moves, int nodes, int time = 0) {
+  std::string searchLegal(const std::string& fen, const std::vector<std::string>& moves, int nodes, int time = 0,
+                          SearchKind kind = SearchKind::move) {
     auto legal = uci->legalMoves(fen, moves);
-    uci->search(fen, moves, nodes, time);
+    uci->search(fen, moves, nodes, time, {}, kind);
     EXPECT_TRUE(eventually([&] { return uci->bestMoveFound.load(std::memory_order_acquire); })) << fen;
     std::string move = uci->bestMoveStr();
     EXPECT_THAT(legal, Contains(move)) << fen;
@@ -165,6 +167,77 @@ TEST_F(ChessEngine, StockfishSearchesAtTheLowestAndTheTenthLevelBudgets) {
   EXPECT_EQ(uci->engineState(), EngineState::ready);
   searchLegal(startFen, {}, 6);
   searchLegal(startFen, {"e2e4", "c7c5", "g1f3"}, 7240);
+}
+
+// Openings, middle games with tactics, endings, a promotion, both sides to move.
+const char* const hintPositions[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
+    "rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2",
+    "r1bqkbnr/pppp1ppp/2n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3",
+    "rnbqkb1r/ppp2ppp/4pn2/3p4/2PP4/2N5/PP2PPPP/R1BQKBNR w KQkq - 2 4",
+    "r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
+    "rnbqkbnr/ppp2ppp/4p3/3pP3/3P4/8/PPP2PPP/RNBQKBNR b KQkq - 0 3",
+    "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+    "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+    "r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R b KQ - 0 9",
+    "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1",
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    "1K6/1P1k4/8/8/8/8/r7/2R5 w - - 0 1",
+    "8/8/8/8/4k3/8/4P3/4K3 w - - 0 1",
+    "8/8/4k3/8/2R5/5K2/3r4/8 b - - 0 40",
+    "8/P7/8/8/8/k7/8/K7 w - - 0 1",
+    "8/8/8/4k3/8/8/8/R3K3 w - - 0 1",
+};
+
+// A Stockfish of its own, at full strength on one thread, each search from a cleared state.
+class ReferenceStockfish {
+ public:
+  ReferenceStockfish() {
+    std::string error;
+    process_ = chess::StockfishProcess::start(chess::findStockfish(), &error);
+    EXPECT_TRUE(process_) << error;
+    if (!process_) return;
+    process_->send("uci");
+    EXPECT_TRUE(eventually([&] { return process_->uciOk(); }));
+    process_->send("setoption name Threads value 1");
+  }
+  std::string bestMove(const std::string& fen, int nodes) {
+    if (!process_) return {};
+    process_->send("ucinewgame");
+    process_->send("position fen " + fen);
+    process_->send("go nodes " + std::to_string(nodes));
+    std::optional<std::string> line;
+    EXPECT_TRUE(eventually([&] { return (line = process_->takeBestMove()).has_value(); })) << fen;
+    return line ? moveOfBestMoveMessage(*line) : std::string();
+  }
+
+ private:
+  std::unique_ptr<chess::StockfishProcess> process_;
+};
+
+// A hint is the best move of its budget at full strength, whatever the level plays: at levels
+// 1 and 5 its budget is the level's own, at 10 one of its own.
+TEST_F(ChessEngine, HintsAreFullStrengthSearchesOfTheHintBudgetAtEveryLevel) {
+  if (!haveStockfish()) GTEST_SKIP() << "no Stockfish on this machine";
+  ReferenceStockfish reference;
+  for (int level : {1, 5, 10}) {
+    features::level = level;
+    start();
+    const int nodes = features::hintNodesForLevel(level);
+    int agreeing = 0;
+    for (const char* fen : hintPositions) {
+      uci->uciCommand("ucinewgame");
+      std::string hint = searchLegal(fen, {}, nodes, 0, SearchKind::hint);
+      std::string expected = reference.bestMove(fen, nodes);
+      EXPECT_EQ(hint, expected) << "level " << level << ", " << fen;
+      agreeing += hint == expected;
+    }
+    EXPECT_EQ(agreeing, std::size(hintPositions)) << "level " << level;
+  }
 }
 
 TEST_F(ChessEngine, StopMakesTheAnswerOfALongSearchArrive) {

@@ -61,6 +61,20 @@ TEST(FenReader, MoveCountersAreCutBeforeAnyMoveCountsOn) {
   }
 }
 
+// The game writes "KQkq" after every board it sets up: a king on a corner file reads with its
+// rights dropped, in standard chess and in Chess960.
+TEST(FenReader, KQkqWithAKingOnACornerFileIsReadWithTheRightsDropped) {
+  const char* fens[] = {"k7/2Q5/8/8/8/8/8/4K3 b KQkq - 0 1", "7k/8/8/8/8/8/8/K6R w KQkq - 0 1",
+                        "r6k/8/8/8/8/8/8/R3K2R w KQkq - 0 1"};
+  for (const char* fen : fens)
+    for (bool chess960 : {false, true}) {
+      std::string error, repairs;
+      auto pos = Position::fromFen(fen, chess960, &error, &repairs);
+      ASSERT_TRUE(pos) << fen << " chess960 " << chess960 << ": " << error;
+      EXPECT_NE(repairs.find("castling dropped"), std::string::npos) << fen;
+    }
+}
+
 TEST(StockfishCheck, BoardsNoGameCanReachAreSearchedByTheLibrary) {
   struct Row {
     const char* fen;

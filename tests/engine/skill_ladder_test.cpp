@@ -127,7 +127,8 @@ TEST(SkillLadder, TheSameSeedGivesTheSameChoicesAndAnotherSeedOthers) {
   EXPECT_NE(sequence(7), sequence(8));
 }
 
-// A stand-in for Stockfish that logs what it is sent and always offers the same two candidates.
+// A stand-in for Stockfish that logs what it is sent and offers the same two candidates to every
+// search but "go nodes 777", which it scores -500.
 class FakeStockfish : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -140,6 +141,8 @@ class FakeStockfish : public ::testing::Test {
                              "  echo \"$line\" >> '" << log.string() << "'\n"
                              "  case \"$line\" in\n"
                              "    uci) echo uciok;;\n"
+                             "    'go nodes 777') echo 'info depth 1 multipv 1 score cp -500 nodes 9 pv e2e4'\n"
+                             "         echo 'bestmove e2e4';;\n"
                              "    go*) echo 'info depth 1 multipv 1 score cp 30 nodes 9 pv d2d4 d7d5'\n"
                              "         echo 'info depth 1 multipv 2 score cp 25 nodes 9 pv e2e4'\n"
                              "         echo 'bestmove d2d4 ponder d7d5';;\n"
@@ -189,13 +192,29 @@ class FakeStockfish : public ::testing::Test {
   std::filesystem::path folder, log;
 };
 
-TEST_F(FakeStockfish, LevelSearchesAreTheLibrarysAndHintsGoAsAsked) {
+TEST_F(FakeStockfish, LevelSearchesAreTheLibrarysAndHintsGoAsAskedAtFullSkill) {
   start(18);  // level 10
-  EXPECT_THAT(search("go nodes 4800"), HasSubstr("bestmove d2d4")) << "a hint at level 10";
+  command("hint");
+  EXPECT_THAT(search("go nodes 4800"), HasSubstr("bestmove d2d4"));
   auto lines = sent();
-  EXPECT_THAT(lines, Contains("setoption name Skill Level value 18"));
-  EXPECT_THAT(lines, Contains("setoption name MultiPV value 1"));
   EXPECT_EQ(lines.back(), "go nodes 4800");
+  EXPECT_EQ(lines.end()[-4], "setoption name Skill Level value 20") << "a hint is never weakened";
+  EXPECT_EQ(lines.end()[-3], "setoption name MultiPV value 1");
+
+  // At level 1 a hint's budget is the level's own: only the mark tells them apart, and it holds
+  // for the one search after it.
+  start(0);
+  command("hint");
+  search("go nodes 6");
+  EXPECT_EQ(sent().back(), "go nodes 6");
+  search("go nodes 6");
+  EXPECT_EQ(sent().back(), "go depth 1") << "the level plays every legal move's score";
+  command("hint");
+  search("go nodes 6");
+  lines = sent();
+  EXPECT_EQ(lines.back(), "go nodes 6");
+  EXPECT_EQ(lines.end()[-3], "setoption name MultiPV value 1") << "the level's candidates are one line again";
+  EXPECT_EQ(lines.end()[-4], "go depth 1") << "and the skill stayed full";
 
   start(20);  // level 20, in the opening: a few close candidates share the choice
   std::set<std::string> answers;
@@ -208,6 +227,25 @@ TEST_F(FakeStockfish, LevelSearchesAreTheLibrarysAndHintsGoAsAsked) {
   EXPECT_LE(sentNodes, 100000) << "never more than the level's budget";
   EXPECT_GE(sentNodes, 80000);
   EXPECT_THAT(lines.back(), HasSubstr("movetime 900"));
+}
+
+// The score the game judges a draw offer by: the best candidate of the last search for the
+// computer's move, whatever hints came after it.
+TEST_F(FakeStockfish, LastScoreIsOfTheLastSearchThatWasNotAHint) {
+  start(20);
+  EXPECT_EQ(command("lastscore"), "");
+  command("hint");
+  search("go nodes 777");
+  EXPECT_EQ(command("lastscore"), "") << "a hint scores nothing for the computer";
+  search("go nodes 777");
+  EXPECT_EQ(command("lastscore"), "cp -500");
+  search("go nodes 100000");  // level 20: three candidates in the opening
+  EXPECT_EQ(command("lastscore"), "cp 30");
+  command("hint");
+  search("go nodes 777");
+  EXPECT_EQ(command("lastscore"), "cp 30");
+  start(20);
+  EXPECT_EQ(command("lastscore"), "") << "a fresh start knows no score";
 }
 
 TEST_F(FakeStockfish, SeededLevelsRepeatTheirChoices) {

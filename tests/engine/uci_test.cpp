@@ -177,6 +177,18 @@ TEST_F(UciTest, SearchSendsPositionThenGoAndPollsEvery40ms) {
   EXPECT_EQ(time.sleepsCopy().size(), 13u);
 }
 
+// A hint tells the library so by its own word right before the "go"; a move search does not.
+TEST_F(UciTest, HintIsAnnouncedRightBeforeItsGo) {
+  fakeEngine().answer = [] { return std::string("bestmove g1f3"); };
+  makeUci()->search("startpos", {}, 6, 0, {}, SearchKind::hint);
+  ASSERT_TRUE(eventually([&] { return uci->bestMoveFound.load(std::memory_order_acquire); }));
+  uci->bestMoveFound.store(false);
+  uci->search("startpos", {}, 6, 0);
+  ASSERT_TRUE(eventually([&] { return uci->bestMoveFound.load(std::memory_order_acquire); }));
+  EXPECT_THAT(fakeEngine().commandsCopy(),
+              ElementsAre("position startpos\n", "hint", "go nodes 6", "position startpos\n", "go nodes 6"));
+}
+
 // A main loop resting between frames is woken when the engine is ready and when its answer is
 // published, each time after the flag is set, so the frame it wakes for sees it.
 TEST_F(UciTest, ReadinessAndEachAnswerWakeARestingLoop) {
@@ -362,6 +374,19 @@ TEST_F(UciTest, EngineStateComesFromTheLibrary) {
   EXPECT_EQ(uci->engineStateReason(), "");
   fakeEngine().reply = [&](const std::string&) { return std::string("unavailable: no Stockfish found"); };
   EXPECT_EQ(uci->engineStateReason(), "no Stockfish found");
+}
+
+TEST_F(UciTest, LastScoreIsReadStrictly) {
+  struct Row {
+    const char* reply;
+    std::optional<int> score;
+  } rows[] = {{"cp -42", -42}, {"cp 5998", 5998}, {"", std::nullopt}, {"cp ", std::nullopt},
+              {"cp 12x", std::nullopt}, {"mate 3", std::nullopt}, {"cp 99999999999", std::nullopt}};
+  makeUci();
+  for (const Row& row : rows) {
+    fakeEngine().reply = [&](const std::string& command) { return command == "lastscore" ? std::string(row.reply) : std::string(); };
+    EXPECT_EQ(uci->lastScoreCp(), row.score) << row.reply;
+  }
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ class RecordingController : public WirelessMatchController {
     calls.push_back("clocks " + std::to_string(b.ticks) + " " + std::to_string(w.ticks) + " " + std::to_string(s.ticks));
   }
   void stopForDisconnection() override { calls.push_back("stopForDisconnection"); }
+  void peerResigned() override { calls.push_back("peerResigned"); }
+  void peerOffersDraw() override { calls.push_back("peerOffersDraw"); }
+  void peerAnswersDraw(bool accepted) override { calls.push_back(accepted ? "drawAccepted" : "drawDeclined"); }
 };
 
 // Owns the send tasks, as the game controller does.
@@ -176,6 +179,25 @@ TEST_P(Protocol, DispatchOfTheOtherMessages) {
   EXPECT_EQ(controller.calls, (std::vector<std::string>{"clocks 0 0 0", "clocks 3000000000 1200000000 638000000000000000"}));
   EXPECT_TRUE(platform::log::contains("Clock notice ignored"));
   EXPECT_TRUE(game->linkUp());
+}
+
+// Resignations and draw offers and answers come from either role and reach the match as they are.
+TEST_P(Protocol, ResignationsAndDrawOffersReachTheMatchFromEitherSide) {
+  for (bool host : {true, false}) {
+    SCOPED_TRACE(host ? "host" : "guest");
+    features::host = host;
+    controller.calls.clear();
+    for (const char* message : {"drawOffer", "drawDeclined", "drawAccepted", "resign"}) game->onEveryMessage(message);
+    EXPECT_EQ(controller.calls, (std::vector<std::string>{"peerOffersDraw", "drawDeclined", "drawAccepted", "peerResigned"}));
+    EXPECT_TRUE(game->linkUp());
+    EXPECT_EQ(game->queuedMoves(), 0u) << "none of them is a move";
+  }
+  calls->calls.clear();
+  game->sendResignation();
+  game->sendDrawOffer();
+  game->sendDrawAnswer(true);
+  game->sendDrawAnswer(false);
+  EXPECT_EQ(calls->sent(), (std::vector<std::string>{"resign", "drawOffer", "drawAccepted", "drawDeclined"}));
 }
 
 // What only the other role sends breaks the link, and nothing of it reaches the match; so does

@@ -1,6 +1,9 @@
 // Ticks: 100 ns units since 0001-01-01, and the span arithmetic the clocks and messages use.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/date_time.h"
 
 namespace {
@@ -53,6 +56,45 @@ TEST(DateTimeTicks, TheClockSourceCanBeReplaced) {
   EXPECT_EQ(platform::clock::now().ticks, 42);
   platform::clock::setSource({});
   EXPECT_GT(platform::clock::now().ticks, DateTime::fromCivil({2020, 1, 1}).ticks);
+}
+
+// Counts from files, preferences and the peer may sit at the int64 limits: the arithmetic holds
+// there instead of overflowing, and a calendar text shows the nearer end of the years 1 to 9999.
+TEST(DateTimeTicks, ArithmeticAtTheInt64LimitsSaturates) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  const TimeSpan max = TimeSpan::fromTicks(kMax), min = TimeSpan::fromTicks(kMin), second = TimeSpan::fromSeconds(1);
+  struct Row {
+    const char* what;
+    int64_t got, expected;
+  } rows[] = {
+      {"max + 1 s", (max + second).ticks, kMax},
+      {"min - 1 s", (min - second).ticks, kMin},
+      {"0 - min", (TimeSpan::zero() - min).ticks, kMax},
+      {"-min", (-min).ticks, kMax},
+      {"max += max", (TimeSpan(max) += max).ticks, kMax},
+      {"date max + span", (DateTime::fromTicks(kMax) + second).ticks, kMax},
+      {"now - date min", (DateTime::fromTicks(638'000'000'000'000'000) - DateTime::fromTicks(kMin)).ticks, kMax},
+      {"date min - 1 s", (DateTime::fromTicks(kMin) - second).ticks, kMin},
+      {"midnight of date min", DateTime::fromTicks(kMin).date().ticks, kMin},
+      {"1e300 seconds", TimeSpan::fromSeconds(1e300).ticks, kMax},
+      {"-1e300 ms", TimeSpan::fromMilliseconds(-1e300).ticks, kMin},
+      {"NaN seconds", TimeSpan::fromSeconds(std::nan("")).ticks, 0},
+      {"inside the range", (TimeSpan::fromTicks(kMax - 5) + TimeSpan::fromTicks(3)).ticks, kMax - 2},
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.got, row.expected) << row.what;
+
+  const CivilTime earliest = DateTime::fromTicks(kMin).civil();
+  EXPECT_EQ(earliest.year, 1);
+  EXPECT_EQ(earliest.month, 1);
+  EXPECT_EQ(earliest.day, 1);
+  EXPECT_EQ(earliest.hour, 0);
+  const CivilTime latest = DateTime::fromTicks(kMax).civil();
+  EXPECT_EQ(latest.year, 9999);
+  EXPECT_EQ(latest.month, 12);
+  EXPECT_EQ(latest.day, 31);
+  EXPECT_EQ(latest.second, 59);
+  EXPECT_EQ(DateTime::fromTicks(kMin).toString(), "0001-01-01 00:00:00");
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // The menu screens at the window sizes the game supports, from a small portrait window to a wide
 // desktop one and a tall phone: every control is drawn whole inside the screen, and the main
-// menu closes its column up only on wide screens.
+// menu closes its column up only on wide screens. So are the two-computer screens with their
+// cards, the consent form and the board choice, with buttons at least 40 pixels tall.
 #include <gtest/gtest.h>
 
 #include "platform/canvas.h"
 #include "platform/draw_list.h"
 #include "platform/preferences.h"
+#include "platform/message_bus.h"
 #include "platform/screen.h"
+#include "link/location_permission.h"
 #include "screens/scene_registry.h"
 #include "services/consent.h"
+#include "services/consent_dialog.h"
 #include "settings/features.h"
 #include "settings/lang.h"
 #include "support/headless_fixture.h"
@@ -38,6 +42,9 @@ class MenuLayout : public testing_support::HeadlessFixture, public testing::With
   void expectInside(const std::string& scene, std::initializer_list<const char*> names) {
     ASSERT_TRUE(runtime->loadSceneNow(scene));
     frames(3);
+    checkInside(scene, names);
+  }
+  void checkInside(const std::string& scene, std::initializer_list<const char*> names) {
     const platform::Vec2 canvas = platform::screen::size() / platform::Canvas::scaleFactor(platform::screen::size());
     for (const char* name : names) {
       const platform::DrawItem* item = backend->drawList().find(name);
@@ -51,7 +58,78 @@ class MenuLayout : public testing_support::HeadlessFixture, public testing::With
       EXPECT_GT(r.width, 0) << scene << " " << name;
     }
   }
+  // Buttons a finger or a pointer hits without aiming.
+  void checkTall(std::initializer_list<const char*> buttons) {
+    const float scale = platform::Canvas::scaleFactor(platform::screen::size());
+    for (const char* name : buttons) {
+      const platform::DrawItem* item = backend->drawList().find(name);
+      ASSERT_NE(item, nullptr) << name;
+      EXPECT_GE(item->canvasBounds().height * scale, 40) << name;
+    }
+  }
+  void show(const std::string& name, bool shown) {
+    runtime->scene()->find(name)->setActive(shown);
+    frames(2);
+  }
 };
+
+// Refuses once while asking again is allowed: the connection screen shows its explanation and
+// starts no radio.
+class RefusingPermission : public devicelink::LocationPermission {
+ public:
+  bool isGranted() override { return false; }
+  void request(const std::string& gameObject) override {
+    platform::messages::post(gameObject, "onRequestPermissionsResult", "01");
+  }
+  void openSettings() override {}
+};
+
+TEST_P(MenuLayout, TwoComputerScreensTheirCardsTheConsentFormAndTheBoardChoice) {
+  expectInside("wireless", {"wirelessTitleStr", "technologyButton", "hostButton", "joinButton", "backButton"});
+  checkTall({"technologyButton", "hostButton", "joinButton", "backButton"});
+  runtime->scene()->find("technologyButton")->getComponent<platform::Button>()->click();
+  frames(2);
+  checkInside("wireless", {"wirelessChooseStr", "bluetoothButton", "wifiButton", "backButton"});
+
+  devicelink::installLocationPermission(std::make_shared<RefusingPermission>());
+  settings::features::wirelessGame = true;
+  settings::features::host = true;
+  expectInside("connection", {"connectionTitleStr", "action", "playWhiteToggleBox", "chess960ToggleBox",
+                              "timedGameToggleBox", "backButton"});
+  checkTall({"playWhiteToggleBox", "backButton"});
+  checkInside("connection", {"friendlyRequestCard", "permissionExplainStr", "friendlyYesButton", "friendlyNoButton"});
+  show("friendlyRequest", false);
+  for (auto [card, button] : {std::pair{"noService", "noServiceReadButton"}, std::pair{"dontAskAgain", "openSettingsButton"},
+                              std::pair{"guestCard", "refuseGuest"}}) {
+    show(card, true);
+    checkInside(card, {button});
+    checkTall({button});
+    show(card, false);
+  }
+  settings::features::host = false;
+  ASSERT_TRUE(runtime->loadSceneNow("connection"));
+  for (const char* found : {"Phone - 00:1A:7D:DA:71:13", "Tablet - 00:1A:7D:DA:71:14", "Laptop - 00:1A:7D:DA:71:15"})
+    platform::messages::post("Main Camera", "onDeviceFoundBluetooth", found);
+  frames(3);
+  show("friendlyRequest", false);
+  checkInside("connection", {"connectionTitleStr", "device0", "device2", "backButton"});
+  checkTall({"device0", "device2", "backButton"});
+  devicelink::installLocationPermission(nullptr);
+
+  ASSERT_TRUE(runtime->loadSceneNow("playCpu"));
+  show("chooseGraphic", true);
+  checkInside("playCpu", {"chooseGraphicTx", "graphic1", "graphic2"});
+  checkTall({"graphic1", "graphic2"});
+
+  ASSERT_TRUE(runtime->loadSceneNow("main"));
+  services::ConsentFormOptions consent;
+  consent.privacyUrl = "https://example.invalid/privacy";
+  consent.personalizedOption = consent.nonPersonalizedOption = true;
+  ASSERT_TRUE(services::showConsentDialog(consent, {}));
+  frames(2);
+  checkInside("main", {"consentPanelRim", "consentTitleTx", "consentPrivacyTx", "consentPersonalized", "consentNonPersonalized"});
+  checkTall({"consentPersonalized", "consentNonPersonalized"});
+}
 
 TEST_P(MenuLayout, EveryControlIsOnTheScreen) {
   expectInside("main", {"imageTitle", "toPlayCpu", "toPlayFriend", "toWireless", "toHistory", "toSettings",
@@ -77,7 +155,8 @@ TEST_P(MenuLayout, MainSpacingFollowsTheAspect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MenuLayout,
-                         testing::Values(Size{400, 700}, Size{540, 900}, Size{1280, 720}, Size{1080, 1920}),
+                         testing::Values(Size{400, 700}, Size{540, 900}, Size{1024, 768}, Size{1280, 720}, Size{1920, 1080},
+                                         Size{1080, 1920}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

@@ -3,6 +3,8 @@
 // panel's three buttons (the store page through a recording URL opener).
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/recording_url_opener.h"
 #include "platform/date_time.h"
 #include "platform/preferences.h"
@@ -145,6 +147,33 @@ TEST_F(RateUsTest, ThePanelButtons) {
   RateUs::rateFromSettings();
   EXPECT_EQ(platform::prefs::getInt("noRate", 0), 1);
   EXPECT_EQ(opener->opened.size(), 2u);
+}
+
+// Stored numbers at the int limits: a launch count at the top stays there and prompts; halves
+// that form a date before the year 1 (or far ahead) are no reference the elapsed days overflow on.
+TEST_F(RateUsTest, StoredNumbersAtTheIntLimits) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Row {
+    const char* what;
+    int launches, upper, lower;
+    bool shown;
+    DateTime referenceAfter;
+  } rows[] = {
+      {"launches at INT_MAX", kMax, 0, 0, true, kStart},
+      {"halves forming -2^63", 0, kMin, 0, false, kStart},
+      {"halves forming -1", 0, -1, -1, false, kStart},
+      {"halves forming 2^63 - 1", 0, kMax, -1, false, DateTime::fromTicks(std::numeric_limits<int64_t>::max())},
+  };
+  for (const auto& row : rows) {
+    platform::prefs::reset();
+    platform::prefs::setInt("launches", row.launches);
+    platform::prefs::setInt("upperFirstLaunch", row.upper);
+    platform::prefs::setInt("lowerFirstLaunch", row.lower);
+    launchGame();
+    EXPECT_EQ(panelShown(), row.shown) << row.what;
+    EXPECT_EQ(RateUs::referenceDate(), row.referenceAfter) << row.what;
+    EXPECT_GE(launches(), 0) << row.what;
+  }
 }
 
 }  // namespace

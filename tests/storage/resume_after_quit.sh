@@ -2,7 +2,8 @@
 # Plays against the engine and quits through the dialog (the match is saved), then opens the
 # game twice more with the same folders and `feature load 1`, and once through the load button of
 # the pre-game screen: each resumes the saved position with the same side to move and the moves
-# that led to it, and the file is still there afterwards.
+# that led to it, and the file is still there afterwards. Every run ends by leaving the game,
+# which saves the match as that run left it.
 # usage: resume_after_quit.sh QUORVATH SCRIPTS_DIR WORK_DIR
 set -eu
 quorvath="$1"
@@ -51,8 +52,12 @@ expect fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1
 tap redoButton
 until idle 1
 expect ply 2
+dump
 SCRIPT
 run "$work/resume_3d.txt" > "$work/resume_3d.out" || { echo "resume in 3D:"; cat "$work/resume_3d.out"; exit 1; }
+# Leaving the game saved the match as the 3D run left it, two plies taken back and one replayed.
+fen="$(sed -n 's/^fen: //p' "$work/resume_3d.out" | tail -n 1)"
+player="$(sed -n 's/^player: //p' "$work/resume_3d.out" | tail -n 1)"
 cat > "$work/load_button.txt" <<SCRIPT
 pref consentAsked 2
 pref graphicChosen 1

@@ -28,7 +28,10 @@ inline core::AllGameData sampleGame(int moveCount = 3) {
     for (int r = 0; r < 8; ++r) {
       g.startingChessboard[c][r] = (c * 8 + r) % 13;
       g.board[c][r] = (c * 3 + r * 5) % 13;
+      if (g.board[c][r] >= core::reBianco) g.board[c][r] -= 2;  // a match has one king a side
     }
+  g.board[4][0] = core::reBianco;
+  g.board[4][7] = core::reNero;
   g.playerMoves = {41, 42};
   g.startOfTurn = platform::DateTime::fromTicks(638'412'345'999'999'999);
   g.whiteHourGlass = platform::TimeSpan::fromTicks(1'234'567'891);

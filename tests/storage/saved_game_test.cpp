@@ -320,7 +320,9 @@ TEST_F(SavedGame, AFinishedMatchIsLoggedOnceHoweverItsEndIsConfirmed) {
   EXPECT_EQ(history[0].durata, TimeSpan::fromSeconds(42));
   EXPECT_EQ(settings::prefkey::readInt(settings::prefkey::maxLevelAchieved), 5);
 
-  // Losing focus with a finished match that was not logged yet logs it.
+  // Losing focus with a finished match that was not logged yet (the next one) logs it.
+  g.startNewGame();
+  g.matchFinished = true;
   g.matchToLog = true;
   g.matchDraw = true;
   g.onFocus(false);
@@ -348,7 +350,7 @@ TEST_F(SavedGame, TheMatchThatUnlocksTheAdvancedLevelsIsLoggedAtOnce) {
   game().player = core::nero;
   game().matchFinishes(true);
   EXPECT_FALSE(game().advancedUnlocked);
-  EXPECT_EQ(storage::readHistory().size(), 1u) << "logged when its end dialog is confirmed";
+  EXPECT_EQ(storage::readHistory().size(), 2u) << "logged the moment it ends as well";
 }
 
 // A save or a history row that cannot be written is told on the screen, in the player's language;

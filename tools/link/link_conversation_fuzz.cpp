@@ -60,6 +60,9 @@ class Recorder : public WirelessMatchController {
  public:
   void setClocksFromHost(platform::TimeSpan, platform::TimeSpan, platform::DateTime) override { ++changes; ++clocks; }
   void stopForDisconnection() override { ++stops; }
+  void peerResigned() override { ++changes; }
+  void peerOffersDraw() override { ++changes; }
+  void peerAnswersDraw(bool) override { ++changes; }
   int changes = 0, clocks = 0, stops = 0;
 };
 

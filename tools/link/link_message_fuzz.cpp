@@ -42,7 +42,10 @@ class CountingController : public WirelessMatchController {
  public:
   void setClocksFromHost(platform::TimeSpan, platform::TimeSpan, platform::DateTime) override { ++clocks; }
   void stopForDisconnection() override { ++stops; }
-  int clocks = 0, stops = 0;
+  void peerResigned() override { ++offers; }
+  void peerOffersDraw() override { ++offers; }
+  void peerAnswersDraw(bool) override { ++offers; }
+  int clocks = 0, stops = 0, offers = 0;
 };
 
 bool setUp() {

@@ -73,6 +73,8 @@ void EngineSession::init() {
   searching_ = searchWaiting_ = false;
   waitingLines_.clear();
   answer_.reset();
+  hintNext_ = hintSearch_ = false;
+  lastScore_.reset();
   ladder_.seedRandomly();
   startStockfish();
 }
@@ -213,7 +215,8 @@ void EngineSession::go(const GoLimits& limits) {
   limits_ = limits;
   searched_ = record_.current();
   searchedText_ = searchPositionText();
-  levelSearch_ = ladder_.plan(options_.skillLevel, limits, searched_);
+  hintSearch_ = std::exchange(hintNext_, false);
+  levelSearch_ = hintSearch_ ? std::nullopt : ladder_.plan(options_.skillLevel, limits, searched_);
   searchWaiting_ = stopWaitingSearch_ = false;
   if (searching_) supersedeRunningSearch();
   if (auto why = stockfishCannotTake(searched_)) return searchOwn(*why);
@@ -253,7 +256,8 @@ bool EngineSession::sendSearch() {
   auto limit = limits_.movetime > 0 ? std::chrono::milliseconds(limits_.movetime) + timedSearchSlack : openSearchLimit;
   deadline_ = Clock::now() + limit;
   process_->takeCandidateLines();
-  for (const OptionValue& option : stockfishStyleOptions(levelSearch_, options_.skillLevel))
+  int skill = hintSearch_ ? fullSkill : options_.skillLevel;
+  for (const OptionValue& option : stockfishStyleOptions(levelSearch_, skill))
     if (auto line = sentOptions_.lineFor(option); line && !process_->send(*line)) return false;
   GoLimits sent = levelSearch_ ? levelSearch_->limits : limits_;
   return process_->send(searchedText_) && process_->send(sent.commandText());
@@ -261,6 +265,7 @@ bool EngineSession::sendSearch() {
 
 void EngineSession::searchOwn(const std::string& why) {
   libraryLog("searching by itself: " + why);
+  if (!hintSearch_) lastScore_.reset();
   int64_t nodes = std::clamp(limits_.nodes, ownSearchMinNodes, ownSearchMaxNodes);
   Move best = ownSearch(searched_, nodes);
   answer_ = "bestmove " + (best.isNone() ? std::string("(none)") : moveText(best, options_.chess960));
@@ -276,8 +281,14 @@ void EngineSession::acceptAnswer(const std::string& line) {
   generateLegal(searched_, legal);
   bool fits = line.starts_with("bestmove ") &&
               (move == "(none)" ? legal.size == 0 : parseMove(searched_, move).has_value());
+  const std::vector<std::string> infoLines = process_->takeCandidateLines();
+  if (fits && !hintSearch_) {
+    CandidateLines lines;
+    for (const std::string& info : infoLines) lines.take(info);
+    lastScore_ = lines.bestScore();
+  }
   if (fits && levelSearch_ && move != "(none)") {
-    answer_ = ladder_.answer(*levelSearch_, process_->takeCandidateLines(), searched_, line);
+    answer_ = ladder_.answer(*levelSearch_, infoLines, searched_, line);
   } else if (fits) {
     answer_ = line;
   } else {
@@ -310,6 +321,11 @@ std::string EngineSession::command(std::string_view line) {
     return {};
   }
   if (name == "stop") return stop();
+  if (name == "hint") {
+    hintNext_ = true;
+    return {};
+  }
+  if (name == "lastscore") return lastScore_ ? "cp " + std::to_string(*lastScore_) : std::string();
   if (name == "setoption") return setOption(arguments);
   if (name == "ucinewgame") {
     if (process_) sendWhenIdle("ucinewgame");

@@ -31,7 +31,10 @@ class EngineSession {
   void init();
   // Runs one command line and returns its reply (empty when it has none). Extra commands:
   // "legalmove" lists the legal moves, each followed by a space; "enginestate" answers "ready",
-  // "starting", or "unavailable: <reason>" (the library then searches by itself).
+  // "starting", or "unavailable: <reason>" (the library then searches by itself); "hint" makes
+  // the next "go" a hint: the best move within its limits at full skill, never a level's pick;
+  // "lastscore" answers "cp N", the score of the last search that was not a hint, for the side
+  // it moved (mates beyond +-3000), or nothing when that search gave none.
   std::string command(std::string_view line);
   // The final line of the current search, once there is one.
   std::optional<std::string> answer();
@@ -96,6 +99,10 @@ class EngineSession {
   // The library's own levels: set when the current search is one of them.
   SkillLadder ladder_;
   std::optional<LevelSearch> levelSearch_;
+  // "hint" came and no "go" since; the current search is a hint.
+  bool hintNext_ = false;
+  bool hintSearch_ = false;
+  std::optional<int> lastScore_;
 };
 
 }  // namespace chess

@@ -76,7 +76,11 @@ bool Position::parseCastlingField(std::string_view field, std::string* error) {
     } else {
       rookSquare = makeSquare(upper - 'A', backRank);
     }
-    CastlingSide side = fileOf(rookSquare) < fileOf(kingSquare) ? queenSide : kingSide;
+    // K and Q name their side themselves: a king on a corner file has its own square as one of
+    // the two rook squares, and the right is dropped later, not read as the other side.
+    CastlingSide side = upper == 'K'   ? kingSide
+                        : upper == 'Q' ? queenSide
+                                       : (fileOf(rookSquare) < fileOf(kingSquare) ? queenSide : kingSide);
     if (castlingRook_[c][side] != noSquare) return fail(error, "castling field names one side twice");
     castlingRook_[c][side] = rookSquare;
   }

@@ -115,6 +115,13 @@ std::vector<Candidate> CandidateLines::candidates() const {
   return found;
 }
 
+std::optional<int> CandidateLines::bestScore() const {
+  std::optional<int> best;
+  for (const Candidate& c : lines_)
+    if (!c.move.empty() && (!best || c.scoreCp > *best)) best = c.scoreCp;
+  return best;
+}
+
 SkillLadder::SkillLadder() { seedRandomly(); }
 
 void SkillLadder::seed(uint64_t value) { random_.seed(value); }
@@ -185,7 +192,7 @@ std::string SkillLadder::answer(const LevelSearch& search, const std::vector<std
 }
 
 std::vector<OptionValue> stockfishStyleOptions(const std::optional<LevelSearch>& search, int skillOption) {
-  return {{"Skill Level", std::to_string(search ? 20 : skillOption)},
+  return {{"Skill Level", std::to_string(search ? fullSkill : skillOption)},
           {"MultiPV", std::to_string(search ? search->candidates : 1)}};
 }
 

@@ -2,7 +2,9 @@
 // the node budget of that level; the library recognises the pair and plays the level its own way:
 // Stockfish at full skill scores several candidate moves and the library picks one, with a chosen
 // spread below the best, from its own random stream (repeatable with the "Seed" option).
-// A search that matches no level (a hint, a bare "go") goes to Stockfish as asked.
+// A search that matches no level (a bare "go") goes to Stockfish as asked. A hint is never a
+// level's: the game marks it with the library's own "hint" command and Stockfish searches it at
+// full skill, whatever the level.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +56,8 @@ class CandidateLines {
   void clear() { lines_.clear(); }
   void take(std::string_view infoLine);
   std::vector<Candidate> candidates() const;
+  // The best candidate's score: Stockfish's evaluation of the position for the side to move.
+  std::optional<int> bestScore() const;
 
  private:
   std::vector<Candidate> lines_;  // index multipv - 1
@@ -69,8 +73,11 @@ struct LevelSearch {
   double randomShare = 0;
 };
 
+// Stockfish's own strongest "Skill Level".
+inline constexpr int fullSkill = 20;
+
 // The options Stockfish needs before a search: full skill and the candidates of a level
-// search, or the game's skill and one line for any other search.
+// search, or `skillOption` and one line for any other search.
 std::vector<OptionValue> stockfishStyleOptions(const std::optional<LevelSearch>& search, int skillOption);
 
 class SkillLadder {

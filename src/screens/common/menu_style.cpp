@@ -22,6 +22,16 @@ float pageHeight(const GameObject& page) {
   return group ? group->preferredSize(page).y : page.rect().sizeDelta().y;
 }
 
+platform::VerticalLayoutGroup& columnGroup(GameObject& o, float spacing) {
+  auto& g = o.addComponent<platform::VerticalLayoutGroup>();
+  g.spacing = spacing;
+  g.childAlignment = TextAnchor::upperCenter;
+  g.childControlWidth = g.childControlHeight = true;
+  g.childForceExpandWidth = true;
+  g.childForceExpandHeight = false;
+  return g;
+}
+
 platform::HorizontalLayoutGroup& rowGroup(GameObject& o, float spacing) {
   auto& g = o.addComponent<platform::HorizontalLayoutGroup>();
   g.spacing = spacing;
@@ -80,15 +90,38 @@ GameObject& MenuBuilder::page(platform::Scene& scene, GameObject*& canvasOut, fl
   area.rect().stretchToParent();
   fit.verticalAlign = verticalAlign;
   fit.padding = {0, 0, 24, 24};  // the page has its own side margins
-  auto [page, column] = addChild<platform::VerticalLayoutGroup>(area, "page");
-  column.spacing = 22;
+  auto& page = addChild(area, "page");
+  auto& column = columnGroup(page, 22);
   column.padding = {30, 30, 30, 30};
-  column.childAlignment = TextAnchor::upperCenter;
-  column.childControlWidth = column.childControlHeight = true;
-  column.childForceExpandWidth = true;
-  column.childForceExpandHeight = false;
   if (columnOut) *columnOut = &column;
   return page;
+}
+
+platform::Label& MenuBuilder::title(GameObject& parent, std::string name, float height) {
+  auto& label = text(parent, std::move(name), kTitleSize, height);
+  label.setBold(true);
+  return label;
+}
+
+GameObject& MenuBuilder::column(GameObject& parent, std::string name, float spacing) {
+  auto& o = addChild(parent, std::move(name));
+  columnGroup(o, spacing);
+  return o;
+}
+
+GameObject& MenuBuilder::card(GameObject& parent, std::string name, GameObject*& cardOut) {
+  auto [overlay, shade] = addChild<platform::Image>(parent, std::move(name));
+  overlay.rect().stretchToParent();
+  shade.setColor(kShade);
+  auto [area, fit] = addChild<MenuFit>(overlay, overlay.name() + "Area");
+  area.rect().stretchToParent();
+  fit.padding = {24, 24, 24, 24};
+  auto [cardObject, face] = addChild<platform::Image>(area, overlay.name() + "Card");
+  face.setSprite(view::art::panelFace());
+  columnGroup(cardObject, 26).padding = {48, 48, 44, 44};
+  overlay.setActive(false);
+  cardOut = &cardObject;
+  return overlay;
 }
 
 platform::Label& MenuBuilder::text(GameObject& parent, std::string name, float size, float height, bool localised,

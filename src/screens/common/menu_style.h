@@ -22,6 +22,8 @@ inline constexpr platform::Color kDimText = platform::Color::rgba8(188, 178, 160
 inline constexpr float kButtonHeight = 120;
 inline constexpr float kRowHeight = 96;
 inline constexpr float kTextSize = 40;
+inline constexpr float kTitleSize = 56;
+inline constexpr platform::Color kShade = platform::Color::rgba8(0, 0, 0, 150);
 
 // Scales its first child (the page, kPageWidth wide, as tall as its column wants) down until it
 // fits inside this object, never up; `verticalAlign` 0 puts it at the top, 0.5 in the middle.
@@ -53,6 +55,14 @@ class MenuBuilder {
                            float height = kButtonHeight);
   // A square button with an arrow, pointing right or left.
   platform::Button& arrow(platform::GameObject& parent, std::string name, bool right);
+  // A bold title, localised by its own name.
+  platform::Label& title(platform::GameObject& parent, std::string name, float height = 100);
+  // A column inside a column, for controls shown and hidden together.
+  platform::GameObject& column(platform::GameObject& parent, std::string name, float spacing = 22);
+  // A card over the whole screen, hidden: a shade that takes every touch and on it a dark-wood
+  // card, as tall as its column wants, that shrinks to fit the window. Returns the object to
+  // show; the card's column, for its contents, comes back in `cardOut`.
+  platform::GameObject& card(platform::GameObject& parent, std::string name, platform::GameObject*& cardOut);
   // A row of a column: children side by side.
   platform::GameObject& row(platform::GameObject& parent, std::string name, float height, float spacing = 18);
   // A toggle row: the box, and the caption localised by `captionKey`.

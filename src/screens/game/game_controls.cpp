@@ -28,6 +28,9 @@ const char* questionKey(action a) {
     case action::endQuit: return "confermaEndQuitStr";
     case action::endNewGame: return "confermaNewGameStr";
     case action::editClose: return "confermaEditCloseStr";
+    case action::resign: return "confermaResignStr";
+    case action::offerDraw: return "drawOfferStr";
+    case action::answerDraw: return "peerDrawOfferStr";
     default: return nullptr;
   }
 }
@@ -144,11 +147,22 @@ void uiGame::yesButton() {
       showInterstitial(Annunci::adType::endNewGame);
       break;
     case action::editClose: commitEditedPosition(); break;
+    case action::resign:
+      // The person holding the device resigns: against an opponent their own colour, else the
+      // side to move.
+      resignMatch(extraFeatures.isCpuPlaying ? extraFeatures.userColor : player);
+      if (isTwoDevice() && wirelessGame) wirelessGame->sendResignation();
+      break;
+    case action::offerDraw: agreeDraw(); break;
+    case action::answerDraw:
+      if (wirelessGame) wirelessGame->sendDrawAnswer(true);
+      agreeDraw();
+      break;
     case action::nothing: break;
   }
   isAskingConfirm = false;
   if (conferma) conferma->setActive(false);
-  if (!isTwoDevice() && endUndo) endUndo->setActive(true);
+  if (!isTwoDevice() && endUndo && !agreedEnd) endUndo->setActive(true);
 }
 
 // The edited position becomes the match: its images, renumbered in file-then-rank order, drawn
@@ -194,6 +208,7 @@ void uiGame::commitEditedPosition() {
 }
 
 void uiGame::cancelButton() {
+  if (actionToConfirm == action::answerDraw && isAskingConfirm && wirelessGame) wirelessGame->sendDrawAnswer(false);
   if ((actionToConfirm == action::endQuit || actionToConfirm == action::endNewGame) && endCanvas)
     endCanvas->setActive(true);
   isAskingConfirm = false;
@@ -298,9 +313,12 @@ bool uiGame::saveGameData() {
 void uiGame::logMatch() {
   if (!matchToLog) return;
   matchToLog = false;
+  // A match taken back from its end and ended again is still one match: one row.
+  if (matchLogged_) return;
+  matchLogged_ = true;
   FinishedMatch m;
   m.isMatchAltered = isMatchAltered;
-  m.player = player;
+  m.player = losingSide();
   m.matchDraw = matchDraw;
   m.matchEndType = matchEndType;
   m.extraFeatures = extraFeatures;
@@ -312,7 +330,7 @@ void uiGame::logMatch() {
   if (isMatchAltered) {
     if (gameServices().logAlteredFinish) gameServices().logAlteredFinish();
   } else if (gameServices().logMatch) {
-    const int result = matchDraw ? 0 : (player != extraFeatures.userColor ? 1 : -1);
+    const int result = matchDraw ? 0 : (losingSide() != extraFeatures.userColor ? 1 : -1);
     gameServices().logMatch(result, matchEndType, extraFeatures);
   }
   gameStore().logMatch(m);
@@ -329,8 +347,15 @@ void uiGame::onDestroy() {
   platform::screen::setNeverSleep(false);
 }
 
+// Closing the window, Ctrl+Q and SIGTERM are how people leave on the desktop: a match in
+// progress is kept as the quit dialog keeps it (a finished one was logged when it ended).
 void uiGame::onQuit() {
-  if (isTwoDevice() && wirelessGame) wirelessGame->disconnect();
+  if (isTwoDevice()) {
+    if (wirelessGame) wirelessGame->disconnect();
+    return;
+  }
+  if (!mustDevicesBeSynch && !matchFinished) saveGameData();
+  logMatch();
 }
 
 void uiGame::onFocus(bool focused) {

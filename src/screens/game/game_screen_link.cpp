@@ -46,6 +46,10 @@ class GameScreenController : public WirelessMatchController {
       if (*panel) (*panel)->setActive(false);
   }
 
+  void peerResigned() override { game_.peerResigned(); }
+  void peerOffersDraw() override { game_.peerOffersDraw(); }
+  void peerAnswersDraw(bool accepted) override { game_.peerAnswersDraw(accepted); }
+
  private:
   uiGame& game_;
 };

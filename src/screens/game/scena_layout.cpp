@@ -507,6 +507,8 @@ class Builder {
     cancel.gameObject().setActive(false);
     out_.editButton = button(panel, "editButton", "editTx", kBarHeight);
     out_.savePgn = button(panel, "savePgn", "savePgnTx", kBarHeight);
+    out_.drawButton = button(panel, "drawButton", "drawTx", kBarHeight);
+    out_.resignButton = button(panel, "resignButton", "resignTx", kBarHeight);
     out_.closeBoardButtons = closeControl(panel, "closeBoardButtons");
     panel.setActive(false);
   }

@@ -110,9 +110,10 @@ struct ScenaLayout {
   // The close control ("×") in the top-right corner of each card that is not a question.
   Ref<platform::Button> closeBoardButtons, closeSettings, closeEngineNotice, closeEndCanvas, closeAdvancedForm;
 
-  // The board-buttons panel (new game, editor) and the settings panel with the options.
+  // The board-buttons panel (new game, editor, resigning, offering a draw) and the settings panel
+  // with the options.
   Ref<platform::GameObject> boardButtons, boardButtonsRect;
-  Ref<platform::Button> newGameBt, cancelRequest, editButton, savePgn;
+  Ref<platform::Button> newGameBt, cancelRequest, editButton, savePgn, resignButton, drawButton;
   Ref<platform::GameObject> settingsObject, settingsObjectRect;
   Ref<settings::GameOptions> gameOptions;
 

@@ -67,6 +67,7 @@ void handScenaObjects(core::uiGame& g, const ScenaLayout& l) {
   g.promoImages3D = l.promoImages3D;
   g.bottomAction = l.bottomAction;
   g.hintBt = l.hintBt;
+  g.drawBt = l.drawButton;
   g.dimenText = l.dimenText;
   g.colorViewText = l.colorViewText;
   g.dimenButtImg = l.dimenButtImg;
@@ -135,6 +136,8 @@ void bindScenaHandlers(core::uiGame& g, const ScenaLayout& l) {
   onClick(l.closeEndCanvas, g, [&g] { g.changeEye(); });
   onClick(l.closeAdvancedForm, g, [&g] { g.changeEye(); });
   onClick(l.editButton, g, [&g] { g.editButton(); });
+  onClick(l.resignButton, g, [&g] { g.resignButton(); });
+  onClick(l.drawButton, g, [&g] { g.drawButton(); });
   onClick(l.savePgn, g, [&g] { g.savePgnButton(); });
   onClick(l.cancelEdit, g, [&g] { g.cancelEdit(); });
   onClick(l.confirmEdit, g, [&g] { g.confirmEdit(); });

@@ -146,22 +146,14 @@ void addStartButtons(MenuBuilder& make, GameObject& page, Layout& l) {
 
 // The one-time choice of the board, over everything; its buttons are not among Bts, which it
 // disables while it shows.
-void addGraphicChoice(GameObject& canvas, Layout& l) {
-  namespace style = services::dialog_style;
-  auto& panel = addChild(canvas, "chooseGraphic");
-  panel.rect().stretchToParent();
-  style::addShade(panel, "chooseGraphicShade");
-  auto& card = style::addCard(panel, "chooseGraphicCard", {0, 0}, {780, 560});
-  l.Txs.emplace_back(style::addText(card, "chooseGraphicTx", {0, 170}, {700, 160}, 40, style::kTitle, true));
-  auto threeD = style::addButton(card, "graphic1", "graphic1Tx", {0, -10}, {640, 110});
-  auto twoD = style::addButton(card, "graphic2", "graphic2Tx", {0, -150}, {640, 110});
-  l.Txs.emplace_back(threeD.label);
-  l.Txs.emplace_back(twoD.label);
-  for (auto* b : {&threeD.button, &twoD.button}) b->gameObject().getComponent<platform::Image>()->setSprite(view::art::buttonFace());
-  l.graphic1 = threeD.button;
-  l.graphic2 = twoD.button;
-  panel.setActive(false);
-  l.chooseGraphic = panel;
+void addGraphicChoice(MenuBuilder& make, GameObject& canvas, Layout& l) {
+  GameObject* card = nullptr;
+  l.chooseGraphic = make.card(canvas, "chooseGraphic", card);
+  make.title(*card, "chooseGraphicTx", 200).setFontSize(44);
+  l.graphic1 = make.button(*card, "graphic1", "graphic1Tx");
+  l.graphic2 = make.button(*card, "graphic2", "graphic2Tx");
+  l.Bts.pop_back();
+  l.Bts.pop_back();
 }
 
 }  // namespace
@@ -178,7 +170,7 @@ Layout buildPlayingSettingsLayout(platform::Scene& scene, bool isCpuPlaying) {
   addColours(make, page, isCpuPlaying, l);
   if (isCpuPlaying) addLevels(make, page, l);
   addStartButtons(make, page, l);
-  addGraphicChoice(*canvas, l);
+  addGraphicChoice(make, *canvas, l);
   return l;
 }
 

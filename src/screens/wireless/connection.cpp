@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "link/location_permission.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/scene.h"
 #include "platform/screen.h"
-#include "services/sound.h"
+#include "screens/common/menu_habits.h"
 #include "settings/features.h"
 #include "settings/lang.h"
 #include "settings/preference_keys.h"
@@ -19,8 +20,6 @@ using settings::features;
 using settings::Lang;
 
 constexpr const char* kCallbackObject = "Main Camera";
-
-void playButton() { services::Sound::playSound(services::Sound::AudioClips::button); }
 
 void show(const platform::Ref<platform::GameObject>& panel, bool shown) {
   if (panel) panel->setActive(shown);
@@ -38,12 +37,9 @@ void connection::start() {
   show(layout_.listaDispositivi, !features::host);
   show(layout_.settingsHost, features::host);
   if (layout_.result) layout_.result->setText("");
-  std::vector<platform::Label*> labels;
-  for (auto& t : layout_.Txs) labels.push_back(t.get());
-  Lang::fillLabels(labels);
+  settings::menus::localise(layout_.Txs);
   setStatus("initializingStr");
-  for (auto& b : layout_.Bts)
-    if (b) b->addListener(*this, playButton);
+  settings::menus::addClickSounds(*this, layout_.Bts);
   auto on = [this](const platform::Ref<platform::Button>& button, std::function<void()> handler) {
     if (button) button->addListener(*this, std::move(handler));
   };
@@ -87,6 +83,7 @@ void connection::requestPermission() {
 }
 
 void connection::update() {
+  if (platform::input::getKeyDown("escape")) escape();
   if (!initStarted && locationPermission().isGranted()) {
     startTask(initialization());
     initStarted = true;
@@ -137,6 +134,15 @@ void connection::openSettings() {
 }
 
 void connection::backButton() { platform::scenes::load("wireless"); }
+
+void connection::escape() {
+  auto shownNow = [](const platform::Ref<platform::GameObject>& panel) { return panel && panel->activeSelf(); };
+  if (guestCardShown()) refuseGuest();
+  else if (shownNow(layout_.friendlyRequest)) friendlyConsent(false);
+  else if (shownNow(layout_.noService)) noServiceRead();
+  else if (shownNow(layout_.dontAskAgain)) show(layout_.dontAskAgain, false);
+  else backButton();
+}
 
 void connection::setStatus(const std::string& key) {
   if (layout_.action) layout_.action->setText(Lang::getString(key));
@@ -215,7 +221,7 @@ void connection::addDevice(const std::string& name, const std::string& address) 
       caption->setText(Lang::getString("connectStr"));
     if (auto* button = buttonObject->getComponent<platform::Button>())
       button->addListener(*this, [this, address] {
-        playButton();
+        settings::menus::playClick();
         for (size_t i = 0; i < entries_.size(); ++i)
           if (entries_[i].address == address) connect(i);
       });

@@ -55,6 +55,9 @@ class connection : public BluetoothAndWifi {
   void noServiceRead();
   void openSettings();
   void backButton();
+  // Escape: the card on show answers no (a guest refused, the permission not now, the notices
+  // read), else the screen goes back.
+  void escape();
   void addDevice(const std::string& name, const std::string& address);
   // The plug-in no longer hears that device: its entry goes.
   void removeDevice(const std::string& address);

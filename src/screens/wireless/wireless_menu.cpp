@@ -1,7 +1,8 @@
 #include "screens/wireless/wireless_menu.h"
 
+#include "platform/input.h"
 #include "platform/scene.h"
-#include "services/sound.h"
+#include "screens/common/menu_habits.h"
 #include "settings/features.h"
 #include "settings/lang.h"
 
@@ -10,16 +11,11 @@ namespace {
 
 using settings::features;
 
-void playButton() { services::Sound::playSound(services::Sound::AudioClips::button); }
-
 }  // namespace
 
 void wireless::start() {
-  std::vector<platform::Label*> labels;
-  for (auto& t : layout_.Txs) labels.push_back(t.get());
-  settings::Lang::fillLabels(labels);
-  for (auto& b : layout_.Bts)
-    if (b) b->addListener(*this, playButton);
+  settings::menus::localise(layout_.Txs);
+  settings::menus::addClickSounds(*this, layout_.Bts);
   auto on = [this](const platform::Ref<platform::Button>& button, std::function<void()> handler) {
     if (button) button->addListener(*this, std::move(handler));
   };
@@ -30,6 +26,14 @@ void wireless::start() {
   on(layout_.joinButton, [this] { join(); });
   on(layout_.backButton, [this] { back(); });
   choiceWifi(false);
+}
+
+void wireless::update() {
+  if (!platform::input::getKeyDown("escape")) return;
+  if (layout_.technology && layout_.technology->activeSelf())
+    choiceWifi(features::wifiGame);
+  else
+    back();
 }
 
 void wireless::choiceWifi(bool wifi) {

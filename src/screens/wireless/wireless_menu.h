@@ -23,6 +23,8 @@ class wireless : public platform::Component {
  public:
   explicit wireless(WirelessLayout layout) : layout_(std::move(layout)) {}
   void start() override;
+  // Escape: from the technology choice back to host or join, else back to the menu.
+  void update() override;
 
   void choiceWifi(bool wifi);
   void host();

@@ -2,43 +2,29 @@
 
 #include <cmath>
 
+#include "platform/layout.h"
+#include "screens/common/menu_style.h"
 #include "screens/wireless/connection.h"
 #include "screens/wireless/wireless_menu.h"
-#include "platform/canvas.h"
-#include "platform/layout.h"
-#include "screens/wireless/link_widgets.h"
 
 namespace scenes {
 namespace {
 
-using namespace link_widgets;
 using platform::addChild;
+using platform::GameObject;
 using platform::Ref;
+namespace style = menu_style;
 
-platform::GameObject& addCanvas(platform::Scene& scene) {
-  auto& canvas = scene.createRoot("Canvas");
-  canvas.addComponent<platform::Canvas>();
-  auto [background, image] = addChild<platform::Image>(canvas, "background");
-  background.rect().stretchToParent();
-  image.setColor(platform::Color::rgba8(38, 44, 52));
-  return canvas;
-}
+constexpr float kStatusHeight = 90;
+constexpr float kSpinnerSize = 110;
+constexpr float kConnectWidth = 330;
 
-// A panel filling the canvas, for a group of controls shown and hidden together.
-platform::GameObject& addPanel(platform::GameObject& parent, const std::string& name) {
-  auto& panel = addChild(parent, name);
-  panel.rect().stretchToParent();
-  return panel;
-}
-
-// A button whose caption is a lang key: it joins both lists of the screen.
-template <class Layout>
-Ref<platform::Button> keyedButton(Layout& layout, platform::GameObject& parent, const std::string& name,
-                                  const std::string& key, platform::Vec2 centre) {
-  auto& button = addButton(parent, name, key, centre);
-  layout.Bts.push_back(button);
-  layout.Txs.push_back(*button.gameObject().child(0)->template getComponent<platform::Label>());
-  return button;
+// A notice or question card of the connection screen: its text, then its buttons.
+GameObject& noticeCard(style::MenuBuilder& make, GameObject& canvas, const std::string& name, const std::string& textKey,
+                       GameObject*& cardOut) {
+  auto& overlay = make.card(canvas, name, cardOut);
+  make.text(*cardOut, textKey, style::kTextSize, 240);
+  return overlay;
 }
 
 }  // namespace
@@ -47,25 +33,31 @@ void buildWireless(platform::Scene& scene) {
   devicelink::WirelessLayout layout;
   auto& camera = scene.createRoot("Main Camera");
   layout.mainCamera = camera;
-  auto& canvas = addCanvas(scene);
-  layout.Txs.push_back(addLabel(canvas, "wirelessTitleStr", {0, 600}, {860, 140}, 64));
+  style::MenuBuilder make(layout.Txs, layout.Bts);
+  GameObject* canvas = nullptr;
+  auto& page = make.page(scene, canvas, 0.5f);
+  make.title(page, "wirelessTitleStr", 120);
 
-  auto& technology = addPanel(canvas, "technology");
+  auto& technology = make.column(page, "technology");
   layout.technology = technology;
-  layout.Txs.push_back(addLabel(technology, "wirelessChooseStr", {0, 260}, {800, 100}));
-  layout.bluetoothButton = keyedButton(layout, technology, "bluetoothButton", "wirelessBluetoothStr", {0, 100});
-  layout.wifiButton = keyedButton(layout, technology, "wifiButton", "wirelessWifiStr", {0, -60});
+  make.text(technology, "wirelessChooseStr", style::kTextSize, 90, true, style::kDimText);
+  layout.bluetoothButton = make.button(technology, "bluetoothButton", "wirelessBluetoothStr");
+  layout.wifiButton = make.button(technology, "wifiButton", "wirelessWifiStr");
+  technology.setActive(false);  // the menu opens on host or join
 
-  auto& hostOrJoin = addPanel(canvas, "hostOrJoin");
+  auto& hostOrJoin = make.column(page, "hostOrJoin");
   layout.hostOrJoin = hostOrJoin;
-  auto& technologyButton = addButton(hostOrJoin, "technologyButton", "technologyName", {0, 260}, {560, 100});
+  // Its caption names the technology in force; the controller writes it.
+  auto& technologyButton = make.button(hostOrJoin, "technologyButton", "technologyName", style::kRowHeight);
+  layout.Txs.pop_back();
   layout.technologyButton = technologyButton;
-  layout.Bts.push_back(technologyButton);
   layout.technologyName = *technologyButton.gameObject().child(0)->getComponent<platform::Label>();
-  layout.hostButton = keyedButton(layout, hostOrJoin, "hostButton", "wirelessHostStr", {0, 80});
-  layout.joinButton = keyedButton(layout, hostOrJoin, "joinButton", "wirelessJoinStr", {0, -80});
+  layout.technologyName->setBold(false);
+  layout.hostButton = make.button(hostOrJoin, "hostButton", "wirelessHostStr");
+  layout.joinButton = make.button(hostOrJoin, "joinButton", "wirelessJoinStr");
 
-  layout.backButton = keyedButton(layout, canvas, "backButton", "wirelessBackStr", {0, -600});
+  make.space(page, "backSpace", 40);
+  layout.backButton = make.button(page, "backButton", "wirelessBackStr", 110);
   auto& controller = camera.addComponent<devicelink::wireless>(layout);
   scene.setController(controller);
 }
@@ -73,7 +65,7 @@ void buildWireless(platform::Scene& scene) {
 namespace {
 
 // A ring of dots fading round the circle; turning the ring by one slice a step makes it spin.
-void addSpinnerDots(platform::GameObject& spinner, int slices) {
+void addSpinnerDots(GameObject& spinner, int slices) {
   constexpr float kRadius = 42;
   for (int i = 0; i < slices; ++i) {
     const float angle = 2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(slices);
@@ -85,13 +77,64 @@ void addSpinnerDots(platform::GameObject& spinner, int slices) {
   }
 }
 
-// One device entry: child 0 its name, child 1 its connect button (caption child 0).
-std::shared_ptr<platform::GameObject> deviceEntry() {
-  auto entry = platform::GameObject::create("deviceEntry");
-  entry->rect().setSizeDelta({820, 110});
-  addLabel(*entry, "deviceName", {-200, 0}, {400, 100}, 36);
-  addButton(*entry, "connectButton", "connectCaption", {210, 0}, {380, 96});
+// The spinner in its own square of the column, so that turning it never moves the layout.
+Ref<GameObject> addSpinner(GameObject& column, int slices) {
+  auto& holder = addChild(column, "loadingImageHolder");
+  style::fixedSize(holder, kSpinnerSize, kSpinnerSize);
+  auto& spinner = addChild(holder, "loadingImage");
+  spinner.rect().stretchToParent();
+  addSpinnerDots(spinner, slices);
+  return spinner.ref();
+}
+
+// One device entry: child 0 its name, child 1 its connect button (caption child 0). The
+// controller writes both texts and gives the button its sound.
+std::shared_ptr<GameObject> deviceEntry() {
+  settings::menus::Labels texts;
+  settings::menus::Buttons buttons;
+  style::MenuBuilder make(texts, buttons);
+  auto entry = GameObject::create("deviceEntry");
+  auto& group = entry->addComponent<platform::HorizontalLayoutGroup>();
+  group.spacing = 18;
+  group.childAlignment = platform::TextAnchor::middleCenter;
+  group.childControlWidth = group.childControlHeight = true;
+  group.childForceExpandWidth = false;
+  group.childForceExpandHeight = true;
+  auto& size = entry->addComponent<platform::LayoutElement>();
+  size.minHeight = size.preferredHeight = style::kButtonHeight;
+  size.flexibleWidth = 1;
+  make.text(*entry, "deviceName", 36, style::kButtonHeight, false).setAlignment(platform::TextAnchor::middleLeft);
+  auto& connect = make.button(*entry, "connectButton", "connectCaption", style::kButtonHeight);
+  style::fixedSize(connect.gameObject(), kConnectWidth, style::kButtonHeight);
   return entry;
+}
+
+void addHostSettings(style::MenuBuilder& make, GameObject& page, devicelink::ConnectionLayout& layout) {
+  auto& hostSettings = make.column(page, "settingsHost", 12);
+  layout.settingsHost = hostSettings;
+  make.text(hostSettings, "hostSettingsStr", style::kTextSize, 80, true, style::kDimText);
+  layout.playWhiteToggle = make.toggle(hostSettings, "playWhiteToggle", "hostPlaysWhiteStr");
+  layout.chess960Toggle = make.toggle(hostSettings, "chess960Toggle", "hostChess960Str");
+  layout.timedGameToggle = make.toggle(hostSettings, "timedGameToggle", "hostTimedStr");
+}
+
+void addCards(style::MenuBuilder& make, GameObject& canvas, devicelink::ConnectionLayout& layout) {
+  GameObject* card = nullptr;
+  layout.friendlyRequest = noticeCard(make, canvas, "friendlyRequest", "permissionExplainStr", card);
+  layout.friendlyYesButton = make.button(*card, "friendlyYesButton", "permissionAllowStr");
+  layout.friendlyNoButton = make.button(*card, "friendlyNoButton", "permissionNotNowStr");
+
+  layout.noService = noticeCard(make, canvas, "noService", "permissionNeededStr", card);
+  layout.noServiceReadButton = make.button(*card, "noServiceReadButton", "permissionOkStr");
+
+  layout.dontAskAgain = noticeCard(make, canvas, "dontAskAgain", "permissionRefusedStr", card);
+  layout.openSettingsButton = make.button(*card, "openSettingsButton", "permissionSettingsStr");
+
+  // The host's card for a guest that has linked: the match starts only when its player agrees.
+  layout.guestCard = make.card(canvas, "guestCard", card);
+  layout.guestDevice = make.text(*card, "guestDevice", style::kTextSize, 200, false);
+  layout.acceptGuestButton = make.button(*card, "acceptGuest", "acceptGuestStr");
+  layout.refuseGuestButton = make.button(*card, "refuseGuest", "refuseGuestStr");
 }
 
 }  // namespace
@@ -100,73 +143,34 @@ void buildConnection(platform::Scene& scene) {
   devicelink::ConnectionLayout layout;
   auto& camera = scene.createRoot("Main Camera");
   layout.mainCamera = camera;
-  auto& canvas = addCanvas(scene);
-  layout.Txs.push_back(addLabel(canvas, "connectionTitleStr", {0, 660}, {860, 120}, 60));
+  style::MenuBuilder make(layout.Txs, layout.Bts);
+  GameObject* canvas = nullptr;
+  platform::VerticalLayoutGroup* column = nullptr;
+  auto& page = make.page(scene, canvas, 0.5f, &column);
+  // On wide screens the column closes up.
+  layout.verticalLayoutGroup = *column;
+  layout.spacing = 12;
+  layout.top = 16;
+  layout.bottom = 16;
+  make.title(page, "connectionTitleStr", 110);
 
-  auto [column, group] = addChild<platform::VerticalLayoutGroup>(canvas, "verticalLayoutGroup");
-  column.rect().setAnchoredPosition({0, 330});
-  column.rect().setSizeDelta({860, 420});
-  group.childAlignment = platform::TextAnchor::upperCenter;
-  group.childForceExpandHeight = false;
-  layout.verticalLayoutGroup = group;
-  layout.top = 20;
-  layout.bottom = 20;
-  layout.spacing = 24;
-  layout.action = addLabel(column, "action", {0, 0}, {860, 90}, 46);
-  layout.result = addLabel(column, "result", {0, 0}, {860, 80}, 40);
-  auto& spinner = addChild(column, "loadingImage");
-  spinner.rect().setSizeDelta({110, 110});
-  addSpinnerDots(spinner, layout.slices);
-  layout.loadingImage = spinner;
+  layout.action = make.text(page, "action", 46, kStatusHeight, false);
+  layout.result = make.text(page, "result", style::kTextSize, 70, false, style::kDimText);
+  layout.loadingImage = addSpinner(page, layout.slices);
 
-  auto& list = addPanel(canvas, "listaDispositivi");
-  list.rect().setOffsetMax({0, -700});  // below the status column
-  list.rect().setOffsetMin({0, 260});
+  auto& list = make.column(page, "listaDispositivi", 16);
   layout.listaDispositivi = list;
-  auto [devices, devicesGroup] = addChild<platform::VerticalLayoutGroup>(list, "devices");
-  devices.rect().stretchToParent();
-  devicesGroup.spacing = 16;
-  devicesGroup.childAlignment = platform::TextAnchor::upperCenter;
-  devicesGroup.childForceExpandHeight = false;
-  devicesGroup.childForceExpandWidth = false;
+  auto& devices = make.column(list, "devices", 16);
   layout.devices = devices;
   layout.device = deviceEntry;
 
-  auto& hostSettings = addPanel(canvas, "settingsHost");
-  layout.settingsHost = hostSettings;
-  layout.Txs.push_back(addLabel(hostSettings, "hostSettingsStr", {0, 20}, {800, 90}));
-  auto captionOf = [&](platform::Toggle& t) {
-    layout.Txs.push_back(*t.gameObject().child(1)->getComponent<platform::Label>());
-    return Ref<platform::Toggle>(t);
-  };
-  layout.playWhiteToggle = captionOf(addToggle(hostSettings, "playWhiteToggle", "hostPlaysWhiteStr", {-250, -110}));
-  layout.chess960Toggle = captionOf(addToggle(hostSettings, "chess960Toggle", "hostChess960Str", {-250, -220}));
-  layout.timedGameToggle = captionOf(addToggle(hostSettings, "timedGameToggle", "hostTimedStr", {-250, -330}));
-
-  layout.backButton = keyedButton(layout, canvas, "backButton", "connectionBackStr", {0, -640});
-
-  auto& friendly = addNotice(canvas, "friendlyRequest");
-  layout.friendlyRequest = friendly;
-  layout.Txs.push_back(addLabel(*friendly.child(0), "permissionExplainStr", {0, 120}, {720, 300}));
-  layout.friendlyYesButton = keyedButton(layout, *friendly.child(0), "friendlyYesButton", "permissionAllowStr", {0, -120});
-  layout.friendlyNoButton = keyedButton(layout, *friendly.child(0), "friendlyNoButton", "permissionNotNowStr", {0, -250});
-
-  auto& noService = addNotice(canvas, "noService");
-  layout.noService = noService;
-  layout.Txs.push_back(addLabel(*noService.child(0), "permissionNeededStr", {0, 100}, {720, 300}));
-  layout.noServiceReadButton = keyedButton(layout, *noService.child(0), "noServiceReadButton", "permissionOkStr", {0, -200});
-
-  auto& dontAsk = addNotice(canvas, "dontAskAgain");
-  layout.dontAskAgain = dontAsk;
-  layout.Txs.push_back(addLabel(*dontAsk.child(0), "permissionRefusedStr", {0, 100}, {720, 300}));
-  layout.openSettingsButton = keyedButton(layout, *dontAsk.child(0), "openSettingsButton", "permissionSettingsStr", {0, -200});
-
-  // The host's card for a guest that has linked: the match starts only when its player agrees.
-  auto& card = addNotice(canvas, "guestCard");
-  layout.guestCard = card;
-  layout.guestDevice = addLabel(*card.child(0), "guestDevice", {0, 120}, {720, 200});
-  layout.acceptGuestButton = keyedButton(layout, *card.child(0), "acceptGuest", "acceptGuestStr", {0, -80});
-  layout.refuseGuestButton = keyedButton(layout, *card.child(0), "refuseGuest", "refuseGuestStr", {0, -220});
+  addHostSettings(make, page, layout);
+  // The controller shows the one of the two this side's role uses.
+  list.setActive(false);
+  layout.settingsHost->setActive(false);
+  make.space(page, "backSpace", 30);
+  layout.backButton = make.button(page, "backButton", "connectionBackStr", 110);
+  addCards(make, *canvas, layout);
 
   auto& controller = camera.addComponent<devicelink::connection>(layout);
   scene.setController(controller);
