@@ -151,6 +151,7 @@ class uiGame : public platform::Component {
   struct SquareLook {
     platform::Sprite sprite;  // none: the tint of the cell's value
     platform::Color color;
+    float inset = 0;  // of the square's side on each edge: a dot stands small in the middle
   };
   SquareLook lookOf(int col, int riga) const;
   void showMark(platform::GameObject& cellObject, const SquareLook& look);

@@ -18,7 +18,7 @@ platform::Sprite sprite(const char* name, platform::ImageData (*draw)()) {
 
 platform::ImageData drawTargetDot() {
   Canvas canvas(kSquareMarkPixels, kSquareMarkPixels);
-  canvas.fill(Path().circle(kCentre, kHalf * 0.34f), Color::white());
+  canvas.fill(Path().circle(kCentre, kHalf * 0.98f), Color::white());
   return canvas.toImage();
 }
 

@@ -242,7 +242,8 @@ uiGame::SquareLook uiGame::lookOf(int col, int riga) const {
   if (hintOnBoard && shownHint.size() >= 4 && (shownHint.compare(0, 2, name) == 0 || shownHint.compare(2, 2, name) == 0))
     return {hintFrame, hintMark};
   if (editMode || primaSelezione || name == firstCell || !moveOfSelectedTo(name)) return {};
-  return {v == cellColor::rosso ? targetRing : targetDot, targetMark};
+  if (v == cellColor::rosso) return {targetRing, targetMark};
+  return {targetDot, targetMark, 0.32f};
 }
 
 void uiGame::showMark(platform::GameObject& cellObject, const SquareLook& look) {
@@ -253,9 +254,12 @@ void uiGame::showMark(platform::GameObject& cellObject, const SquareLook& look) 
   }
   if (!mark) {
     mark = &platform::addChild(cellObject, "squareMark");
-    mark->rect().stretchToParent();
     mark->addComponent<platform::Image>().setRaycastTarget(false);
   }
+  // Anchored by fractions, so the 3D board's plain quads keep the shape's size too.
+  mark->rect().setAnchors({look.inset, look.inset}, {1 - look.inset, 1 - look.inset});
+  mark->rect().setOffsetMin({0, 0});
+  mark->rect().setOffsetMax({0, 0});
   auto* image = mark->getComponent<platform::Image>();
   image->setSprite(look.sprite);
   image->setColor(look.color);
