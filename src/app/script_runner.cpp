@@ -142,6 +142,7 @@ ScriptRunner::Result ScriptRunner::touch(const std::string& name, InputEvent::Ki
 platform::DumpLines ScriptRunner::dumpLines() const {
   platform::DumpLines lines{{"scene", platform::scenes::currentName()}};
   if (auto* scene = runtime_.scene(); scene && scene->controller()) scene->controller()->dump(lines);
+  lines.emplace_back("focus", runtime_.keyboardFocus().targetName());
   return lines;
 }
 

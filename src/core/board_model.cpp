@@ -82,6 +82,7 @@ void uiGame::dump(platform::DumpLines& out) const {
   out.emplace_back("matchEndType", matchEndType.empty() ? "none" : matchEndType);
   out.emplace_back("eventStr", eventStrKey.empty() ? "none" : eventStrKey);
   out.emplace_back("causeStr", causeStrKey.empty() ? "none" : causeStrKey);
+  out.emplace_back("spoken", lastSpoken.empty() ? "none" : lastSpoken);
   out.emplace_back("whiteHourGlass", std::to_string(whiteHourGlass.ticks / platform::kTicksPerSecond));
   out.emplace_back("blackHourGlass", std::to_string(blackHourGlass.ticks / platform::kTicksPerSecond));
   out.emplace_back("changingScreen", flag(changingScreen));

@@ -51,6 +51,7 @@ platform::Task uiGame::clockTask() {
       TimeSpan elapsed = wholeSeconds(now - startOfTurn);
       TimeSpan remaining = (player == bianco ? whiteHourGlass : blackHourGlass) - elapsed;
       if (!isGuest() && remaining.ticks <= 0 && !matchFinished) timeOutEnd(player);
+      if (!matchFinished) sayLowClock(player, remaining);
       auto& timer = player == bianco ? timerWhite : timerBlack;
       auto& turn = player == bianco ? timeWhite : timeBlack;
       if (timer) timer->setText(clockText(remaining));

@@ -141,6 +141,7 @@ std::optional<Castling> uiGame::executeOnBoard(MoveInfo& R) {
   auto squares = parseMove(R.move);
   if (!squares) return std::nullopt;
   auto [cS, rS, cD, rD] = *squares;
+  noteSpokenMove(R.move);
   const int piece = board[cS][rS];
   const Pedina P = getInfo(cS, rS, piece);
   const int previous = fiftyCounter;
@@ -235,6 +236,7 @@ void uiGame::eseguiMossa(bool promote) {
   }
   lastMoveTime = platform::clock::now();
   startAnimation(R.ID1, R.ID2, P, R.move, true);
+  if (!promoteChoice) sayPendingMove();
 }
 
 void uiGame::promoteButton(const std::string& pw) {
@@ -242,12 +244,14 @@ void uiGame::promoteButton(const std::string& pw) {
   MoveInfo& R = moves.back();
   R.move = R.move.substr(0, 4) + pw;
   R.promozione = true;
+  if (spokenMove) spokenMove->promotion = pw[0];
   if (auto m = parseMove(R.move)) promuovi(R.ID1, m->cD, m->rD, pw[0]);
   if (isTwoDevice() && wirelessGame) wirelessGame->sendMoveString(R.move);
   checksToCheck = true;
   if (promozione3D) promozione3D->setActive(false);
   if (ui2DMode && promozione2D) promozione2D->setActive(false);
   promoteChoice = false;
+  sayPendingMove();
 }
 
 }  // namespace core

@@ -39,6 +39,7 @@ void uiGame::endMatch(const std::string& type, bool draw, const std::string& eve
   causeStrKey = causeKey;
   if (eventStr) eventStr->setText(Lang::getString(eventKey));
   if (causeStr) causeStr->setText(Lang::getString(causeKey));
+  say(endWords(eventKey, causeKey));
 }
 
 void uiGame::manageChecks() {

@@ -122,10 +122,7 @@ void uiGame::opponentTurn() {
 }
 
 void uiGame::playerTurn() {
-  if (!completeMove()) return;
-  eseguiMossa(false);
-  redoMoves.clear();
-  checksToCheck = true;
+  if (completeMove()) commitPlayerMove();
 }
 
 void uiGame::showHint() {

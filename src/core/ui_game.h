@@ -24,7 +24,9 @@
 #include "core/match_pgn.h"
 #include "core/position_record.h"
 #include "core/san.h"
+#include "core/spoken_words.h"
 #include "platform/date_time.h"
+#include "platform/focus_ring.h"
 #include "platform/object.h"
 #include "platform/sprite.h"
 #include "platform/layout.h"
@@ -142,6 +144,43 @@ class uiGame : public platform::Component {
   void refreshColor(bool forward, bool resetCounter);
   void timeOutEnd(bool side);
   std::string formatta(platform::TimeSpan total) const;
+
+  // ---- moves that name their squares (move_intent.cpp): "e2e4", "e7e8q", a castling as the
+  // king's move. Played when legal for the holder now; otherwise refused with a spoken reason,
+  // kept in `refusedNotice`.
+  bool moveIntent(const std::string& move);
+  std::string refusalOf(const std::string& move) const;
+  // Executes the holder's move just appended to `moves` (touch, drag, cursor, typed).
+  void commitPlayerMove();
+  std::string refusedNotice;
+
+  // ---- the board cursor and the reading keys (board_cursor.cpp)
+  void boardCursorKeys();
+  // Moves the cursor by screen directions (right, up); the first key shows it on the holder's king's pawn.
+  void moveCursor(int right, int up);
+  void showBoardCursor();
+  // Enter or Space on the cursor's square: selects, lets go, or plays, as a tap there.
+  void cursorActivate();
+  void promotionCursorKeys();
+  void sayPosition(bool side);
+  void sayLastMove();
+  void sayClocks();
+  std::optional<std::pair<int, int>> boardCursor;  // [col, riga]; none until a key moves it
+  platform::FocusRing cursorRing;
+  int promotionCursor = 0;  // index in "qrbn" on the promotion card
+
+  // ---- read aloud (when the setting is on; read_aloud.cpp)
+  // Keeps the words of `move` from the board before it; they are said once it is on the board
+  // (after the promotion choice, for a promotion).
+  void noteSpokenMove(const std::string& move);
+  void sayPendingMove();
+  // `interrupt`: what is still being said is cut off (the cursor's words, which go stale).
+  void say(const std::string& text, bool interrupt = false);
+  // Once per side each time its clock falls under 30 s.
+  void sayLowClock(bool side, platform::TimeSpan remaining);
+  std::optional<SpokenMove> spokenMove;
+  std::string lastSpoken;  // the last text said (scripts and tests)
+  std::array<bool, 2> lowClockSaid{};
 
   // ---- view (slots 7, 8, 9)
   virtual void createUIElements(bool makeThreeDim, bool create);

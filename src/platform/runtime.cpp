@@ -239,11 +239,13 @@ void Runtime::processInterfaceEvents() {
       if (released == pressed && pressed->interactable()) pressed->pointerClick();
     }
   }
-  if (InputField* field = InputField::focusedField(); field && field->isActiveAndEnabled()) {
+  InputField* editing = InputField::focusedField();
+  if (InputField* field = editing; field && field->isActiveAndEnabled()) {
     if (!input::typedText().empty()) field->type(input::typedText());
     if (input::getKeyDown("backspace")) field->backspace();
     if (input::getKeyDown("return") || input::getKeyDown("enter")) field->endEdit();
   }
+  keyboardFocus_.step(scene_->root(), editing != nullptr);
 }
 
 void Runtime::ensureLayout() {

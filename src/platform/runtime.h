@@ -18,6 +18,7 @@
 
 #include "platform/backend.h"
 #include "platform/draw_list.h"
+#include "platform/keyboard_focus.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 
@@ -66,6 +67,9 @@ class Runtime {
   // Runs the quit step: onQuit for every component, preferences flushed. Idempotent.
   void shutdown();
 
+  // Tab focus over the open scene's controls.
+  KeyboardFocus& keyboardFocus() { return keyboardFocus_; }
+
   // Brings the layout up to date with the tree and the screen.
   void ensureLayout();
   // Real seconds until something of the open screen is due by itself (Backend::setSecondsUntilDue).
@@ -111,6 +115,7 @@ class Runtime {
     bool dragged = false;  // it travelled farther than kClickTravel: a drag, never a click
   };
   std::vector<Press> presses_;
+  KeyboardFocus keyboardFocus_;
 };
 
 }  // namespace platform

@@ -87,6 +87,7 @@ const std::vector<Entry>& entries() {
       entry("whiteFirst", F::whiteFirst, &k::firstWhite),
       entry("chess960", F::chess960, &k::chess960),
       entry("audio", F::audio, &k::audio),
+      entry("readAloud", F::readAloud, &k::readAloud),
       entry("timedGame", F::timedGame, &k::timedGame),
       entry("timing", F::timing, &k::timing),
       entry("perspective", F::perspective, &k::perspective),

@@ -16,6 +16,7 @@ void features::initialize() {
   whiteFirst = prefkey::readBool(prefkey::firstWhite);
   chess960 = prefkey::readBool(prefkey::chess960);
   audio = prefkey::readBool(prefkey::audio);
+  readAloud = prefkey::readBool(prefkey::readAloud);
   timedGame = prefkey::readBool(prefkey::timedGame);
   timing = prefkey::readInt(prefkey::timing);
   perspective = prefkey::readBool(prefkey::perspective);
@@ -44,7 +45,7 @@ void features::resetToInitialValues() {
   isCpuPlaying = userColor = cpuColor = load = false;
   gameDataKey1 = "allGameData1";
   gameDataKey2 = "allGameData2";
-  whiteFirst = chess960 = audio = timedGame = perspective = false;
+  whiteFirst = chess960 = audio = readAloud = timedGame = perspective = false;
   timing = 0;
   minTime = maxTime = 0;
   level = 0;

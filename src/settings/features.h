@@ -23,6 +23,7 @@ struct features {
   static inline bool whiteFirst = false;
   static inline bool chess960 = false;
   static inline bool audio = false;
+  static inline bool readAloud = false;  // moves and events are spoken
   static inline bool timedGame = false;
   static inline int timing = 0;
   static inline bool perspective = false;

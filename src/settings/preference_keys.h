@@ -48,12 +48,14 @@ inline constexpr Key launches{"launches", Type::Int, 0, 0, unbounded};
 inline constexpr Key upperFirstLaunch{"upperFirstLaunch", Type::Int, 0};
 inline constexpr Key lowerFirstLaunch{"lowerFirstLaunch", Type::Int, 0};
 inline constexpr Key noRate{"noRate", Type::Bool, 0};
+inline constexpr Key readAloud{"readAloud", Type::Bool, 0};
 
 inline constexpr std::array all{userColor,  firstWhite,       chess960,         audio,        timedGame,
                                 timing,     perspective,      minTime,          maxTime,      level,
                                 maxLevelAchieved, advancedMode, graphicChosen,  threeDim,     showMoves,
                                 showCheck,  showMovements,    rotateChessboard, sysLang,      langChosen,
-                                consentAsked, launches,       upperFirstLaunch, lowerFirstLaunch, noRate};
+                                consentAsked, launches,       upperFirstLaunch, lowerFirstLaunch, noRate,
+                                readAloud};
 
 // Typed reads and writes with the table's default; reads check the table's range.
 int readInt(const Key& key);

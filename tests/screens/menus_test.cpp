@@ -3,6 +3,7 @@
 // the silence of its first frame.
 #include <gtest/gtest.h>
 
+#include "support/recording_speaker.h"
 #include "support/recording_url_opener.h"
 #include "platform/preferences.h"
 #include "screens/scene_registry.h"
@@ -271,6 +272,26 @@ TEST_F(Menus, TheFirstFrameIsSilentAndLaterTogglesClick) {
   EXPECT_EQ(plays(), 1);
   tap("audioToggle");  // switching it on does
   EXPECT_EQ(plays(), 2);
+}
+
+TEST_F(Menus, ReadAloudIsOffByDefaultStoredAndSaysWhenSpeechIsMissing) {
+  auto speaker = std::make_shared<testing_support::RecordingSpeaker>();
+  speaker->shownState = services::Speaker::State::missing;
+  services::speaker().install(speaker);
+  open("settings");
+  EXPECT_EQ(dumpValue("readAloud"), "0");
+  EXPECT_EQ(text("speechTx"), "Read aloud");
+  tap("speechToggle");
+  frames(1);
+  EXPECT_TRUE(features::readAloud);
+  EXPECT_EQ(platform::prefs::getInt("readAloud", 0), 1);
+  EXPECT_EQ(dumpValue("speech"), "missing");
+  EXPECT_EQ(text("speechTx"), "Read aloud unavailable: speech-dispatcher is missing");
+  tap("leftButton");  // relabelling keeps the notice, in the new language
+  EXPECT_EQ(text("speechTx"), "Lettura ad alta voce non disponibile: manca speech-dispatcher");
+  tap("speechToggle");
+  EXPECT_EQ(platform::prefs::getInt("readAloud", 1), 0);
+  services::speaker().install(nullptr);
 }
 
 TEST_F(Menus, TheBoardTogglesAndMoveOrderAreRadioPairs) {

@@ -30,6 +30,8 @@ void uiGame::keyboardShortcuts() {
   if (ctrl && getKeyDown("c")) copyRecord(!shift);
   if (ctrl && !shift && getKeyDown("v")) pasteRecord();
   if (ctrl) return;
+  boardCursorKeys();
+  if (held("left alt", "right alt")) return;
   if (getKeyDown("h")) hintButton();
   if (getKeyDown("f") && !buttonsNotActive()) {
     pieceDrag.snapBack();

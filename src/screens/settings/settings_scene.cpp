@@ -25,6 +25,8 @@ void addToggles(MenuBuilder& make, GameObject& page, settings::menus::SettingsLa
   l.firstBl = make.toggle(page, "firstBl", "firstBlTx", &order);
   l.chess960Toggle = make.toggle(page, "chess960Toggle", "chess960Tx");
   l.audioToggle = make.toggle(page, "audioToggle", "audioTx");
+  l.speechToggle = make.toggle(page, "speechToggle", "speechTx");
+  if (auto* caption = l.speechToggle->gameObject().find("speechTx")) l.speechTx = *caption->getComponent<platform::Label>();
   l.timedGame = make.toggle(page, "timedGame", "timedGameTx");
 
   auto& timing = make.row(page, "timingSet", menu_style::kRowHeight, 24);

@@ -12,6 +12,7 @@
 #include "services/consent.h"
 #include "services/consent_sdk.h"
 #include "services/rate_us.h"
+#include "services/speaker.h"
 #include "services/url_opener.h"
 #include "settings/features.h"
 #include "settings/lang.h"
@@ -41,6 +42,7 @@ void settings::start() {
   setToggle(layout_.firstBl, !features::whiteFirst);
   setToggle(layout_.chess960Toggle, features::chess960);
   setToggle(layout_.audioToggle, features::audio);
+  setToggle(layout_.speechToggle, features::readAloud);
   setToggle(layout_.timedGame, features::timedGame);
   // A toggle that is already in the wanted state fires nothing; the row must still match.
   if (layout_.timingSet) layout_.timingSet->setActive(features::timedGame);
@@ -63,6 +65,7 @@ void settings::bindHandlers() {
   onToggle(layout_.firstWh, [](settings& s, bool) { s.first(); });
   onToggle(layout_.chess960Toggle, [](settings& s, bool) { s.chess960(); });
   onToggle(layout_.audioToggle, [](settings& s, bool) { s.audioChange(); });
+  onToggle(layout_.speechToggle, [](settings& s, bool) { s.speechChange(); });
   onToggle(layout_.timedGame, [](settings& s, bool on) { s.timingChange(on); });
   onToggle(layout_.perspectiveToogle, [](settings& s, bool) { s.graphicChange(); });
   auto onClick = [this](platform::Ref<platform::Button>& button, void (settings::*handler)(bool), bool value) {
@@ -83,6 +86,7 @@ void settings::update() {
   toggSndEn = frameCount != 0;
   ++frameCount;
   checkLinks();
+  followSpeechState();
   if (platform::input::getKeyDown("escape") && !platform::InputField::focusedField()) main();
 }
 
@@ -113,6 +117,20 @@ void settings::audioChange() {
   features::audio = isOn(layout_.audioToggle);
   key::write(key::audio, features::audio);
   clickIfEnabled();
+}
+
+void settings::speechChange() {
+  clickIfEnabled();
+  features::readAloud = isOn(layout_.speechToggle);
+  key::write(key::readAloud, features::readAloud);
+}
+
+// The service is reached only once read aloud is on, so a player who never uses it never starts it.
+void settings::followSpeechState() {
+  if (speechMissingShown || !features::readAloud) return;
+  if (services::speaker().get().state() != services::Speaker::State::missing) return;
+  speechMissingShown = true;
+  if (layout_.speechTx) layout_.speechTx->setText(Lang::getString("speechUnavailableStr"));
 }
 
 void settings::graphicChange() {
@@ -186,6 +204,7 @@ void settings::setLang() {
   if (layout_.leftButton) layout_.leftButton->gameObject().setActive(index != 0);
   if (layout_.rightButton) layout_.rightButton->gameObject().setActive(index != kLangCount - 1);
   localise(layout_.Txs);
+  if (speechMissingShown && layout_.speechTx) layout_.speechTx->setText(Lang::getString("speechUnavailableStr"));
   urlPrivacy = Lang::getString("urlPrivacy");
   urlTerms = Lang::getString("urlTerms");
 }
@@ -222,6 +241,8 @@ void settings::dump(platform::DumpLines& out) const {
   out.emplace_back("whiteFirst", flag(isOn(layout_.firstWh)));
   out.emplace_back("chess960", flag(isOn(layout_.chess960Toggle)));
   out.emplace_back("audio", flag(isOn(layout_.audioToggle)));
+  out.emplace_back("readAloud", flag(isOn(layout_.speechToggle)));
+  out.emplace_back("speech", speechMissingShown ? "missing" : "");
   out.emplace_back("timedGame", flag(isOn(layout_.timedGame)));
   out.emplace_back("timing", layout_.selectedTimingSet ? layout_.selectedTimingSet->text() : "");
   out.emplace_back("perspective", flag(isOn(layout_.perspectiveToogle)));

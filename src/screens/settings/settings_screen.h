@@ -17,6 +17,8 @@ struct SettingsLayout {
   platform::Ref<platform::GameObject> mainCamera;  // "Main Camera": the controller sits on it
   platform::Ref<platform::Toggle> firstWh, firstBl, chess960Toggle, audioToggle, timedGame, perspectiveToogle,
       orthographicToogle;
+  platform::Ref<platform::Toggle> speechToggle;  // "read aloud"
+  platform::Ref<platform::Label> speechTx;        // its caption, which also tells when speech is missing
   platform::Ref<platform::GameObject> timingSet;  // the time-control row
   platform::Ref<platform::Label> selectedTimingSet;
   platform::Ref<platform::Button> timingLeft, timingRight;
@@ -44,6 +46,7 @@ class settings : public platform::Component {
   void chess960();
   void timingChange(bool active);
   void audioChange();
+  void speechChange();
   void graphicChange();
   void timingSetChange(bool direction);
   void minTimeEdited(const std::string& value);
@@ -63,12 +66,15 @@ class settings : public platform::Component {
  private:
   void bindHandlers();
   void clickIfEnabled() const;
+  // The caption says so once the speech service is known to be missing.
+  void followSpeechState();
   // Validates a delay field's text against the other bound; writes the field, its key and the text.
   void delayEdited(const std::string& value, bool isMinimum);
 
   SettingsLayout layout_;
   bool toggSndEn = false;
   uint32_t frameCount = 0;
+  bool speechMissingShown = false;
   std::string urlPrivacy, urlTerms;
 };
 

@@ -1,0 +1,123 @@
+// A whole session in a real window by SDL key events alone: the menu, a match against the
+// computer with the board cursor, quitting with the match saved, the history and the settings.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "core/ui_game.h"
+#include "platform/frame_time.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+#include "platform/sdl/window_backend.h"
+#include "screens/scene_registry.h"
+#include "settings/features.h"
+
+namespace {
+
+using settings::features;
+
+class KeyboardWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::log::setEcho(false);
+    platform::prefs::reset();
+    platform::frametime::reset();
+    platform::input::reset();
+    features::resetToInitialValues();
+    platform::prefs::setInt("consentAsked", 2);
+    platform::prefs::setInt("graphicChosen", 1);
+    platform::prefs::setInt("perspective", 0);
+    platform::prefs::setFloat("minTime", 0);
+    platform::prefs::setFloat("maxTime", 0);
+    backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
+    if (!backend) GTEST_SKIP() << "no display for a window";
+    SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
+    runtime = std::make_unique<platform::Runtime>(*backend);
+    scenes::registerAll();
+  }
+  void TearDown() override {
+    runtime.reset();
+    backend.reset();
+  }
+
+  bool runUntil(const std::function<bool()>& done, double seconds = 30) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      runtime->frame();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+  }
+  void push(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+  }
+  void press(SDL_Keycode key, bool shift = false) {
+    if (shift) push(SDL_KEYDOWN, SDLK_LSHIFT);
+    push(SDL_KEYDOWN, key);
+    runtime->frame();
+    push(SDL_KEYUP, key);
+    if (shift) push(SDL_KEYUP, SDLK_LSHIFT);
+    runtime->frame();
+  }
+  std::string focus() { return runtime->keyboardFocus().targetName(); }
+  // Tab until the focus ring is on `name` (at most `limit` presses).
+  bool tabTo(const std::string& name, int limit = 40) {
+    for (int i = 0; i < limit && focus() != name; ++i) press(SDLK_TAB);
+    return focus() == name;
+  }
+  bool sceneIs(const std::string& name) { return platform::scenes::currentName() == name; }
+  core::uiGame& game() { return *static_cast<core::uiGame*>(runtime->scene()->controller()); }
+
+  std::unique_ptr<platform::Backend> backend;
+  std::unique_ptr<platform::Runtime> runtime;
+};
+
+TEST_F(KeyboardWindow, AWholeSessionByKeys) {
+  ASSERT_TRUE(runtime->loadSceneNow("main"));
+  ASSERT_TRUE(runUntil([&] { return runtime->scene() != nullptr; }));
+  EXPECT_EQ(focus(), "none");
+  ASSERT_TRUE(tabTo("toPlayCpu"));
+  press(SDLK_RETURN);
+  ASSERT_TRUE(runUntil([&] { return sceneIs("playCpu"); }));
+  ASSERT_TRUE(tabTo("avvia"));
+  press(SDLK_SPACE);
+  ASSERT_TRUE(runUntil([&] { return sceneIs("scena") && game().waitingForTouch(); }));
+  for (SDL_Keycode k : {SDLK_UP, SDLK_RETURN, SDLK_UP, SDLK_UP, SDLK_RETURN}) press(k);
+  ASSERT_TRUE(runUntil([&] { return game().moves.size() == 2 && game().waitingForTouch(); }));
+  EXPECT_EQ(game().moves[0].move, "e2e4");
+  press(SDLK_ESCAPE);
+  ASSERT_TRUE(game().isAskingConfirm);
+  ASSERT_TRUE(tabTo("yesButton", 10));
+  press(SDLK_RETURN);
+  ASSERT_TRUE(runUntil([&] { return sceneIs("main"); }));
+  ASSERT_TRUE(tabTo("toHistory"));
+  press(SDLK_RETURN);
+  ASSERT_TRUE(runUntil([&] { return sceneIs("history"); }));
+  press(SDLK_ESCAPE);
+  ASSERT_TRUE(runUntil([&] { return sceneIs("main"); }));
+  ASSERT_TRUE(tabTo("toSettings"));
+  press(SDLK_RETURN);
+  ASSERT_TRUE(runUntil([&] { return sceneIs("settings"); }));
+  // Backwards from the first control: the last one, the back button.
+  press(SDLK_TAB, true);
+  EXPECT_EQ(focus(), "backButton");
+  ASSERT_TRUE(tabTo("speechToggle"));
+  press(SDLK_SPACE);
+  EXPECT_TRUE(features::readAloud);
+  EXPECT_EQ(platform::prefs::getInt("readAloud", 0), 1);
+  press(SDLK_ESCAPE);
+  ASSERT_TRUE(runUntil([&] { return sceneIs("main"); }));
+}
+
+}  // namespace
