@@ -115,6 +115,16 @@ void uiGame::dump(platform::DumpLines& out) const {
   out.emplace_back("hintFrom", shownHint.size() >= 4 ? cellOf(shownHint.substr(0, 2)) : "none");
   out.emplace_back("hintTo", shownHint.size() >= 4 ? cellOf(shownHint.substr(2, 2)) : "none");
   out.emplace_back("hintPromote", shownHint.size() == 5 ? "promote_" + shownHint.substr(4, 1) : "promote_q");
+  // The marks over the tints, by cell: "dot", "ring" (a legal target, empty or taken) or "hint".
+  std::string marks;
+  for (int col = 0; col < 8; ++col)
+    for (int riga = 0; riga < 8; ++riga) {
+      const SquareLook look = lookOf(col, riga);
+      if (!look.sprite) continue;
+      const char* kind = look.sprite == hintFrame ? "hint" : look.sprite == targetRing ? "ring" : "dot";
+      marks += (marks.empty() ? "" : " ") + std::string{static_cast<char>('0' + col), static_cast<char>('0' + riga), ':'} + kind;
+    }
+  out.emplace_back("squareMarks", marks.empty() ? "none" : marks);
   out.emplace_back("idle", flag(waitingForTouch() || matchFinished));
   out.emplace_back("wirelessGame", flag(isTwoDevice()));
   out.emplace_back("host", flag(isTwoDevice() && settings::features::host));

@@ -90,6 +90,7 @@ void uiGame::paintRestingCells() {
 // king, for a castling) landed.
 void uiGame::paintLastMove() {
   for (auto& column : cell) column.fill(cellColor::bianco);
+  hintOnBoard = false;
   if (moves.empty()) return;
   const MoveInfo& R = moves.back();
   auto squares = parseMove(R.move);

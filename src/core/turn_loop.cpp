@@ -134,6 +134,7 @@ void uiGame::playerTurn() {
 void uiGame::showHint() {
   std::string best = uci->bestMoveStr();
   shownHint = best;
+  hintOnBoard = true;
   for (auto& column : cell) column.fill(cellColor::bianco);
   if (auto m = parseMove(best)) {
     cell[m->cS][m->rS] = cellColor::verde;

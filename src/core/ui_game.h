@@ -217,6 +217,13 @@ class uiGame : public platform::Component {
   virtual platform::Task moveOnScreen(int ID1, int ID2, Pedina pedina, std::string move, bool timeDirection);
   virtual void changeViewButton(int view);
   void aggiorna(bool whiteEverything);
+  struct SquareLook {
+    platform::Sprite sprite;  // none: the tint of the cell's value
+    platform::Color color;
+    float inset = 0;  // of the square's side on each edge: a dot stands small in the middle
+  };
+  SquareLook lookOf(int col, int riga) const;
+  void showMark(platform::GameObject& cellObject, const SquareLook& look);
   void changeDimButton();
 
   // ---- controls
@@ -288,6 +295,11 @@ class uiGame : public platform::Component {
   Grid<ObjectRef> caselle{};
   Grid<cellColor> cell{};
   std::array<platform::Color, 4> colors;
+  // What a highlight means, drawn over the tints (scene): a square the selected piece reaches
+  // (dot) or a piece it takes (ring), in `targetMark`; the two squares of a hint (frame), in
+  // `hintMark`. The tints stay for the selection, the last move, a check and the editor.
+  platform::Sprite targetDot, targetRing, hintFrame;
+  platform::Color targetMark, hintMark;
   CellCheck cellCheck;
   std::array<std::array<int, 5>, 2> deadPawnsCount{};
   std::array<int, 2> playerMoves{};
@@ -339,6 +351,7 @@ class uiGame : public platform::Component {
   bool quitUnsavedTold = false;
   std::string eventStrKey, causeStrKey;
   std::string shownHint;  // the last hint shown on the board, for scripts
+  bool hintOnBoard = false;  // its squares are still painted
   // The side that resigned this match, if one did: it lost, whoever was to move.
   std::optional<bool> resignedSide;
   // The match ended by resignation or an agreed draw, which the end panel's undo cannot take back.

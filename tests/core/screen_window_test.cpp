@@ -288,16 +288,18 @@ TEST_F(ScreenPixels, TheStartPositionStandsOnItsSquaresWithEachSetFromEachSide) 
 TEST_F(ScreenPixels, SelectionTargetsCheckAndTheEndPanelShow) {
   auto& g = game();
   shot("before_selection");
-  const Rgb e3Before = at("42", {0, 0.3f}), e4Before = at("43", {0, 0.3f});
+  const Rgb e3Before = at("42", {0, 0}), e4Before = at("43", {0, 0});
+  const Rgb e3RimBefore = at("42", {0.3f, 0.3f});
   const SDL_Point e2 = windowPointOf("41");
   push(SDL_MOUSEBUTTONDOWN, e2);
   frames(1);
   push(SDL_MOUSEBUTTONUP, e2);
   frames(2);
   shot("selected_e2");
-  EXPECT_GT(at("42", {0, 0.3f}).distance(e3Before), 60) << "e3 is tinted as a target";
-  EXPECT_GT(at("43", {0, 0.3f}).distance(e4Before), 60) << "e4 is tinted as a target";
-  EXPECT_LT(at("44", {0, 0.3f}).distance(emptyLike(4, 4)), 20) << "e5 is not";
+  EXPECT_GT(at("42", {0, 0}).distance(e3Before), 60) << "e3 shows a target dot";
+  EXPECT_GT(at("43", {0, 0}).distance(e4Before), 60) << "e4 shows a target dot";
+  EXPECT_LT(at("42", {0.3f, 0.3f}).distance(e3RimBefore), 20) << "a dot, not a tint over the square";
+  EXPECT_LT(at("44", {0, 0}).distance(emptyLike(4, 4)), 20) << "e5 is not";
   push(SDL_MOUSEBUTTONDOWN, e2, SDL_BUTTON_RIGHT);
   push(SDL_MOUSEBUTTONUP, e2, SDL_BUTTON_RIGHT);
   frames(2);
@@ -413,10 +415,9 @@ TEST_F(ScreenPixels, AResizedWindowKeepsItsSizeAndTheBoardFollows) {
     ASSERT_EQ(platform::screen::size(), platform::Vec2(w, h)) << "the user's size stands";
     const std::string name = "resized_" + std::to_string(w) + "x" + std::to_string(h);
     shot(name);
-    // The compact layout follows the window's aspect, both ways.
-    const bool compact = static_cast<float>(w) / static_cast<float>(h) > 0.6f;
-    EXPECT_EQ(runtime->find("pieces")->activeSelf(), !compact) << name;
-    EXPECT_EQ(runtime->find("timeInfo")->activeSelf(), !compact) << name;
+    // The clocks and the captured pieces stay in every one of these windows, landscape too.
+    EXPECT_TRUE(runtime->find("pieces")->activeSelf()) << name;
+    EXPECT_TRUE(runtime->find("timeInfo")->activeSelf()) << name;
     // The whole board inside the window, and the pieces still on their squares.
     const float scale = platform::Canvas::scaleFactor(platform::screen::size());
     for (const char* corner : {"07", "70"}) {

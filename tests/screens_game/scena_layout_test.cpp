@@ -260,8 +260,9 @@ TEST_P(ScenaFits, NothingOverlapsAndEverythingIsOnScreen) {
   open(size.width, size.height);
   EXPECT_NEAR(screens::game::screenAspect(), static_cast<float>(size.width) / static_cast<float>(size.height), 1e-4);
   if (!size.widenedLater) qvtest::applyWidthRules(layout);
-  EXPECT_EQ(layout.pieces->activeSelf(), !size.compact);
-  EXPECT_EQ(layout.timeInfo->activeSelf(), !size.compact);
+  EXPECT_EQ(layout.pieces->activeSelf(), !size.compact || size.width > size.height)
+      << "only a wide portrait window leaves the captured pieces out";
+  EXPECT_TRUE(layout.timeInfo->activeSelf());
   EXPECT_EQ(layout.adsArea->ignoreLayout, size.bannerOut);
   qvtest::dress(layout, threeDim);
   // A long match in the move list, the last move marked: its rows must fit too.
@@ -278,7 +279,9 @@ TEST_P(ScenaFits, NothingOverlapsAndEverythingIsOnScreen) {
     EXPECT_NE(find("san41"), nullptr) << "the marked move is in view";
     EXPECT_GE(box(*find("moveList")).height, screens::game::moveListHeight(1) - 0.5f);
   } else {
-    EXPECT_FALSE(size.compact && size.width > size.height && !size.widenedLater) << "a wide screen has room for the list";
+    // A 4:3 window's column is full with the clocks and the captured pieces in two rows.
+    const bool roomBeside = size.width * 3 > size.height * 4;
+    EXPECT_FALSE(size.compact && roomBeside && !size.widenedLater) << "a wide screen has room for the list";
   }
 
   expectNothingOverlaps(*find("screen"));
@@ -326,6 +329,73 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScenaFits,
                                                               Size{1280, 720, false, false, true}),
                                             ::testing::Bool()));
 
+// What a portrait screen shows around the board, a landscape one shows in the column beside
+// it, in every language and with both sets: the total time, each side's token and counter, the
+// ten captured-piece icons (the editor's palette) with their counters, the view row and the
+// button bar; every palette area wide enough for a finger.
+struct Window {
+  int width, height;
+};
+void PrintTo(const Window& w, std::ostream* os) { *os << w.width << "x" << w.height; }
+
+class ScenaAround : public ScenaLayoutTest,
+                    public ::testing::WithParamInterface<std::tuple<Window, std::string, bool>> {};
+
+TEST_P(ScenaAround, TheBoardHasEverythingAroundItInEveryWindow) {
+  const auto [window, language, threeDim] = GetParam();
+  settings::Lang::setLanguage(language);
+  open(window.width, window.height);
+  qvtest::applyWidthRules(layout);
+  qvtest::dress(layout, threeDim);
+  runtime->frame();
+  expectNothingOverlaps(*find("screen"), language.c_str());
+
+  const float pixels = platform::Canvas::scaleFactor(platform::screen::size());
+  const Rect board = box(*find("boardPicture"));
+  const bool landscape = window.width > window.height;
+  std::vector<const GameObject*> around = {
+      find("quitButton"),         &layout.globalTime->gameObject(),   &layout.counterWhite->gameObject(),
+      &layout.counterBlack->gameObject(), find("whiteMovesTx"),       find("blackMovesTx"),
+      threeDim ? layout.whiteTurn3D.get() : layout.whiteTurn2D.get(),
+      threeDim ? layout.blackTurn3D.get() : layout.blackTurn2D.get(),
+      find("changeDimButton"),    find("changeViewButton"),           find("undoButton"),
+      find("redoButton"),         find("hintBt"),                     find("boardButton"),
+      find("settingsButton")};
+  for (int i = 0; i < 10; ++i) around.push_back(layout.pawnsRects[static_cast<size_t>(i)]->gameObject().parent());
+  for (const auto& counters : {layout.deadPawnsWhite, layout.deadPawnsBlack})
+    for (const auto& c : counters) around.push_back(&c->gameObject());
+  for (const auto* o : around) {
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->activeInHierarchy()) << language << " " << o->name() << " is hidden";
+    const Rect r = box(*o);
+    EXPECT_GT(r.width, 1.0f) << o->name();
+    if (landscape)
+      EXPECT_GE(r.x, board.x + board.width - 0.5f) << language << " " << o->name() << " is not in the column beside the board";
+    else
+      EXPECT_LT(overlap(r, board), 1.0f) << language << " " << o->name() << " is on the board";
+  }
+  for (const auto& icon : layout.pawnsRects) {
+    const Rect slot = box(*icon->gameObject().parent());
+    EXPECT_GE(slot.width * pixels, 40.0f) << icon->gameObject().name() << " is too narrow for a finger";
+    EXPECT_GE(drawnBox(icon->gameObject()).height * pixels, 40.0f) << icon->gameObject().name();
+  }
+  // Each counter under its own icon.
+  for (int i = 0; i < 10; ++i) {
+    const bool whiteLost = i < 5;
+    const int kind = whiteLost ? i : 9 - i;
+    const Rect slot = box(*layout.pawnsRects[static_cast<size_t>(i)]->gameObject().parent());
+    const Rect count = box((whiteLost ? layout.deadPawnsWhite : layout.deadPawnsBlack)[static_cast<size_t>(kind)]->gameObject());
+    EXPECT_NEAR(count.center().x, slot.center().x, 0.5f) << i;
+    EXPECT_LE(count.y + count.height, slot.y + 0.5f) << i << " counter beneath its icon";
+    EXPECT_LT(slot.y - (count.y + count.height), 40.0f) << i << " counter right under its icon";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScenaAround,
+                         ::testing::Combine(::testing::Values(Window{400, 700}, Window{540, 960}, Window{1024, 768},
+                                                              Window{1280, 720}, Window{1920, 1080}),
+                                            ::testing::ValuesIn(settings::Lang::langs), ::testing::Bool()));
+
 // The screen with its controller follows the window across both width rules and back: the
 // compact layout and the banner area switch, and the heights come back as built.
 TEST_F(ScenaLayoutTest, TheWidthRulesFollowTheWindowThroughResizes) {
@@ -352,8 +422,8 @@ TEST_F(ScenaLayoutTest, TheWidthRulesFollowTheWindowThroughResizes) {
     runtime->frame();
     runtime->frame();
     ASSERT_EQ(platform::screen::size(), Vec2(w.width, w.height)) << "the window keeps its size";
-    EXPECT_EQ(find("pieces")->activeSelf(), !w.compact);
-    EXPECT_EQ(find("timeInfo")->activeSelf(), !w.compact);
+    EXPECT_EQ(find("pieces")->activeSelf(), !w.compact || w.width > w.height);
+    EXPECT_TRUE(find("timeInfo")->activeSelf());
     EXPECT_EQ(banner->ignoreLayout, w.bannerOut);
     EXPECT_EQ(banner->preferredHeight, w.compact ? 105 : bannerHeight);
     if (!w.compact) {

@@ -69,7 +69,18 @@ class EditorWindow : public ::testing::Test {
   std::unique_ptr<platform::Runtime> runtime;
 };
 
-TEST_F(EditorWindow, TheMouseDragsAPalettePieceOntoTheBoard) {
+struct WindowSize {
+  int width, height;
+};
+void PrintTo(const WindowSize& w, std::ostream* os) { *os << w.width << "x" << w.height; }
+
+class EditorWindowSizes : public EditorWindow, public ::testing::WithParamInterface<WindowSize> {};
+
+// A landscape window has the palette in the column beside the board.
+TEST_P(EditorWindowSizes, TheMouseDragsAPalettePieceOntoTheBoard) {
+  const WindowSize size = GetParam();
+  const Vec2 wanted(size.width, size.height);
+  const std::string suffix = "_" + std::to_string(size.width) + "x" + std::to_string(size.height);
   auto window = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
   if (!window) GTEST_SKIP() << "no display for a window";
   // Other tests' windows must not take the focus, which would cancel the held button.
@@ -81,11 +92,12 @@ TEST_F(EditorWindow, TheMouseDragsAPalettePieceOntoTheBoard) {
   runtime = std::make_unique<platform::Runtime>(*backend);
   platform::scenes::registerBuilder("scena", screens::game::buildScena);
   ASSERT_TRUE(runtime->loadSceneNow("scena"));
-  sdl->resizeWindow(540, 960);
+  if (size.width > size.height) platform::screen::requestOrientation(platform::Orientation::landscape);
+  sdl->resizeWindow(size.width, size.height);
   auto* g = core::uiGame::current();
   ASSERT_NE(g, nullptr);
-  ASSERT_TRUE(testing_support::runUntil(*runtime, [g] {
-    return !g->mustDevicesBeSynch && g->uci && g->uci->uciReady.load() && platform::screen::size() == Vec2(540, 960);
+  ASSERT_TRUE(testing_support::runUntil(*runtime, [g, wanted] {
+    return !g->mustDevicesBeSynch && g->uci && g->uci->uciReady.load() && platform::screen::size() == wanted;
   })) << "the screen never became playable";
   runtime->frame();
 
@@ -112,7 +124,7 @@ TEST_F(EditorWindow, TheMouseDragsAPalettePieceOntoTheBoard) {
   EXPECT_GT(mouseUnits.y, corners[0].y);
   EXPECT_LT(mouseUnits.y, (corners[0].y + corners[2].y) / 2);
   EXPECT_EQ(g->cell[4][4], core::cellColor::verde);
-  look("editor_drag");
+  look("editor_drag" + suffix);
 
   const auto before = sdl->capture();
   push(mouse(SDL_MOUSEBUTTONUP, to));
@@ -126,7 +138,7 @@ TEST_F(EditorWindow, TheMouseDragsAPalettePieceOntoTheBoard) {
   sdl->forceRedraw();
   runtime->frame();
   const auto after = sdl->capture();
-  ASSERT_EQ(after.width, 540);
+  ASSERT_EQ(after.width, size.width);
   Vec2 cell[4];
   runtime->find("44")->rect().canvasCorners(cell);
   const Vec2 low = glm::min(cell[0], cell[2]), high = glm::max(cell[0], cell[2]);  // the board may be turned
@@ -139,8 +151,11 @@ TEST_F(EditorWindow, TheMouseDragsAPalettePieceOntoTheBoard) {
     }
   // The held piece stood higher (the finger holds it near its foot); dropped, it fills its square.
   EXPECT_GT(changed, all / 10) << changed << " of " << all << " pixels of e5 changed";
-  look("editor_dropped");
+  look("editor_dropped" + suffix);
   SDL_EventState(SDL_WINDOWEVENT, SDL_ENABLE);
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, EditorWindowSizes,
+                         ::testing::Values(WindowSize{540, 960}, WindowSize{1280, 720}, WindowSize{1024, 768}));
 
 }  // namespace

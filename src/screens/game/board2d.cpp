@@ -216,17 +216,54 @@ void uiGame::sortPiecesByDepth() {
 }
 
 void uiGame::aggiorna(bool whiteEverything) {
-  if (whiteEverything)
+  if (whiteEverything) {
     for (auto& column : cell) column.fill(cellColor::bianco);
+    hintOnBoard = false;
+  }
   for (int col = 0; col < 8; ++col)
     for (int riga = 0; riga < 8; ++riga) {
       auto& c = caselle[col][riga];
       if (!c) continue;
       auto* img = c->getComponent<platform::Image>();
       if (!img) continue;
+      const SquareLook look = lookOf(col, riga);
       int v = static_cast<int>(cell[col][riga]);
-      img->setColor(colors[static_cast<size_t>(v >= 0 && v < 4 ? v : 0)]);
+      img->setColor(look.sprite ? colors[0] : colors[static_cast<size_t>(v >= 0 && v < 4 ? v : 0)]);
+      showMark(*c, look);
     }
+}
+
+// A target of the selected piece or a hint's square shows its mark instead of a tint, so the
+// three read apart from each other and from the last move.
+uiGame::SquareLook uiGame::lookOf(int col, int riga) const {
+  const cellColor v = cell[col][riga];
+  if (v != cellColor::verde && v != cellColor::rosso) return {};
+  const std::string name = squareName(col, riga);
+  if (hintOnBoard && shownHint.size() >= 4 && (shownHint.compare(0, 2, name) == 0 || shownHint.compare(2, 2, name) == 0))
+    return {hintFrame, hintMark};
+  if (editMode || primaSelezione || name == firstCell || !moveOfSelectedTo(name)) return {};
+  if (v == cellColor::rosso) return {targetRing, targetMark};
+  return {targetDot, targetMark, 0.32f};
+}
+
+void uiGame::showMark(platform::GameObject& cellObject, const SquareLook& look) {
+  platform::GameObject* mark = cellObject.childCount() > 0 ? cellObject.child(0) : nullptr;
+  if (!look.sprite) {
+    if (mark) mark->setActive(false);
+    return;
+  }
+  if (!mark) {
+    mark = &platform::addChild(cellObject, "squareMark");
+    mark->addComponent<platform::Image>().setRaycastTarget(false);
+  }
+  // Anchored by fractions, so the 3D board's plain quads keep the shape's size too.
+  mark->rect().setAnchors({look.inset, look.inset}, {1 - look.inset, 1 - look.inset});
+  mark->rect().setOffsetMin({0, 0});
+  mark->rect().setOffsetMax({0, 0});
+  auto* image = mark->getComponent<platform::Image>();
+  image->setSprite(look.sprite);
+  image->setColor(look.color);
+  mark->setActive(true);
 }
 
 void uiGame::promuovi(int ID1, int c2, int r2, char pw) {

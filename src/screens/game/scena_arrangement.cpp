@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/canvas.h"
+#include "platform/screen.h"
+
 namespace screens::game {
 
 using platform::GameObject;
@@ -41,8 +44,9 @@ void ScreenSplit::arrange(GameObject& self) {
   const float side = std::min(size.y, size.x - minSideWidth - spacing);
   sideBySide_ = side > std::min(size.x, fullBoardH);
   // A stacked list costs the board its height: it stays out where the board would get small.
-  // Beside the board it needs the room of its height under the controls.
-  const bool listFits = sideBySide_ ? side - headerH - controlsH - 2 * spacing >= listHeight
+  // Beside the board it needs the room of its height under the controls, in the screen's height.
+  const float columnWithListH = headerH + controlsH + 2 * spacing + listHeight;
+  const bool listFits = sideBySide_ ? size.y >= columnWithListH
                                     : fullBoardH - listHeight - spacing >= minBoardShare * size.x;
   if (list && list->activeSelf() != listFits) list->setActive(listFits);
   if (!listFits) list = nullptr;
@@ -52,8 +56,10 @@ void ScreenSplit::arrange(GameObject& self) {
     const float columnW = std::min(besideWidth, maxSideWidth);
     const float columnX = side + spacing + (besideWidth - columnW) / 2;
     const float blockH = std::min(size.y, headerH + spacing + controlsH);
-    // With a list the column starts at the board's top and the list reaches its bottom.
-    const float top = list ? (size.y - side) / 2 : (size.y - blockH) / 2;
+    // With a list the column starts at the board's top (higher where the column needs it) and the
+    // list reaches the board's bottom.
+    const float top = list ? std::max(0.0f, std::min((size.y - side) / 2, size.y - columnWithListH))
+                           : (size.y - blockH) / 2;
     placeFromTopLeft(board, origin + Vec2{0, (size.y - side) / 2}, {side, side});
     placeFromTopLeft(header, origin + Vec2{columnX, top}, {columnW, headerH});
     const float controlsTop = top + headerH + spacing;
@@ -91,6 +97,47 @@ void BoardFit::arrange(GameObject& self) {
 
 Vec2 BoardFit::preferredSize(const GameObject&) const { return {0, 0}; }
 Vec2 BoardFit::minSize(const GameObject&) const { return {0, 0}; }
+
+int CapturedPiecesRows::columns(float width) const {
+  const float slotOfTen = (width - 9 * spacing) / 10;
+  return slotOfTen * platform::Canvas::scaleFactor(platform::screen::size()) >= minSlotPixels ? 10 : 5;
+}
+
+void CapturedPiecesRows::arrange(GameObject& self) {
+  if (self.childCount() < 2) return;
+  GameObject& icons = *self.child(0);
+  GameObject& counters = *self.child(1);
+  const float width = self.rect().width(), height = self.rect().height();
+  const int perRow = columns(width);
+  const int rows = 10 / perRow;
+  const float row = height / static_cast<float>(rows);
+  const float slotW = std::max(0.0f, (width - static_cast<float>(perRow - 1) * spacing) / static_cast<float>(perRow));
+  // The icons' own rectangle starts `below` over the panel's foot and ends `above` under its top.
+  const float below = icons.rect().offsetMin().y, above = -icons.rect().offsetMax().y;
+  // The counters' rectangle stands at the panel's foot, so rows are measured from there.
+  auto place = [](GameObject& o, Vec2 at, Vec2 size) {
+    auto& r = o.rect();
+    r.setAnchors({0, 0}, {0, 0});
+    r.setPivot({0, 0});
+    r.setSizeDelta(size);
+    r.setAnchoredPosition(at);
+  };
+  for (int i = 0; i < 10; ++i) {
+    const float x = static_cast<float>(i % perRow) * (slotW + spacing);
+    const float foot = height - static_cast<float>(i / perRow + 1) * row;
+    if (i < static_cast<int>(icons.childCount()))
+      place(*icons.child(static_cast<size_t>(i)), {x, foot}, {slotW, std::max(0.0f, row - below - above)});
+    if (i < static_cast<int>(counters.childCount()))
+      place(*counters.child(static_cast<size_t>(i)), {x, foot}, {slotW, counters.rect().height()});
+  }
+}
+
+Vec2 CapturedPiecesRows::preferredSize(const GameObject& self) const {
+  const GameObject* column = self.parent();
+  const float width = column ? column->rect().width() : self.rect().width();
+  return {0, columns(width) == 10 ? rowHeight : 2 * twoRowHeight};
+}
+Vec2 CapturedPiecesRows::minSize(const GameObject& self) const { return preferredSize(self); }
 
 void CardsOverBoard::arrange(GameObject& self) {
   const GameObject* target = centreOn.get();

@@ -52,6 +52,25 @@ class BoardFit : public platform::LayoutGroup {
   platform::Vec2 minSize(const platform::GameObject& self) const override;
 };
 
+// Lays out the captured pieces on `pieces`: the ten palette slots of its first child and the ten
+// counters of its second, in one row of ten or, where a slot of ten would be narrower than
+// `minSlotPixels` on the screen, in two rows of five (white's losses above black's). Each row
+// is `rowHeight` tall, its counters at its foot and its icons above them, inset from the row as
+// the first child's own edge offsets say. Two rows are each `twoRowHeight` tall: they go where
+// the screen is small, and a little more height keeps the icons big enough to take a finger.
+class CapturedPiecesRows : public platform::LayoutGroup {
+ public:
+  float rowHeight = 140;
+  float twoRowHeight = 160;
+  float spacing = 20;
+  float minSlotPixels = 40;
+  void arrange(platform::GameObject& self) override;
+  platform::Vec2 preferredSize(const platform::GameObject& self) const override;
+  platform::Vec2 minSize(const platform::GameObject& self) const override;
+  // How many slots stand in a row across `width` units.
+  int columns(float width) const;
+};
+
 // Where a card stands: `offset` units from the middle of the board.
 class CardPlacement : public platform::Component {
  public:

@@ -22,6 +22,7 @@
 #include "screens/art/panel_pictures.h"
 #include "screens/art/piece_icons.h"
 #include "screens/art/relief_pieces.h"
+#include "screens/art/square_marks.h"
 #include "screens/art/turn_indicators.h"
 
 namespace screens::game {
@@ -395,6 +396,9 @@ class Builder {
       o->addComponent<Image>().setRaycastTarget(false);
       return o;
     };
+    out_.targetDot = screens::art::targetDot();
+    out_.targetRing = screens::art::targetRing();
+    out_.hintFrame = screens::art::hintFrame();
     out_.images2D = screens::art::images2D();
     out_.images3D = screens::art::images3D();
   }
@@ -452,16 +456,17 @@ class Builder {
   // beneath: white pieces lost on the left, black pieces lost on the right.
   void buildCapturedPieces(GameObject& controls) {
     auto& pieces = addChild(controls, "pieces");
-    element(pieces, kPiecesHeight);
+    element(pieces, -1);  // one row or two, as the rows decide
+    auto& rows = pieces.addComponent<CapturedPiecesRows>();
+    rows.rowHeight = kPiecesHeight;
+    rows.spacing = kIconSpacing;
     out_.pieces = pieces.ref();
     auto& icons = addChild(pieces, "piecesIcons");  // first child: its bottom offset follows the set
     inset(icons, {0, 30}, {0, 40});
-    row(icons, kIconSpacing);
     auto& numbers = addChild(pieces, "numbers");
     numbers.rect().setAnchors({0, 0}, {1, 0});
     numbers.rect().setPivot({0.5f, 0});
     numbers.rect().setSizeDelta({0, 30});
-    row(numbers, kIconSpacing);
     out_.numbers = numbers.ref();
     const auto icon = screens::art::capturedPieceIcons(screens::art::images3D());
     for (int i = 0; i < 10; ++i) {
@@ -673,9 +678,13 @@ float screenAspect() {
   return size.y > 0 ? size.x / size.y : 1.0f;
 }
 
+bool capturedPiecesStepAside(float aspect) { return aspect > kCompactAspect && aspect < kLandscapeAspect; }
+
 void applyCompactLayout(const ScenaLayout& layout) {
-  if (layout.pieces) layout.pieces->setActive(false);
-  if (layout.timeInfo) layout.timeInfo->setActive(false);
+  // A landscape window has the column beside the board for them; a wide portrait one has no
+  // room left under a board of a fair size.
+  if (layout.pieces) layout.pieces->setActive(!capturedPiecesStepAside(screenAspect()));
+  if (layout.timeInfo) layout.timeInfo->setActive(true);
   for (const auto& list : {&layout.bottomActionLayout, &layout.editBottomLayout})
     for (const auto& e : *list)
       if (e) e->minHeight = layout.minHeightBottAct;

@@ -57,9 +57,15 @@ struct ScenaLayout {
   Ref<platform::GameObject> wordsWhite, wordsBlack;  // coordinates for each view
   Ref<platform::GameObject> boardBackEdge;  // shown with the relief set
   // The highlight tints by cell value (none, green, red, yellow): the usual hues, translucent so
-  // that the wood of the square shows through; the first stays invisible.
+  // that the wood of the square shows through, the last move's the softest; the first stays
+  // invisible.
   std::array<platform::Color, 4> colors{platform::Color::rgba8(255, 255, 255, 0), platform::Color::rgba8(0, 180, 0, 150),
-                                        platform::Color::rgba8(180, 0, 0, 160), platform::Color::rgba8(200, 200, 0, 150)};
+                                        platform::Color::rgba8(180, 0, 0, 160), platform::Color::rgba8(215, 195, 40, 110)};
+
+  // The marks over highlighted squares and their colours (see uiGame).
+  platform::Sprite targetDot, targetRing, hintFrame;
+  platform::Color targetMark = platform::Color::rgba8(40, 170, 60, 200);
+  platform::Color hintMark = platform::Color::rgba8(40, 130, 255, 235);
 
   // Captured pieces. `pieces` is the panel; its first child holds the icons (its bottom offset is
   // 60 with the flat set, 30 with the relief set) and `numbers` the counters beneath them.
@@ -73,7 +79,7 @@ struct ScenaLayout {
   Ref<platform::GameObject> whiteTurn2D, blackTurn2D, whiteTurn3D, blackTurn3D;
   Ref<platform::Image> whiteMoveImage2D, blackMoveImage2D, whiteMoveImage3D, blackMoveImage3D;
 
-  // Clocks and counters: `timeInfo` is the clock panel the compact layout hides.
+  // Clocks and counters: `timeInfo` holds the total time.
   Ref<platform::GameObject> timeInfo;
   Ref<platform::Label> globalTime;
   Ref<platform::Label> timerWhite, timerBlack;    // remaining time (timed matches)
@@ -166,9 +172,13 @@ struct ScenaLayout {
 ScenaLayout buildScenaLayout(platform::Scene& scene);
 
 // The two width rules of the screen, for the controller to apply at the moments it runs them.
-// Above this aspect (width / height) the compact layout applies: no captured-pieces panel and no
-// clock panel, lower button bars, a banner area of 105 units.
+// Above this aspect (width / height) the compact layout applies: lower button bars, a banner
+// area of 105 units, and below kLandscapeAspect no captured-pieces panel (landscape puts it in
+// the column beside the board, with the clocks and the total time).
 inline constexpr float kCompactAspect = 0.6f;
+inline constexpr float kLandscapeAspect = 1.0f;
+// Whether a window of this aspect leaves the captured pieces (and so the editor's palette) out.
+bool capturedPiecesStepAside(float aspect);
 // Above this aspect the banner area leaves the layout until a banner has loaded.
 inline constexpr float kBannerAspect = 0.5625f;
 float screenAspect();

@@ -48,6 +48,11 @@ void handScenaObjects(core::uiGame& g, const ScenaLayout& l) {
   g.images2D = l.images2D;
   g.images3D = l.images3D;
   g.colors = l.colors;
+  g.targetDot = l.targetDot;
+  g.targetRing = l.targetRing;
+  g.hintFrame = l.hintFrame;
+  g.targetMark = l.targetMark;
+  g.hintMark = l.hintMark;
   g.wordsWhite = l.wordsWhite;
   g.wordsBlack = l.wordsBlack;
   g.boardBackEdge = l.boardBackEdge;
