@@ -39,9 +39,11 @@ bool isMoveText(const std::string& move) {
   return move.size() == 4 || std::string_view("qrbn").find(move[4]) != std::string_view::npos;
 }
 
-Node Codec<core::MoveInfo>::encode(const core::MoveInfo& m) {
-  return RecordWriter(kType, kVersion)
-      .field("move", m.move)
+namespace {
+
+// Each record's fields, in their order in the file.
+constexpr auto moveInfoFields = [](auto& io, auto& m) {
+  io.field("move", m.move, isMoveText, "not four or five characters of coordinates")
       .field("ID1", m.ID1)
       .field("ID2", m.ID2)
       .field("promozione", m.promozione)
@@ -49,52 +51,23 @@ Node Codec<core::MoveInfo>::encode(const core::MoveInfo& m) {
       .field("cattura", m.cattura)
       .field("cattEnPass", m.cattEnPass)
       .field("ID3", m.ID3)
-      .field("previousFiftyCount", m.previousFiftyCount)
-      .take();
-}
+      .field("previousFiftyCount", m.previousFiftyCount);
+};
 
-bool Codec<core::MoveInfo>::decode(const Node& n, core::MoveInfo& out, Failure& f) {
-  return RecordReader(n, kType, kVersion, f)
-      .field("move", out.move, isMoveText, "not four or five characters of coordinates")
-      .field("ID1", out.ID1)
-      .field("ID2", out.ID2)
-      .field("promozione", out.promozione)
-      .field("enPassant", out.enPassant)
-      .field("cattura", out.cattura)
-      .field("cattEnPass", out.cattEnPass)
-      .field("ID3", out.ID3)
-      .field("previousFiftyCount", out.previousFiftyCount)
-      .ok();
-}
-
-Node Codec<core::ExtraFeatures>::encode(const core::ExtraFeatures& e) {
-  return RecordWriter(kType, kVersion)
-      .field("isCpuPlaying", e.isCpuPlaying)
+constexpr auto extraFeaturesFields = [](auto& io, auto& e) {
+  auto isTimingSet = [](int t) { return t >= 0 && t < static_cast<int>(settings::features::timingSets.size()); };
+  io.field("isCpuPlaying", e.isCpuPlaying)
       .field("userColor", e.userColor)
       .field("cpuColor", e.cpuColor)
       .field("whiteFirst", e.whiteFirst)
       .field("chess960", e.chess960)
       .field("timedGame", e.timedGame)
-      .field("timing", e.timing)
-      .take();
-}
+      .field("timing", e.timing, isTimingSet, "not one of the timing sets");
+};
 
-bool Codec<core::ExtraFeatures>::decode(const Node& n, core::ExtraFeatures& out, Failure& f) {
-  auto isTimingSet = [](int t) { return t >= 0 && t < static_cast<int>(settings::features::timingSets.size()); };
-  return RecordReader(n, kType, kVersion, f)
-      .field("isCpuPlaying", out.isCpuPlaying)
-      .field("userColor", out.userColor)
-      .field("cpuColor", out.cpuColor)
-      .field("whiteFirst", out.whiteFirst)
-      .field("chess960", out.chess960)
-      .field("timedGame", out.timedGame)
-      .field("timing", out.timing, isTimingSet, "not one of the timing sets")
-      .ok();
-}
-
-Node Codec<core::AllGameData>::encode(const core::AllGameData& g) {
-  return RecordWriter(kType, kVersion)
-      .field("player", g.player)
+constexpr auto allGameDataFields = [](auto& io, auto& g) {
+  auto isLevel = [](int level) { return level >= 1 && level <= 20; };
+  io.field("player", g.player)
       .field("threeDim", g.threeDim)
       .field("whiteView", g.whiteView)
       .field("inizio", g.inizio)
@@ -108,55 +81,39 @@ Node Codec<core::AllGameData>::encode(const core::AllGameData& g) {
       .field("matchDraw", g.matchDraw)
       .field("isMatchAltered", g.isMatchAltered)
       .field("fiftyCounter", g.fiftyCounter)
-      .field("startingChessboard", g.startingChessboard)
+      .field("startingChessboard", g.startingChessboard, holdsPieceCodes, "a code outside the piece codes")
       .field("playerMoves", g.playerMoves)
       .field("startOfTurn", g.startOfTurn)
-      .field("whiteHourGlass", g.whiteHourGlass)
-      .field("blackHourGlass", g.blackHourGlass)
+      .field("whiteHourGlass", g.whiteHourGlass, notNegative, "negative")
+      .field("blackHourGlass", g.blackHourGlass, notNegative, "negative")
       .field("initialDuration", g.initialDuration)
       .field("startpos", g.startpos)
       .field("moves", g.moves)
       .field("redoMoves", g.redoMoves)
       .field("deadPawnsCount", g.deadPawnsCount)
-      .field("board", g.board)
-      .field("cellCheck", g.cellCheck)
+      .field("board", g.board, holdsOneKingASide, "a code outside the piece codes, or not one king of each colour")
+      .field("cellCheck", g.cellCheck, isOnBoard, "off the board")
       .field("extraFeatures", g.extraFeatures)
-      .field("level", g.level)
-      .take();
+      .field("level", g.level, isLevel, "outside 1..20");
+};
+
+}  // namespace
+
+Node Codec<core::MoveInfo>::encode(const core::MoveInfo& m) { return encodeRecord<Codec>(m, moveInfoFields); }
+bool Codec<core::MoveInfo>::decode(const Node& n, core::MoveInfo& out, Failure& f) {
+  return decodeRecord<Codec>(n, out, f, moveInfoFields);
 }
 
+Node Codec<core::ExtraFeatures>::encode(const core::ExtraFeatures& e) {
+  return encodeRecord<Codec>(e, extraFeaturesFields);
+}
+bool Codec<core::ExtraFeatures>::decode(const Node& n, core::ExtraFeatures& out, Failure& f) {
+  return decodeRecord<Codec>(n, out, f, extraFeaturesFields);
+}
+
+Node Codec<core::AllGameData>::encode(const core::AllGameData& g) { return encodeRecord<Codec>(g, allGameDataFields); }
 bool Codec<core::AllGameData>::decode(const Node& n, core::AllGameData& out, Failure& f) {
-  auto isLevel = [](int level) { return level >= 1 && level <= 20; };
-  return RecordReader(n, kType, kVersion, f)
-      .field("player", out.player)
-      .field("threeDim", out.threeDim)
-      .field("whiteView", out.whiteView)
-      .field("inizio", out.inizio)
-      .field("changingScreen", out.changingScreen)
-      .field("promoteChoice", out.promoteChoice)
-      .field("boardButtonsChoice", out.boardButtonsChoice)
-      .field("settingsView", out.settingsView)
-      .field("editMode", out.editMode)
-      .field("checksToCheck", out.checksToCheck)
-      .field("matchFinished", out.matchFinished)
-      .field("matchDraw", out.matchDraw)
-      .field("isMatchAltered", out.isMatchAltered)
-      .field("fiftyCounter", out.fiftyCounter)
-      .field("startingChessboard", out.startingChessboard, holdsPieceCodes, "a code outside the piece codes")
-      .field("playerMoves", out.playerMoves)
-      .field("startOfTurn", out.startOfTurn)
-      .field("whiteHourGlass", out.whiteHourGlass, notNegative, "negative")
-      .field("blackHourGlass", out.blackHourGlass, notNegative, "negative")
-      .field("initialDuration", out.initialDuration)
-      .field("startpos", out.startpos)
-      .field("moves", out.moves)
-      .field("redoMoves", out.redoMoves)
-      .field("deadPawnsCount", out.deadPawnsCount)
-      .field("board", out.board, holdsOneKingASide, "a code outside the piece codes, or not one king of each colour")
-      .field("cellCheck", out.cellCheck, isOnBoard, "off the board")
-      .field("extraFeatures", out.extraFeatures)
-      .field("level", out.level, isLevel, "outside 1..20")
-      .ok();
+  return decodeRecord<Codec>(n, out, f, allGameDataFields);
 }
 
 }  // namespace storage::codec

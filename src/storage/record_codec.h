@@ -10,7 +10,7 @@
 // range is a Failure naming where and why.
 //
 // A type takes part by a specialisation of Codec<T> with encode and decode; the containers below
-// compose them.
+// compose them. A record lists its fields once, for both ways (encodeRecord, decodeRecord).
 #pragma once
 
 #include <array>
@@ -176,6 +176,11 @@ class RecordWriter {
     node_.push_back(codec::encode(value));
     return *this;
   }
+  // A field with the reader's check: what the game holds is written as it is.
+  template <class T, class Check>
+  RecordWriter& field(const char* name, const T& value, Check&& /*check*/, const char* /*why*/) {
+    return field(name, value);
+  }
   Node take() { return std::move(node_); }
 
  private:
@@ -215,6 +220,23 @@ class RecordReader {
   size_t index_ = 2;  // after the type and the version
   bool ok_ = true;
 };
+
+// A record's two ways from one list of its fields: `fields(io, record)` calls io.field(name,
+// record.x) (or io.field(name, record.x, check, why)) for each field in order, with `io` a
+// RecordWriter over a const record or a RecordReader over the record being read. `C` is the
+// record's Codec, which gives kType and kVersion.
+template <class C, class T, class Fields>
+Node encodeRecord(const T& record, Fields&& fields) {
+  RecordWriter writer(C::kType, C::kVersion);
+  fields(writer, record);
+  return writer.take();
+}
+template <class C, class T, class Fields>
+bool decodeRecord(const Node& node, T& record, Failure& failure, Fields&& fields) {
+  RecordReader reader(node, C::kType, C::kVersion, failure);
+  fields(reader, record);
+  return reader.ok();
+}
 
 // The type name of a record node; empty when the node is not a record.
 std::string recordType(const Node& node);
