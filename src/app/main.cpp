@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
   }
 
   platform::termination::installHandler();
+  // Stockfish takes longer to start than the window to open. Not for a script, whose frame
+  // counts assume the engine's start as the screen makes it.
+  if (!options->headless && options->script.empty()) scenes::startEngineAhead(options->scene);
   platform::log::info("Assets: " + platform::folders::assets().string());
   scenes::registerAll();
   core::setGameStore(std::make_shared<storage::FileGameStore>());

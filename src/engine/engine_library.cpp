@@ -48,6 +48,7 @@ EngineLibrary load() {
     library.uciInit = reinterpret_cast<void (*)()>(dlsym(handle, "uciInit"));
     library.uciCommand = reinterpret_cast<void (*)(const char*, char*, int)>(dlsym(handle, "uciCommand"));
     library.bestMove = reinterpret_cast<int (*)(int, char*, int)>(dlsym(handle, "bestMove"));
+    library.uciStartAhead = reinterpret_cast<void (*)()>(dlsym(handle, "uciStartAhead"));
     if (library.loaded()) return library;
     errors += path + ": the three functions are missing; ";
     library = EngineLibrary();

@@ -1,5 +1,5 @@
-// The table of the chess-engine library's three C functions. The game loads the real library;
-// tests put a scripted fake in its place.
+// The table of the chess-engine library's C functions: three it must have, and one a library may
+// lack. The game loads the real library; tests put a scripted fake in its place.
 #pragma once
 
 #include <string>
@@ -10,6 +10,8 @@ struct EngineLibrary {
   void (*uciInit)() = nullptr;
   void (*uciCommand)(const char* command, char* str, int len) = nullptr;
   int (*bestMove)(int action, char* str, int len) = nullptr;
+  // Optional: starts the engine early, for the next uciInit to take over.
+  void (*uciStartAhead)() = nullptr;
   // Why the table is empty, when it is.
   std::string error;
 

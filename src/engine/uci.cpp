@@ -49,6 +49,15 @@ Timing withDefaults(Timing timing) {
 
 }  // namespace
 
+void startEngineAhead() {
+  std::thread([] {
+    const EngineLibrary& library = chessEngineLibrary();
+    if (!library.loaded() || !library.uciStartAhead) return;
+    std::lock_guard lock(libraryMutex());
+    library.uciStartAhead();
+  }).detach();
+}
+
 std::shared_ptr<Uci> Uci::create() { return create(chessEngineLibrary()); }
 
 std::shared_ptr<Uci> Uci::create(EngineLibrary library, Timing timing) {

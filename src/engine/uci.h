@@ -123,6 +123,10 @@ class Uci : public std::enable_shared_from_this<Uci> {
   std::atomic<int> runningWorkers_{0};
 };
 
+// Loads the library and starts its engine on a thread of its own, and returns at once: a game
+// screen opening soon after finds the engine ready sooner. Any thread.
+void startEngineAhead();
+
 // The "position" line for a start and moves, line feed included.
 std::string positionCommand(const std::string& startpos, const std::vector<std::string>& moves);
 // The "go" line for a node budget and a move time.

@@ -1,5 +1,8 @@
 #include "screens/scene_registry.h"
 
+#include <thread>
+
+#include "engine/uci.h"
 #include "platform/backend.h"
 #include "platform/scene.h"
 #include "platform/sprites_ahead.h"
@@ -16,6 +19,8 @@
 #include "settings/lang.h"
 #include "screens/art/panel_pictures.h"
 #include "screens/art/relief_pieces.h"
+#include "screens/art/board_picture.h"
+#include "screens/art/piece_meshes.h"
 #include "screens/art/title_pictures.h"
 
 namespace scenes {
@@ -45,6 +50,24 @@ void preparePictures(platform::Backend& backend) {
 void makeFirstPicturesAhead(const std::string& scene) {
   // The menu's title plate, in the language the menu will show, is most of its first frame.
   if (scene == "main") platform::makeAhead(view::art::titleFor(settings::Lang::language()));
+  // The 2D board's wood, its edge and its coordinates are half of that screen's first frame.
+  if (scene == "scena") {
+    platform::makeAhead(view::art::boardPicture());
+    platform::makeAhead(view::art::boardBackEdge());
+    for (bool whiteView : {true, false}) platform::makeAhead(view::art::coordinateLabels(whiteView));
+  }
+  // The pieces' meshes: the relief pictures of both game screens are drawn from them, and the
+  // 3D board's models too.
+  if (scene == "scena" || scene == "real") {
+    std::thread([threeD = scene == "real"] {
+      view::art::pawnModels();
+      if (threeD) view::art::boardModels();
+    }).detach();
+  }
+}
+
+void startEngineAhead(const std::string& scene) {
+  if (scene == "scena" || scene == "real") engine::startEngineAhead();
 }
 
 }  // namespace scenes

@@ -20,4 +20,8 @@ void preparePictures(platform::Backend& backend);
 // before the window opens.
 void makeFirstPicturesAhead(const std::string& scene);
 
+// Starts the engine before the window opens when the first scene is a game screen, which would
+// otherwise wait for it.
+void startEngineAhead(const std::string& scene);
+
 }  // namespace scenes

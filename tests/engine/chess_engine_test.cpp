@@ -440,6 +440,35 @@ TEST_F(StandIn, RestartedEngineHearsEveryOptionAgain) {
                                       "setoption name MultiPV value 1"}));
 }
 
+// An engine started ahead (before the window opens) is the one the next start takes over, as long
+// as it has heard nothing but its options; one that has played is replaced.
+TEST_F(StandIn, EngineStartedAheadIsTakenOverUntilItHasPlayed) {
+  ASSERT_NE(library.uciStartAhead, nullptr);
+  for (bool played : {false, true}) {
+    setenv("QUORVATH_ENGINE", "/nonexistent/stockfish", 1);
+    library.uciInit();
+    ASSERT_TRUE(stockfishChildren().empty());
+    setenv("QUORVATH_ENGINE", QUORVATH_STOCKFISH_STAND_IN, 1);
+    library.uciStartAhead();
+    library.uciStartAhead();  // one is running: nothing more
+    auto ahead = stockfishChildren();
+    ASSERT_EQ(ahead.size(), 1u);
+    if (played) {
+      command("position startpos");
+      EXPECT_EQ(search("go nodes 10"), "bestmove e2e4");
+    }
+    library.uciInit();
+    command("uci");
+    command("setoption name Skill Level value 0");
+    ASSERT_TRUE(eventually([] { return command("isready") == "readyok"; }));
+    auto started = stockfishChildren();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started == ahead, !played);
+    command("position startpos");
+    EXPECT_EQ(search("go nodes 10"), "bestmove e2e4");
+  }
+}
+
 // The stand-in hangs on "go nodes 1" and ignores "stop". A second "go" returns at once, every call
 // after it too, and its search is answered once the library has given up on the hung engine
 // (2 s) and started a fresh one.

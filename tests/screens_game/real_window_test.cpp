@@ -2,16 +2,19 @@
 // both views, and an unchanged scene is not drawn again. With QUORVATH_LOOK_DIR set, it also
 // writes the screen from white's side, with a piece selected, in the middle of a board turn and
 // from black's side.
+#include <epoxy/gl.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/input.h"
 #include "platform/preferences.h"
@@ -143,6 +146,19 @@ TEST_F(RealWindow, AnUnchangedSceneIsNotDrawnAgainAndATurnIsDrawnEveryStep) {
   look("real_turning");
 }
 
+// What the window was last given: its back buffer, rows from the top.
+std::vector<uint8_t> shownInWindow() {
+  const int w = platform::screen::width(), h = platform::screen::height();
+  std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 4), image(rows.size());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  const size_t stride = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y) std::copy_n(&rows[static_cast<size_t>(h - 1 - y) * stride], stride, &image[y * stride]);
+  return image;
+}
+
 // The 3D view is kept under the canvases: the total time's tick draws the label's box alone over
 // the kept view, and the picture is the one a whole redraw makes.
 TEST_F(RealWindow, AClockTickDrawsOnlyItsLabelOverTheKeptView) {
@@ -166,7 +182,16 @@ TEST_F(RealWindow, AClockTickDrawsOnlyItsLabelOverTheKeptView) {
   for (int tick = 0; tick < 5 && !labelOnly; ++tick) labelOnly = nextDrawnFrame();
   ASSERT_TRUE(labelOnly) << "the 3D view was drawn again at every tick";
   EXPECT_LT(backend->stats().lastPixelsDrawn, screenPixels / 10) << "only the label's box";
+  // Xvfb's GL keeps the back buffer across a swap: only the label went to the window, and what
+  // the window was given is the kept picture.
+  EXPECT_GT(backend->stats().framesCopiedInParts, 0);
+  const auto shown = shownInWindow();
   const auto partial = backend->capture();
+  ASSERT_EQ(shown.size(), partial.rgba.size());
+  size_t shownDiffering = 0;
+  for (size_t i = 0; i < shown.size(); i += 4)
+    for (size_t c = 0; c < 3; ++c) shownDiffering += shown[i + c] != partial.rgba[i + c] ? 1 : 0;
+  EXPECT_EQ(shownDiffering, 0u) << "the window shows the kept picture";
   backend->forceRedraw();
   const auto whole = backend->capture();
   ASSERT_EQ(partial.rgba.size(), whole.rgba.size());

@@ -1,4 +1,4 @@
-// The three C functions the game calls; the only symbols the shared library exports.
+// The C functions the game calls; the only symbols the shared library exports.
 #include <cstring>
 #include <exception>
 #include <string>
@@ -31,6 +31,15 @@ CHESS_ENGINE_EXPORT void uciInit() {
     chess::EngineSession::instance().init();
   } catch (const std::exception& e) {
     chess::libraryLog(std::string("uciInit failed: ") + e.what());
+  }
+}
+
+// Not one of the three: starts Stockfish early, for the first uciInit to take over.
+CHESS_ENGINE_EXPORT void uciStartAhead() {
+  try {
+    chess::EngineSession::instance().startAhead();
+  } catch (const std::exception& e) {
+    chess::libraryLog(std::string("uciStartAhead failed: ") + e.what());
   }
 }
 

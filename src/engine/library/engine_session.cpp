@@ -67,7 +67,32 @@ EngineSession& EngineSession::instance() {
 
 void EngineSession::init() {
   std::lock_guard lock(mutex_);
+  if (keepsChildStartedAhead()) {
+    startedAhead_ = false;
+    reset();
+    sendOptions();  // only what differs from what it heard
+    return;
+  }
+  startedAhead_ = false;
   process_.reset();
+  reset();
+  startStockfish();
+}
+
+// Started as the next search would start it, with the session's options.
+void EngineSession::startAhead() {
+  std::lock_guard lock(mutex_);
+  if (process_) return;
+  startStockfish();
+  startedAhead_ = process_ != nullptr;
+}
+
+// A child started ahead is as good as a new one while it is the program a new one would be.
+bool EngineSession::keepsChildStartedAhead() const {
+  return startedAhead_ && process_ && !process_->exited() && findStockfish() == stockfishPath_;
+}
+
+void EngineSession::reset() {
   options_ = Options();
   record_ = GameRecord();
   searching_ = searchWaiting_ = false;
@@ -76,7 +101,6 @@ void EngineSession::init() {
   hintNext_ = hintSearch_ = false;
   lastScore_.reset();
   ladder_.seedRandomly();
-  startStockfish();
 }
 
 void EngineSession::startStockfish() {
@@ -89,6 +113,7 @@ void EngineSession::startStockfish() {
     return;
   }
   std::string error;
+  stockfishPath_ = path;
   process_ = StockfishProcess::start(path, &error);
   if (!process_) {
     status_ = Status::unavailable;
@@ -249,6 +274,7 @@ std::string EngineSession::searchPositionText() const {
 
 // Sends the search of the last "go" to an idle Stockfish.
 bool EngineSession::sendSearch() {
+  startedAhead_ = false;
   searching_ = true;
   stopSent_ = false;
   keepRunningAnswer_ = true;
@@ -328,6 +354,7 @@ std::string EngineSession::command(std::string_view line) {
   if (name == "lastscore") return lastScore_ ? "cp " + std::to_string(*lastScore_) : std::string();
   if (name == "setoption") return setOption(arguments);
   if (name == "ucinewgame") {
+    startedAhead_ = false;
     if (process_) sendWhenIdle("ucinewgame");
     return {};
   }

@@ -27,8 +27,10 @@ class EngineSession {
   static EngineSession& instance();
 
   // Starts afresh: ends any Stockfish, resets options and position, starts Stockfish without
-  // waiting for it.
+  // waiting for it. A Stockfish started ahead and not used since is kept: it knows nothing yet.
   void init();
+  // Starts Stockfish, when none runs, for the next init to take; does not wait for it.
+  void startAhead();
   // Runs one command line and returns its reply (empty when it has none). Extra commands:
   // "legalmove" lists the legal moves, each followed by a space; "enginestate" answers "ready",
   // "starting", or "unavailable: <reason>" (the library then searches by itself); "hint" makes
@@ -51,6 +53,8 @@ class EngineSession {
   };
 
   void pump();
+  void reset();
+  bool keepsChildStartedAhead() const;
   void startStockfish();
   void sendOptions();
   void sendOption(const OptionValue& option);
@@ -79,6 +83,9 @@ class EngineSession {
   Status status_ = Status::unavailable;
   std::string statusReason_ = "not started";
   Clock::time_point startedAt_;
+  // The running Stockfish was started ahead and has heard only its options so far.
+  bool startedAhead_ = false;
+  std::string stockfishPath_;
   // The Stockfish search that runs, if any: its final line is still to come. Only that line, the
   // engine's end or the deadline ends it, whatever the library answers in between.
   bool searching_ = false;

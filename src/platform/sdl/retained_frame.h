@@ -1,7 +1,8 @@
 // A picture kept between frames in a framebuffer of its own: the screen as last drawn, so that a
-// frame draws only what changed and then copies the whole picture to the window (what a window's
-// back buffer holds after a swap is undefined, and Xvfb's GL does not say how old it is); and the
-// 3D view alone, so that a change of the canvases over it does not draw it again.
+// frame draws only what changed and then copies it to the window, whole unless the window's back
+// buffer is seen to have kept the last frame (what it holds after a swap is undefined, and Xvfb's
+// GL does not say how old it is); and the 3D view alone, so that a change of the canvases over it
+// does not draw it again.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -28,8 +29,12 @@ class RetainedFrame {
   void invalidate() { valid_ = false; }
   // Binds it for drawing; the frame drawn into it then counts as its picture.
   void bindForDrawing();
-  // Copies the picture to the window's back buffer (left bound for drawing).
-  void copyToWindow() const;
+  // Copies the picture, or only these parts of it, to the window's back buffer (left bound for
+  // drawing).
+  void copyToWindow(std::span<const PixelRect> rects = {}) const;
+  // Whether the window's back buffer shows the same as the picture in these parts (colours
+  // only). False for parts larger than a few labels, which are not worth reading.
+  bool windowShowsSameIn(std::span<const PixelRect> rects) const;
   // Copies these parts of the picture (all of it without any) into another kept picture of the
   // same size, and leaves that one bound for drawing.
   void copyTo(RetainedFrame& target, std::span<const PixelRect> rects = {}) const;

@@ -115,7 +115,11 @@ class SdlWindowBackend final : public WindowBackend {
     if (keepsPicture(size)) {
       const Update update = updateRetained(size, redraw_, Update::inWindow);
       drawn = update != Update::none || presentPending_;
-      if (update != Update::inWindow && drawn) retained_.copyToWindow();
+      if (update == Update::inRetained && !presentPending_ && !windowParts_.empty()) {
+        retained_.copyToWindow(windowParts_);
+        ++stats_.framesCopiedInParts;
+      } else if (update != Update::inWindow && drawn)
+        retained_.copyToWindow();
       presentPending_ = false;
     } else if (redraw_ || renderer3d_.changed() || renderer2d_.changed()) {
       retained_.invalidate();
@@ -321,6 +325,7 @@ class SdlWindowBackend final : public WindowBackend {
   Update updateRetained(WindowSize size, bool whole, Update allowed) {
     const Vec2 pixels(static_cast<float>(size.width), static_cast<float>(size.height));
     const bool with3D = renderer3d_.current().active;
+    windowParts_.clear();
     if (with3D && renderer3d_.changed() && allowed == Update::inWindow) {
       view3d_.invalidate();
       retained_.invalidate();
@@ -338,6 +343,7 @@ class SdlWindowBackend final : public WindowBackend {
       const Damage damage = renderer2d_.damage(pixels);
       if (damage.none()) return Update::none;
       if (!damage.everything) {
+        if (allowed == Update::inWindow && backBufferKeeps(damage.rects)) windowParts_ = damage.rects;
         if (with3D) view3d_.copyTo(retained_, damage.rects);
         else retained_.bindForDrawing();
         renderer2d_.draw(pixels, damage.rects, with3D ? Renderer2D::UnderClips::kept : Renderer2D::UnderClips::clear);
@@ -356,6 +362,17 @@ class SdlWindowBackend final : public WindowBackend {
     }
     stats_.lastPixelsDrawn = static_cast<long long>(size.width) * size.height;
     return Update::inRetained;
+  }
+
+  // Whether the window's back buffer still holds the last frame where this one changes, so that
+  // only those parts need copying to it. The GL does not promise it (Xvfb's says nothing about
+  // its buffers' age), so it is looked at, before the kept picture changes there; a window
+  // whose buffers turn out not to keep their pixels is not asked again.
+  bool backBufferKeeps(std::span<const PixelRect> rects) {
+    if (backBufferMisses_ >= kBackBufferMissesBeforeGivingUp) return false;
+    const bool keeps = retained_.windowShowsSameIn(rects);
+    backBufferMisses_ = keeps ? 0 : backBufferMisses_ + 1;
+    return keeps;
   }
 
   // Into the bound framebuffer.
@@ -382,6 +399,10 @@ class SdlWindowBackend final : public WindowBackend {
   bool redraw_ = true;
   // The kept picture changed without being copied to the window (a capture drew it).
   bool presentPending_ = false;
+  // The parts of this frame to copy to the window, when not the whole picture.
+  std::vector<PixelRect> windowParts_;
+  int backBufferMisses_ = 0;
+  static constexpr int kBackBufferMissesBeforeGivingUp = 3;
   int focus_ = 0;
   int orientationRequests_ = 0;
   bool screensaverOff_ = false, screensaverWasOn_ = false;

@@ -1,7 +1,8 @@
 // The window backend: shows the host runtime's scenes in an SDL2 window with OpenGL 3.3.
 // Implements: beginFrame (events, touches, keys, text, resize, orientation turns, focus, quit),
 // frameSeconds (measured), render (3D pass, then canvases; drawn only when something on screen
-// changed, and then only where it changed, over the 3D view kept apart), endFrame (60 frames a
+// changed, and then only where it changed, over the 3D view kept apart, copying to the window
+// only those parts where its back buffer keeps the last frame), endFrame (60 frames a
 // second: vsync, else a sleep; resting, no frame until something is due or comes in),
 // screenshot (PNG), soundPool (SDL_mixer, or none without an audio device), idleWhileWaiting,
 // and a text measurer for the layout.
@@ -44,6 +45,7 @@ struct RenderStats {
   long long framesDrawn = 0;    // frames that changed something on screen
   long long framesSkipped = 0;  // frames with nothing new to show
   long long framesPartial = 0;  // of those drawn, frames drawn only where they changed
+  long long framesCopiedInParts = 0;  // of those, frames copied to the window only where they changed
   long long lastPixelsDrawn = 0;  // pixels the last frame drawn covered (the whole screen or its damage)
   unsigned long long textRenders = 0;   // label texts laid out again (text, size or box changed)
   unsigned long long glyphRenders = 0;  // glyph pictures rendered (once per glyph, size and weight)

@@ -1,8 +1,9 @@
-// The move animation: the mover (and a castling rook) glide in 1/30 s steps; a captured piece
-// disappears as the mover arrives and reappears as a take-back leaves.
+// The move animation: the mover (and a castling rook) glide in 1/30 s steps on the frame clock;
+// a captured piece disappears as the mover arrives and reappears as a take-back leaves.
 #include <cmath>
 
 #include "core/ui_game.h"
+#include "platform/frame_time.h"
 #include "services/sound.h"
 
 namespace core {
@@ -59,6 +60,8 @@ platform::Task uiGame::moveOnScreen(int ID1, int ID2, Pedina pedina, std::string
   lastAnimationSteps_.push_back(n);
   platform::GameObject* mover = pieceObject(ID1);
   bool landed = false;
+  // Each step is due from the start, not from the last step: late frames do not add up.
+  const double start = platform::frametime::time();
   for (int fr = 1; fr <= n; ++fr) {
     float t = static_cast<float>(fr) / n;
     Vec2 at = timeDirection ? start0 + (dest0 - start0) * t : start0 + (dest0 - start0) * (1 - t);
@@ -73,7 +76,7 @@ platform::Task uiGame::moveOnScreen(int ID1, int ID2, Pedina pedina, std::string
       landed = true;
       services::Sound::playSound(services::Sound::AudioClips::pawnDown);
     }
-    co_await platform::waitSeconds(kAnimationStep);
+    co_await platform::waitForFrameNear(start + fr * kAnimationStep);
   }
   reorder(ID1);
   paintLastMove();

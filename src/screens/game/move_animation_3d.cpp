@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/castling.h"
+#include "platform/frame_time.h"
 #include "services/sound.h"
 #include "settings/game_options.h"
 #include "screens/game/ui_game_3d.h"
@@ -51,6 +52,8 @@ platform::Task uiGame3D::moveOnScreen(int ID1, int ID2, Pedina pedina, std::stri
   const int n = core::animationStepCount(glm::length(dest0 - start0) / (square > 0 ? square : 1.0f));
   lastAnimationSteps_.push_back(n);
   bool landed = false;
+  // Each step is due from the start, not from the last step: late frames do not add up.
+  const double start = platform::frametime::time();
   for (int fr = 1; fr <= n; ++fr) {
     const float t = static_cast<float>(fr) / static_cast<float>(n);
     const Vec3 at = start0 + (dest0 - start0) * (timeDirection ? t : 1 - t);
@@ -65,7 +68,7 @@ platform::Task uiGame3D::moveOnScreen(int ID1, int ID2, Pedina pedina, std::stri
       landed = true;
       services::Sound::playSound(services::Sound::AudioClips::pawnDown);
     }
-    co_await platform::waitSeconds(core::kAnimationStep);
+    co_await platform::waitForFrameNear(start + fr * core::kAnimationStep);
   }
   paintLastMove();
   if (options().showMovements && timeDirection) cell[landingCol][r2] = core::cellColor::verde;
