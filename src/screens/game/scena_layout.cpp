@@ -495,7 +495,7 @@ class Builder {
 
   // What is typed as a move and the legal moves it may still become; the board stays in sight.
   void buildMoveBox(GameObject& overlays) {
-    auto& box = card(overlays, "moveBox", {0, -300});
+    auto& box = card(overlays, "moveBox", {0, -470});
     auto& title = label(box, "moveBoxTx", 34, kLightText, true);
     element(title.gameObject(), 44);
     auto& text = label(box, "moveBoxText", kTextSize);
