@@ -29,7 +29,7 @@ std::unique_ptr<platform::sdl::WindowBackend>& window() {
 }
 
 // Pixels made, so that the work cannot be optimised away.
-size_t makeSet(const std::array<platform::Sprite, view::art::kPieceCodes>& set, platform::OffscreenRenderer* r) {
+size_t makeSet(const std::array<platform::Sprite, screens::art::kPieceCodes>& set, platform::OffscreenRenderer* r) {
   size_t bytes = 0;
   for (const auto& sprite : set) bytes += sprite->make(r).rgba.size();
   return bytes;
@@ -41,7 +41,7 @@ void reliefSet(benchmark::State& state) {
     state.SkipWithError("no display for a window");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(makeSet(view::art::images3D(), &backend->offscreenRenderer()));
+  for (auto _ : state) benchmark::DoNotOptimize(makeSet(screens::art::images3D(), &backend->offscreenRenderer()));
   state.counters["pieces"] = 12;
 }
 
@@ -55,20 +55,20 @@ BENCHMARK(BM_ReliefSet)->Unit(benchmark::kMillisecond);
 // The six models as the first relief set builds them (the 3D board uses the same ones).
 void BM_PieceModels(benchmark::State& state) {
   for (auto _ : state)
-    for (int kind = 1; kind <= view::art::kPieceKinds; ++kind)
-      benchmark::DoNotOptimize(view::art::buildPieceMesh(static_cast<view::art::PieceKind>(kind)).indices.size());
+    for (int kind = 1; kind <= screens::art::kPieceKinds; ++kind)
+      benchmark::DoNotOptimize(screens::art::buildPieceMesh(static_cast<screens::art::PieceKind>(kind)).indices.size());
 }
 BENCHMARK(BM_PieceModels)->Unit(benchmark::kMillisecond);
 
 void BM_FlatSet(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(makeSet(view::art::images2D(), nullptr));
+  for (auto _ : state) benchmark::DoNotOptimize(makeSet(screens::art::images2D(), nullptr));
 }
 BENCHMARK(BM_FlatSet)->Unit(benchmark::kMillisecond);
 
 // The board, its two coordinate overlays, the buttons, eyes, promotion pictures, turn
 // indicators and the title the menu shows.
 void BM_InterfacePictures(benchmark::State& state) {
-  using namespace view::art;
+  using namespace screens::art;
   auto& backend = window();
   platform::OffscreenRenderer* r = backend ? &backend->offscreenRenderer() : nullptr;
   std::vector<platform::Sprite> sprites = {boardPicture(), coordinateLabels(true), coordinateLabels(false), buttImg2D(),

@@ -32,10 +32,10 @@ struct Screen {
   std::unique_ptr<platform::sdl::WindowBackend> window;
   std::unique_ptr<UnpacedBackend> backend;
   std::unique_ptr<platform::Runtime> runtime;
-  view::uiGame3D* game = nullptr;
+  screens::game::uiGame3D* game = nullptr;
 };
 
-int modelCount(const view::uiGame3D& g) {
+int modelCount(const screens::game::uiGame3D& g) {
   return static_cast<int>(std::count_if(g.pawns3D.begin(), g.pawns3D.end(), [](auto& m) { return bool(m); }));
 }
 
@@ -50,11 +50,11 @@ bool openReal(Screen& s, bool paced = false) {
   if (!s.window) return false;
   s.backend = std::make_unique<UnpacedBackend>(*s.window);
   s.runtime = paced ? std::make_unique<platform::Runtime>(*s.window) : std::make_unique<platform::Runtime>(*s.backend);
-  platform::scenes::registerBuilder("real", scenes::buildReal);
+  platform::scenes::registerBuilder("real", screens::game::buildReal);
   if (!s.runtime->loadSceneNow("real")) return false;
   s.window->resizeWindow(1280, 720);
   for (int i = 0; i < 120 && platform::screen::size() != platform::Vec2(1280, 720); ++i) s.runtime->frame();
-  s.game = dynamic_cast<view::uiGame3D*>(s.runtime->scene()->controller());
+  s.game = dynamic_cast<screens::game::uiGame3D*>(s.runtime->scene()->controller());
   for (int i = 0; i < 120 && s.game && modelCount(*s.game) < 32; ++i) s.runtime->frame();
   return s.game && modelCount(*s.game) == 32;
 }
@@ -100,7 +100,7 @@ void BM_FirstFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) {
       const auto drawn = s.window->stats().framesDrawn;
       s.runtime->frame();
-      s.game = dynamic_cast<view::uiGame3D*>(s.runtime->scene()->controller());
+      s.game = dynamic_cast<screens::game::uiGame3D*>(s.runtime->scene()->controller());
       if (s.game && modelCount(*s.game) == 32 && s.window->stats().framesDrawn > drawn) break;
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -137,7 +137,7 @@ void BM_BoardTurn(benchmark::State& state) {
   std::sort(turns.begin(), turns.end());
   state.counters["turnMs"] = turns[turns.size() / 2];
   state.counters["slowestTurnMs"] = turns.back();
-  state.counters["framesPerStep"] = frames / static_cast<double>(turns.size()) / view::uiGame3D::kTurnSteps;
+  state.counters["framesPerStep"] = frames / static_cast<double>(turns.size()) / screens::game::uiGame3D::kTurnSteps;
 }
 
 BENCHMARK(BM_BoardTurn)->Unit(benchmark::kMillisecond)->Iterations(6)->Repetitions(3);

@@ -65,7 +65,7 @@ void BM_EditorFrameWithTwoDrags(benchmark::State& state) {
     platform::input::queue({InputEvent::Kind::fingerMove, 2, flip ? b1 : b2, {}});
     s.runtime.frame();
   }
-  if (editor::RaycastManager::of(*s.game)->newPawns.size() != 2) state.SkipWithError("the drags ended");
+  if (screens::game::editor::RaycastManager::of(*s.game)->newPawns.size() != 2) state.SkipWithError("the drags ended");
   state.SetLabel("a whole frame: input, turn loop with the editor's steps, layout, draw list");
 }
 BENCHMARK(BM_EditorFrameWithTwoDrags)->Unit(benchmark::kMicrosecond);

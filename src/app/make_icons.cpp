@@ -46,14 +46,14 @@ ImageData drawIcon(int size) {
       const float px = x + 0.5f, py = y + 0.5f;
       const float outer = roundedCoverage(px, py, s, radius);
       if (outer <= 0) continue;
-      put(icon, x, y, view::art::kFrameColour, outer);
+      put(icon, x, y, screens::art::kFrameColour, outer);
       const float inner = roundedCoverage(px - frame, py - frame, s - 2 * frame, radius - frame);
       if (inner <= 0) continue;
       const bool light = ((px - frame) < (s / 2 - frame) * 1) == ((py - frame) < (s / 2 - frame) * 1);
-      put(icon, x, y, light ? view::art::kLightSquare : view::art::kDarkSquare, inner);
+      put(icon, x, y, light ? screens::art::kLightSquare : screens::art::kDarkSquare, inner);
     }
   const int pieceSize = static_cast<int>(s * 0.86f);
-  const ImageData knight = view::art::drawFlatPiece(view::art::pieceCode(view::art::PieceKind::knight, true), pieceSize);
+  const ImageData knight = screens::art::drawFlatPiece(screens::art::pieceCode(screens::art::PieceKind::knight, true), pieceSize);
   const int offset = (size - pieceSize) / 2;
   for (int y = 0; y < knight.height; ++y)
     for (int x = 0; x < knight.width; ++x) {

@@ -70,6 +70,7 @@ void uiGame::dump(platform::DumpLines& out) const {
   out.emplace_back("san", san.empty() ? "none" : san);
   out.emplace_back("lastMove", moves.empty() ? "none" : moves.back().move);
   out.emplace_back("ply", std::to_string(moves.size()));
+  if (review) review->dump(out);
   out.emplace_back("legalMoves", std::to_string(rules().legalMoves().size()));
   out.emplace_back("fiftyCounter", std::to_string(fiftyCounter));
   std::string dead;

@@ -1,6 +1,7 @@
 // The clocks: the once-a-second clock task, the turn switch at the end of every animated move,
 // the time-out end and the time texts.
 #include "core/ui_game.h"
+#include "link/wire/match_messages.h"
 #include "platform/log.h"
 #include "settings/features.h"
 #include "settings/lang.h"
@@ -87,8 +88,8 @@ void uiGame::refreshColor(bool forward, bool resetCounter) {
   glass = glass - elapsed + TimeSpan::fromSeconds(features::timingSets[static_cast<size_t>(extraFeatures.timing)].second);
   startOfTurn = now;
   if (features::wirelessGame && features::host && wirelessGame)
-    wirelessGame->sendMessage("newTime_" + std::to_string(blackHourGlass.ticks) + "_" +
-                              std::to_string(whiteHourGlass.ticks) + "_" + std::to_string(startOfTurn.ticks) + "_");
+    wirelessGame->sendMessage(
+        devicelink::wire::clockNoticeText({blackHourGlass.ticks, whiteHourGlass.ticks, startOfTurn.ticks}));
   if (timerWhite) timerWhite->setText(clockText(whiteHourGlass));
   if (timerBlack) timerBlack->setText(clockText(blackHourGlass));
   auto& turn = player == bianco ? timeBlack : timeWhite;
@@ -101,7 +102,7 @@ void uiGame::timeOutEnd(bool side) {
                                                    : (side == bianco ? "neroVintoStr" : "biancoVintoStr");
   endMatch("tempo esaurito", false, outcome, side == bianco ? "biancoTempoStr" : "neroTempoStr");
   if (features::wirelessGame && features::host && wirelessGame)
-    wirelessGame->sendMessage(std::string("noTimeEnd") + (side == bianco ? 'W' : 'B'));
+    wirelessGame->sendMessage(devicelink::wire::timeOutText(side == bianco));
 }
 
 }  // namespace core

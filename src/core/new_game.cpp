@@ -12,7 +12,6 @@
 #include "platform/screen.h"
 #include "settings/features.h"
 #include "settings/lang.h"
-#include "services/sound.h"
 
 namespace core {
 
@@ -27,14 +26,9 @@ constexpr int kMostCounted = 1 << 30;
 void uiGame::start() {
   platform::screen::setNeverSleep(true);
   followScreenAspect();
-  std::vector<platform::Label*> labels;
-  for (auto& t : Txs)
-    if (t) labels.push_back(t.get());
-  Lang::fillLabels(labels);
+  startScreenHabits();
   if (complimentsStr) complimentsStr->setText(Lang::getString("compliments1Str") + "\n" + Lang::getString("compliments2Str"));
   if (globalTime) globalTime->setText(ui2DMode ? Lang::getString("loadingStr") : "---");
-  for (auto& b : Bts)
-    if (b) b->addListener([] { services::Sound::playSound(services::Sound::AudioClips::button); });
   if (gameServices().makeAnnunci && !annunci) annunci = gameServices().makeAnnunci(gameObject());
   if (annunci) annunci->attach([this] { interstitialEnd(); }, bannerLoadedHandler);
   if (!raycastManager && canvas) raycastManager = makeBoardTouches();

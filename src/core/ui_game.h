@@ -77,7 +77,7 @@ class uiGame : public platform::Component {
   void dump(platform::DumpLines& out) const override;
   std::optional<std::string> dumpText(const std::string& name) const override;
 
-  // ---- new game (Part of the core)
+  // ---- new game
   virtual void startNewGame();       // slot 3
   int rand(int max);
   void newStartpos();
@@ -207,6 +207,8 @@ class uiGame : public platform::Component {
   void changeDimButton();
 
   // ---- controls
+  // The labels from the language and the click sound on every button, as every screen starts.
+  void startScreenHabits();
   void quitButton();
   // The two panels' buttons open them, and a second tap closes them.
   void boardButton();
@@ -384,6 +386,7 @@ class uiGame : public platform::Component {
   std::function<void()> bannerLoadedHandler;  // prepared by the wake-up step on wide screens, else none
   Ref<platform::Image> eyeImage;
   platform::Sprite eyeOn, eyeOff;
+  platform::Ref<platform::Component> review;  // the review panel, whose state joins the dump
 
  protected:
   // Pieces of the steps above, shared by the slots.
@@ -437,8 +440,10 @@ class uiGame : public platform::Component {
   // click closes the panel).
   bool touchBeganOutside(const ObjectRef& rect, const ObjectRef& opener = {}) const;
   platform::Task clockTask();
-  platform::Task deleteLastMoves(int n);
-  platform::Task redoDeletedMoves(int n);
+  // Takes `n` moves back (`forward` false) or replays `n` taken back, waiting while the screen
+  // changes; with fewer than `n` to step over it does nothing.
+  platform::Task stepMoves(int n, bool forward);
+  bool queuedWhileStepping(bool redo);
   platform::Task stopEngineSearch();
   platform::Task relayoutTask();
   // Moves by dragging: the selected piece follows its touch and plays where it is dropped.

@@ -11,41 +11,41 @@ namespace {
 constexpr size_t kMaxQueuedRequests = 4;
 }
 
+// While moves are being taken back or replayed, a press waits in a short queue for the turn loop.
+bool uiGame::queuedWhileStepping(bool redo) {
+  if (!redoing) return false;
+  if (undoRedo.size() < kMaxQueuedRequests) undoRedo.push_back(redo);
+  return true;
+}
+
 void uiGame::undoButton() {
   // A pawn waiting for its promotion piece is not taken back from under the panel.
   if (waitingHint || promoteChoice || buttonsNotActive()) return;
-  if (redoing) {
-    if (undoRedo.size() < kMaxQueuedRequests) undoRedo.push_back(false);
-    return;
-  }
+  if (queuedWhileStepping(false)) return;
   if (!extraFeatures.isCpuPlaying) {
-    startTask(deleteLastMoves(1));
+    startTask(stepMoves(1, false));
   } else if (extraFeatures.cpuColor != player) {
-    startTask(deleteLastMoves(2));
+    startTask(stepMoves(2, false));
   } else {
     if (moves.empty()) return;
-    startTask(deleteLastMoves(1));
+    startTask(stepMoves(1, false));
     startTask(stopEngineSearch());
   }
 }
 
 void uiGame::redoButton() {
-  // A pawn waiting for its promotion piece is not taken back from under the panel.
   if (waitingHint || promoteChoice || buttonsNotActive()) return;
-  if (redoing) {
-    if (undoRedo.size() < kMaxQueuedRequests) undoRedo.push_back(true);
-    return;
-  }
+  if (queuedWhileStepping(true)) return;
   if (extraFeatures.isCpuPlaying && extraFeatures.cpuColor == player) {
     platform::log::error("Richiesta di redo durante gioco del processore: evento impossibile");
     return;
   }
-  startTask(redoDeletedMoves(extraFeatures.isCpuPlaying ? 2 : 1));
+  startTask(stepMoves(extraFeatures.isCpuPlaying ? 2 : 1, true));
 }
 
-platform::Task uiGame::deleteLastMoves(int n) {
+platform::Task uiGame::stepMoves(int n, bool forward) {
   redoing = true;
-  if (moves.size() < static_cast<size_t>(n)) {
+  if ((forward ? redoMoves : moves).size() < static_cast<size_t>(n)) {
     redoing = false;
     co_return;
   }
@@ -54,30 +54,16 @@ platform::Task uiGame::deleteLastMoves(int n) {
       co_await platform::nextFrame();
       continue;
     }
-    player = !player;
-    eseguiMossaReverse();
-    redoMoves.push_back(moves.back());
-    moves.pop_back();
-    ++done;
-  }
-  checksToCheck = true;
-  redoing = false;
-}
-
-platform::Task uiGame::redoDeletedMoves(int n) {
-  redoing = true;
-  if (redoMoves.size() < static_cast<size_t>(n)) {
-    redoing = false;
-    co_return;
-  }
-  for (int done = 0; done < n;) {
-    if (changingScreen) {
-      co_await platform::nextFrame();
-      continue;
+    if (forward) {
+      moves.push_back(redoMoves.back());
+      redoMoves.pop_back();
+      eseguiMossa(true);
+    } else {
+      player = !player;
+      eseguiMossaReverse();
+      redoMoves.push_back(moves.back());
+      moves.pop_back();
     }
-    moves.push_back(redoMoves.back());
-    redoMoves.pop_back();
-    eseguiMossa(true);
     ++done;
   }
   checksToCheck = true;

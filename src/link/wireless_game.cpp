@@ -1,7 +1,7 @@
 #include "link/wireless_game.h"
 
-#include "link/match_messages.h"
 #include "link/unread_limits.h"
+#include "link/wire/match_messages.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "settings/features.h"

@@ -26,42 +26,42 @@
 namespace scenes {
 
 void registerAll() {
-  platform::scenes::registerBuilder("main", buildMain);
-  platform::scenes::registerBuilder("settings", buildSettings);
-  platform::scenes::registerBuilder("playCpu", buildPlayCpu);
-  platform::scenes::registerBuilder("playFriend", buildPlayFriend);
+  platform::scenes::registerBuilder("main", screens::main::buildMain);
+  platform::scenes::registerBuilder("settings", screens::settings::buildSettings);
+  platform::scenes::registerBuilder("playCpu", screens::pregame::buildPlayCpu);
+  platform::scenes::registerBuilder("playFriend", screens::pregame::buildPlayFriend);
   platform::scenes::registerBuilder("history", buildHistory);
-  platform::scenes::registerBuilder("scena", buildScena);
+  platform::scenes::registerBuilder("scena", screens::game::buildScena);
   // Known before the scene is built, so that a window opening on it opens landscape.
-  platform::scenes::registerBuilder("real", buildReal, platform::Orientation::landscape);
-  platform::scenes::registerBuilder("wireless", buildWireless);
-  platform::scenes::registerBuilder("connection", buildConnection);
-  installGameScreenLink();
-  installGameScreenServices();
+  platform::scenes::registerBuilder("real", screens::game::buildReal, platform::Orientation::landscape);
+  platform::scenes::registerBuilder("wireless", screens::wireless::buildWireless);
+  platform::scenes::registerBuilder("connection", screens::wireless::buildConnection);
+  screens::game::installGameScreenLink();
+  screens::game::installGameScreenServices();
   // The game's own dialogs (consent form, rating prompt) look like the menus' cards.
-  services::dialog_style::setFaces({view::art::panelFace(), view::art::buttonFace()});
+  services::dialog_style::setFaces({screens::art::panelFace(), screens::art::buttonFace()});
 }
 
 void preparePictures(platform::Backend& backend) {
   if (backend.headless()) return;
-  for (const auto& sprite : view::art::images3D()) backend.prepareSprite(sprite);
+  for (const auto& sprite : screens::art::images3D()) backend.prepareSprite(sprite);
 }
 
 void makeFirstPicturesAhead(const std::string& scene) {
   // The menu's title plate, in the language the menu will show, is most of its first frame.
-  if (scene == "main") platform::makeAhead(view::art::titleFor(settings::Lang::language()));
+  if (scene == "main") platform::makeAhead(screens::art::titleFor(settings::Lang::language()));
   // The 2D board's wood, its edge and its coordinates are half of that screen's first frame.
   if (scene == "scena") {
-    platform::makeAhead(view::art::boardPicture());
-    platform::makeAhead(view::art::boardBackEdge());
-    for (bool whiteView : {true, false}) platform::makeAhead(view::art::coordinateLabels(whiteView));
+    platform::makeAhead(screens::art::boardPicture());
+    platform::makeAhead(screens::art::boardBackEdge());
+    for (bool whiteView : {true, false}) platform::makeAhead(screens::art::coordinateLabels(whiteView));
   }
   // The pieces' meshes: the relief pictures of both game screens are drawn from them, and the
   // 3D board's models too.
   if (scene == "scena" || scene == "real") {
     std::thread([threeD = scene == "real"] {
-      view::art::pawnModels();
-      if (threeD) view::art::boardModels();
+      screens::art::pawnModels();
+      if (threeD) screens::art::boardModels();
     }).detach();
   }
 }

@@ -15,6 +15,7 @@
 #include "platform/widgets.h"
 #include "settings/features.h"
 #include "support/headless_fixture.h"
+#include "support/match_features.h"
 
 namespace testing_support {
 
@@ -24,14 +25,7 @@ class GameFixture : public HeadlessFixture {
 
   void SetUp() override {
     HeadlessFixture::SetUp();
-    features::resetToInitialValues();
-    features::minTime = 0;
-    features::maxTime = 0;
-    features::level = 1;
-    features::whiteFirst = true;
-    features::userColor = true;
-    features::cpuColor = false;
-    features::isCpuPlaying = false;
+    resetMatchFeatures();
   }
 
   static platform::GameObject& panel(platform::GameObject& parent, const std::string& name, bool active = false) {
@@ -108,17 +102,6 @@ class GameFixture : public HeadlessFixture {
 
   core::uiGame& game() { return *static_cast<core::uiGame*>(runtime->scene()->controller()); }
 
-  // Runs frames (with real pauses for the engine's threads) until `done` or `seconds` of real time.
-  bool runUntil(const std::function<bool()>& done, double seconds = 20) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      runtime->frame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-  }
-
   bool playable() {
     auto& g = game();
     return !g.mustDevicesBeSynch && g.uci && g.uci->uciReady.load() && g.alreadyReady;
@@ -160,13 +143,6 @@ class GameFixture : public HeadlessFixture {
       play(m);
       if (HasFatalFailure()) return;
     }
-  }
-  std::string dumpValue(const std::string& key) {
-    platform::DumpLines lines;
-    game().dump(lines);
-    for (auto& [k, v] : lines)
-      if (k == key) return v;
-    return "(absent)";
   }
 };
 

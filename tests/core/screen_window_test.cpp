@@ -21,6 +21,7 @@
 #include "platform/sdl/window_backend.h"
 #include "screens/scene_registry.h"
 #include "settings/features.h"
+#include "support/run_until.h"
 #include "support/sdl_mouse.h"
 
 namespace {
@@ -58,15 +59,7 @@ class ScreenWindow : public ::testing::Test {
 
   core::uiGame& game() { return *static_cast<core::uiGame*>(runtime->scene()->controller()); }
 
-  bool runUntil(const std::function<bool()>& done, double seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      runtime->frame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-  }
+  bool runUntil(const std::function<bool()>& done) { return testing_support::runUntil(*runtime, done); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) runtime->frame();
   }
@@ -210,7 +203,7 @@ TEST_F(ScreenWindow, APartlyRedrawnFrameEqualsTheWholeRedraw) {
   // The total time ticks once a second: a frame that draws its label and nothing else.
   frames(1);  // shows what the whole redraw drew
   const auto resting = backend->stats();
-  ASSERT_TRUE(runUntil([&] { return backend->stats().framesDrawn > resting.framesDrawn; }, 3));
+  ASSERT_TRUE(runUntil([&] { return backend->stats().framesDrawn > resting.framesDrawn; }));
   const auto ticked = backend->stats();
   EXPECT_EQ(ticked.framesPartial, resting.framesPartial + 1);
   EXPECT_LT(ticked.lastPixelsDrawn, screenPixels / 10) << "only the label's box";
@@ -415,7 +408,7 @@ TEST_F(ScreenPixels, AResizedWindowKeepsItsSizeAndTheBoardFollows) {
   }();
   for (auto [w, h] : {std::pair{1280, 720}, std::pair{400, 700}, std::pair{540, 960}}) {
     backend->resizeWindow(w, h);
-    for (int i = 0; i < 60 && platform::screen::size() != platform::Vec2(w, h); ++i) runtime->frame();
+    ASSERT_TRUE(runUntil([&] { return platform::screen::size() == platform::Vec2(w, h); }));
     frames(60);  // well past a turn back to portrait
     ASSERT_EQ(platform::screen::size(), platform::Vec2(w, h)) << "the user's size stands";
     const std::string name = "resized_" + std::to_string(w) + "x" + std::to_string(h);

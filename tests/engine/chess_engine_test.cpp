@@ -19,6 +19,7 @@
 #include "engine/fake_engine_library.h"
 #include "engine/library/stockfish_process.h"
 #include "engine/uci.h"
+#include "support/child_processes.h"
 #include "platform/log.h"
 #include "settings/features.h"
 
@@ -32,27 +33,7 @@ using ::testing::Not;
 
 bool haveStockfish() { return access("/usr/games/stockfish", X_OK) == 0 || std::system("command -v stockfish >/dev/null 2>&1") == 0; }
 
-// Pids of this process's live Stockfish children.
-std::vector<pid_t> stockfishChildren() {
-  std::vector<pid_t> found;
-  DIR* proc = opendir("/proc");
-  if (!proc) return found;
-  while (dirent* entry = readdir(proc)) {
-    pid_t pid = std::atoi(entry->d_name);
-    if (pid <= 0) continue;
-    std::ifstream status("/proc/" + std::string(entry->d_name) + "/status");
-    std::string line, name, state;
-    pid_t parent = 0;
-    while (std::getline(status, line)) {
-      if (line.starts_with("Name:")) name = line.substr(line.find_first_not_of(" \t", 5));
-      if (line.starts_with("State:")) state = line.substr(line.find_first_not_of(" \t", 6));
-      if (line.starts_with("PPid:")) parent = std::atoi(line.c_str() + 5);
-    }
-    if (parent == getpid() && name.starts_with("stockfish") && !state.starts_with("Z")) found.push_back(pid);
-  }
-  closedir(proc);
-  return found;
-}
+using testing_support::stockfishChildren;
 
 class ChessEngine : public ::testing::Test {
  protected:

@@ -5,7 +5,7 @@
 #include "link/announcement.h"
 #include "link/base64.h"
 #include "link/frame_codec.h"
-#include "link/match_messages.h"
+#include "link/wire/match_messages.h"
 #include "link/service_record.h"
 #include "link/settings_block.h"
 #include "link/signed_bytes.h"

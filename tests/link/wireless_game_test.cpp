@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_plugins.h"
-#include "link/match_messages.h"
+#include "link/wire/match_messages.h"
 #include "link/wireless_game.h"
 #include "settings/features.h"
 #include "support/headless_fixture.h"

@@ -17,6 +17,7 @@
 #include "services/sound.h"
 #include "settings/features.h"
 #include "test_scene.h"
+#include "support/run_until.h"
 
 using platform::sdl::SdlSoundPool;
 
@@ -30,10 +31,9 @@ std::shared_ptr<SdlSoundPool> openDummyDevice() {
   return SdlSoundPool::open();
 }
 
-// Until a device opening in the background has its answer (at most five seconds).
+// Until a device opening in the background has its answer.
 SdlSoundPool::Device settled(const SdlSoundPool& pool) {
-  for (int i = 0; i < 500 && pool.device() == SdlSoundPool::Device::opening; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  testing_support::waitUntil([&] { return pool.device() != SdlSoundPool::Device::opening; });
   return pool.device();
 }
 

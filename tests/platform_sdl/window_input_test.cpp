@@ -12,6 +12,7 @@
 #include "platform/sdl/input_translation.h"
 #include "platform/widgets.h"
 #include "test_scene.h"
+#include "support/run_until.h"
 
 using namespace platform;
 using Kind = InputEvent::Kind;
@@ -241,11 +242,11 @@ TEST(WindowInput, AnInputFieldTakesFocusShowsACaretTypesAndEndsOnEnterOrATouchEl
 
   // The caret blinks in an empty field: some frames show it, some do not.
   int least = 1 << 30, most = 0;
-  for (int i = 0; i < 80 && (most == 0 || least > 0); ++i) {
-    runtime.frame();
+  testing_support::runUntil(runtime, [&] {
     const int red = redPixels(backend->capture(), {100, 700}, {800, 820});
     least = std::min(least, red), most = std::max(most, red);
-  }
+    return most > 0 && least == 0;
+  });
   EXPECT_EQ(least, 0);
   EXPECT_GT(most, 0);
 

@@ -14,6 +14,7 @@
 #include "platform/sdl/window_sizes.h"
 #include "platform/widgets.h"
 #include "test_scene.h"
+#include "support/run_until.h"
 
 namespace platform {
 void PrintTo(Orientation o, std::ostream* os) { *os << (o == Orientation::landscape ? "landscape" : "portrait"); }
@@ -50,15 +51,14 @@ void buildHalves(Scene& scene, Orientation orientation) {
 
 WindowSize screenSize() { return {screen::width(), screen::height()}; }
 
-// The display server answers a resize a little later: frames until it has, at most a second.
+// The display server answers a resize a little later: frames until it has.
 bool framesUntil(Runtime& runtime, WindowSize wanted) {
-  for (int i = 0; i < 60 && !(screenSize() == wanted); ++i) runtime.frame();
-  return screenSize() == wanted;
+  return testing_support::runUntil(runtime, [&] { return screenSize() == wanted; });
 }
 bool framesUntil(Runtime& runtime, Orientation wanted) {
-  for (int i = 0; i < 60 && screen::orientation() != wanted; ++i) runtime.frame();
+  const bool turned = testing_support::runUntil(runtime, [&] { return screen::orientation() == wanted; });
   runtime.frame();
-  return screen::orientation() == wanted;
+  return turned && screen::orientation() == wanted;
 }
 
 // The halves span the window and the square keeps 100 units of the short side / 900.

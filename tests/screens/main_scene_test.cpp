@@ -36,13 +36,6 @@ class MainScene : public testing_support::HeadlessFixture {
     ASSERT_TRUE(runtime->loadSceneNow("main"));
     frames(2);
   }
-  std::string dumpValue(const std::string& key) {
-    platform::DumpLines lines;
-    runtime->scene()->controller()->dump(lines);
-    for (auto& [k, v] : lines)
-      if (k == key) return v;
-    return "(absent)";
-  }
   float titleTop() {
     runtime->ensureLayout();
     const auto& r = runtime->find("imageTitle")->rect();

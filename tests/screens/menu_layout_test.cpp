@@ -145,11 +145,7 @@ TEST_P(MenuLayout, EveryControlIsOnTheScreen) {
 TEST_P(MenuLayout, MainSpacingFollowsTheAspect) {
   ASSERT_TRUE(runtime->loadSceneNow("main"));
   frames(2);
-  platform::DumpLines lines;
-  runtime->scene()->controller()->dump(lines);
-  std::string spacing;
-  for (auto& [k, v] : lines)
-    if (k == "spacing") spacing = v;
+  const std::string spacing = dumpValue("spacing");
   const bool wide = static_cast<float>(GetParam().width) / GetParam().height > 0.6f;
   EXPECT_EQ(spacing, wide ? "14" : "24");
 }

@@ -43,13 +43,6 @@ class Menus : public testing_support::HeadlessFixture {
     ASSERT_TRUE(runtime->loadSceneNow(scene));
     frames(2);
   }
-  std::string dumpValue(const std::string& key) {
-    platform::DumpLines lines;
-    runtime->scene()->controller()->dump(lines);
-    for (auto& [k, v] : lines)
-      if (k == key) return v;
-    return "(absent)";
-  }
   void tap(const std::string& name) { testing_support::tap(*runtime, name); }
   std::string text(const std::string& name) { return runtime->find(name)->getComponent<platform::Label>()->text(); }
   platform::InputField& field(const std::string& name) { return *runtime->find(name)->getComponent<platform::InputField>(); }

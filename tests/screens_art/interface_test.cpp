@@ -16,7 +16,7 @@
 #include "screens/art/title_pictures.h"
 #include "screens/art/turn_indicators.h"
 
-namespace view::art {
+namespace screens::art {
 namespace {
 
 using platform::ImageData;
@@ -134,4 +134,4 @@ TEST(TitlePictures, OnePerLanguage) {
 }
 
 }  // namespace
-}  // namespace view::art
+}  // namespace screens::art

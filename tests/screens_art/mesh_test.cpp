@@ -9,7 +9,7 @@
 #include "screens/art/piece_profiles.h"
 #include "screens/art/polygon.h"
 
-namespace view::art {
+namespace screens::art {
 
 // Found by argument lookup, so it lives beside PieceKind rather than in the unnamed namespace.
 void PrintTo(PieceKind k, std::ostream* os);
@@ -169,4 +169,4 @@ TEST(SimplifiedPolyline, KeepsEndsCornersAndStaysWithinTolerance) {
 }
 
 }  // namespace
-}  // namespace view::art
+}  // namespace screens::art

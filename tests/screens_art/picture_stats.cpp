@@ -1,7 +1,7 @@
 // Picture measures for the art tests.
 #include "screens_art/picture_stats.h"
 
-namespace view::art::testing {
+namespace screens::art::testing {
 
 double alphaShare(const platform::ImageData& image) {
   double sum = 0;
@@ -22,4 +22,4 @@ double meanLuma(const platform::ImageData& image, int x0, int x1) {
   return weight > 0 ? sum / weight : 0;
 }
 
-}  // namespace view::art::testing
+}  // namespace screens::art::testing

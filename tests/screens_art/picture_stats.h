@@ -4,7 +4,7 @@
 
 #include "platform/sprite.h"
 
-namespace view::art::testing {
+namespace screens::art::testing {
 
 // Mean alpha over the whole picture, 0..1.
 double alphaShare(const platform::ImageData& image);
@@ -12,4 +12,4 @@ double alphaShare(const platform::ImageData& image);
 // 0 where nothing is drawn.
 double meanLuma(const platform::ImageData& image, int x0 = 0, int x1 = -1);
 
-}  // namespace view::art::testing
+}  // namespace screens::art::testing

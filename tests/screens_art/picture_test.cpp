@@ -8,7 +8,7 @@
 #include "screens_art/picture_stats.h"
 #include "screens/art/relief_pieces.h"
 
-namespace view::art {
+namespace screens::art {
 namespace {
 
 using testing::alphaShare;
@@ -63,4 +63,4 @@ TEST(ReliefSet, WithoutARendererFallsBackToTheFlatDrawing) {
 }
 
 }  // namespace
-}  // namespace view::art
+}  // namespace screens::art

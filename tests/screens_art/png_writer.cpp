@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace view::art::testing {
+namespace screens::art::testing {
 
 namespace {
 
@@ -81,4 +81,4 @@ bool writePng(const std::filesystem::path& file, const platform::ImageData& imag
   return static_cast<bool>(f);
 }
 
-}  // namespace view::art::testing
+}  // namespace screens::art::testing

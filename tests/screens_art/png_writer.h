@@ -5,8 +5,8 @@
 
 #include "platform/sprite.h"
 
-namespace view::art::testing {
+namespace screens::art::testing {
 
 bool writePng(const std::filesystem::path& file, const platform::ImageData& image);
 
-}  // namespace view::art::testing
+}  // namespace screens::art::testing

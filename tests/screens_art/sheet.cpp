@@ -12,7 +12,7 @@
 #include "screens/art/title_pictures.h"
 #include "screens/art/turn_indicators.h"
 
-namespace view::art::testing {
+namespace screens::art::testing {
 
 platform::ImageData pieceSheet(const std::array<platform::ImageData, 13>& pictures) {
   const int cw = pictures[1].width, ch = pictures[1].height;
@@ -110,4 +110,4 @@ std::filesystem::path sheetFolder() {
   return dir;
 }
 
-}  // namespace view::art::testing
+}  // namespace screens::art::testing

@@ -9,7 +9,7 @@
 #include "platform/offscreen_renderer.h"
 #include "platform/sprite.h"
 
-namespace view::art::testing {
+namespace screens::art::testing {
 
 // Rows: white on light, white on dark, black on light, black on dark. Each cell is as large as
 // the sprites' pictures.
@@ -33,4 +33,4 @@ std::array<platform::ImageData, 13> makeAll(const std::array<platform::Sprite, 1
 // Where the tests leave their sheets: $QUORVATH_ART_SHEETS, else a folder in the temp dir.
 std::filesystem::path sheetFolder();
 
-}  // namespace view::art::testing
+}  // namespace screens::art::testing

@@ -9,7 +9,7 @@
 #include "screens_art/sheet.h"
 #include "screens_art/soft_renderer.h"
 
-namespace view::art {
+namespace screens::art {
 namespace {
 
 using testing::alphaShare;
@@ -54,4 +54,4 @@ TEST(PieceSheets, ReliefSetThroughTheCpuPass) {
 }
 
 }  // namespace
-}  // namespace view::art
+}  // namespace screens::art

@@ -9,7 +9,7 @@
 #include "platform/object.h"
 #include "platform/scene3d.h"
 
-namespace view::art::testing {
+namespace screens::art::testing {
 
 using platform::Vec3;
 
@@ -103,4 +103,4 @@ platform::ImageData SoftRenderer::render(platform::GameObject& root, const platf
   return out;
 }
 
-}  // namespace view::art::testing
+}  // namespace screens::art::testing

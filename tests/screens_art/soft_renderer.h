@@ -5,7 +5,7 @@
 
 #include "platform/offscreen_renderer.h"
 
-namespace view::art::testing {
+namespace screens::art::testing {
 
 class SoftRenderer : public platform::OffscreenRenderer {
  public:
@@ -13,4 +13,4 @@ class SoftRenderer : public platform::OffscreenRenderer {
                              int height) override;
 };
 
-}  // namespace view::art::testing
+}  // namespace screens::art::testing

@@ -22,7 +22,7 @@
 #include "screens/art/relief_pieces.h"
 #include "screens_art/sheet.h"
 
-namespace view::art {
+namespace screens::art {
 namespace {
 
 using platform::Color;
@@ -196,4 +196,4 @@ TEST(WindowSheets, InterfacePicturesWithThe3DPass) {
 }
 
 }  // namespace
-}  // namespace view::art
+}  // namespace screens::art

@@ -35,7 +35,7 @@ TEST(CameraFit, TheBoardShowsWholeAndCentredAtEveryAspect) {
   const float margin = 0.03f, fov = 36;
   for (float aspect : {0.5f, 1.0f, 16.0f / 9.0f, 3.0f}) {
     SCOPED_TRACE(aspect);
-    const Vec3 eye = view::fittedCameraPosition(points, forward, fov, aspect, margin);
+    const Vec3 eye = screens::game::fittedCameraPosition(points, forward, fov, aspect, margin);
     float left = 1, right = -1, bottom = 1, top = -1;
     for (const auto& p : projected(points, eye, forward, fov, aspect)) {
       left = std::min(left, p.x);

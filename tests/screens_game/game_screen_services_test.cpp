@@ -22,6 +22,7 @@
 #include "settings/features.h"
 #include "settings/lang.h"
 #include "support/headless_fixture.h"
+#include "support/tap.h"
 
 namespace {
 
@@ -49,27 +50,10 @@ class GameScreenServices : public testing_support::HeadlessFixture {
     HeadlessFixture::TearDown();
     services::adsSdk().install(nullptr);
     services::Notifications::clock = {};
-    scenes::installGameScreenServices();
+    screens::game::installGameScreenServices();
   }
 
   core::uiGame& game() { return *static_cast<core::uiGame*>(runtime->scene()->controller()); }
-  std::string dumped(const std::string& key) {
-    platform::DumpLines lines;
-    game().dump(lines);
-    for (auto& [k, v] : lines)
-      if (k == key) return v;
-    return "missing";
-  }
-  // Frames with real pauses (the engine answers on its own threads) until `done`.
-  bool runUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      runtime->frame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-  }
   bool settled() {
     auto& g = game();
     return !g.mustDevicesBeSynch && g.alreadyReady && !g.changingScreen && !g.checksToCheck;
@@ -79,16 +63,7 @@ class GameScreenServices : public testing_support::HeadlessFixture {
     ASSERT_TRUE(runUntil([this] { return settled(); }));
   }
   void runSeconds(double seconds) { frames(static_cast<int>(std::ceil(seconds * 60))); }
-  void tap(const std::string& name) {
-    runtime->ensureLayout();
-    auto* o = runtime->find(name);
-    ASSERT_TRUE(o && o->activeInHierarchy()) << name;
-    auto at = o->rect().canvasCenter() * platform::Canvas::scaleFactor(platform::screen::size());
-    platform::input::queue({platform::InputEvent::Kind::fingerDown, 0, at, {}});
-    frames(1);
-    platform::input::queue({platform::InputEvent::Kind::fingerUp, 0, at, {}});
-    frames(1);
-  }
+  void tap(const std::string& name) { testing_support::tap(*runtime, name); }
   void play(const std::string& cells) {
     tap(cells.substr(0, 2));
     tap(cells.substr(2, 2));
@@ -140,9 +115,9 @@ TEST_P(ConfirmedAd, WithoutAnInterstitialTheActionRunsAtOnce) {
     EXPECT_EQ(platform::scenes::currentName(), "main");
     return;
   }
-  EXPECT_EQ(dumped("lastAdType"), std::to_string(static_cast<int>(GetParam().type)));
-  EXPECT_EQ(dumped("moves"), "none") << "the new match started with the yes";
-  EXPECT_EQ(dumped("matchFinished"), "0");
+  EXPECT_EQ(dumpValue("lastAdType"), std::to_string(static_cast<int>(GetParam().type)));
+  EXPECT_EQ(dumpValue("moves"), "none") << "the new match started with the yes";
+  EXPECT_EQ(dumpValue("matchFinished"), "0");
   EXPECT_TRUE(runUntil([this] { return settled(); }));
 }
 
@@ -158,11 +133,11 @@ TEST_P(ConfirmedAd, AReadyInterstitialHoldsTheActionUntilItCloses) {
   confirm(GetParam().type);
   EXPECT_EQ(interstitial.shown, 1);
   EXPECT_EQ(sdk->liveBanners(), 0u) << "the banner makes way for the interstitial";
-  EXPECT_EQ(dumped("lastAdType"), std::to_string(static_cast<int>(GetParam().type)));
-  EXPECT_EQ(dumped("isAskingConfirm"), "0");
+  EXPECT_EQ(dumpValue("lastAdType"), std::to_string(static_cast<int>(GetParam().type)));
+  EXPECT_EQ(dumpValue("isAskingConfirm"), "0");
   frames(3);
   EXPECT_EQ(platform::scenes::currentName(), "scena");
-  EXPECT_EQ(dumped("moves"), movesBefore) << "nothing happens while the ad is on screen";
+  EXPECT_EQ(dumpValue("moves"), movesBefore) << "nothing happens while the ad is on screen";
 
   interstitial.close();
   frames(2);
@@ -170,8 +145,8 @@ TEST_P(ConfirmedAd, AReadyInterstitialHoldsTheActionUntilItCloses) {
     EXPECT_EQ(platform::scenes::currentName(), "main");
     return;
   }
-  EXPECT_EQ(dumped("moves"), "none");
-  EXPECT_EQ(dumped("matchFinished"), "0");
+  EXPECT_EQ(dumpValue("moves"), "none");
+  EXPECT_EQ(dumpValue("matchFinished"), "0");
   EXPECT_EQ(sdk->liveBanners(), 1u) << "the new match refreshes the banner";
   EXPECT_TRUE(runUntil([this] { return settled(); }));
 }
@@ -197,7 +172,7 @@ TEST_F(GameScreenServices, TheBannerFillsTheSlotTaggedAds) {
   EXPECT_EQ(banner.layout.placement, services::BannerLayout::Placement::atOrigin);
   ASSERT_EQ(banner.requests.size(), 1u);
   EXPECT_EQ(banner.requests[0].extras.at("npa"), "1");
-  EXPECT_EQ(dumped("bannerTasks"), "1");
+  EXPECT_EQ(dumpValue("bannerTasks"), "1");
   EXPECT_FALSE(banner.onLoaded) << "at 9:16 the banner area is in the layout from the start";
   features::setConsentStatus(settings::ConsentStatus::UNKNOWN);
 }

@@ -13,7 +13,7 @@ namespace {
 class RealDragWindow : public testing_support::GameWindow {
  protected:
   void SetUp() override { openScene("real"); }
-  view::uiGame3D& board() { return static_cast<view::uiGame3D&>(game()); }
+  screens::game::uiGame3D& board() { return static_cast<screens::game::uiGame3D&>(game()); }
   platform::GameObject* modelOn(int col, int riga) {
     const int id = game().boardIDs[col][riga];
     return id < 0 ? nullptr : board().pawns3D[static_cast<size_t>(id)].get();
@@ -23,7 +23,7 @@ class RealDragWindow : public testing_support::GameWindow {
     const platform::Vec3 p = model.node().localPosition(), want = board().modelPosition(col, riga);
     EXPECT_NEAR(p.x, want.x, slack) << what;
     EXPECT_NEAR(p.y, want.y, slack) << what;
-    EXPECT_NEAR(p.z, held ? -view::ModelCarrier::kLift : want.z, 1e-4) << what;
+    EXPECT_NEAR(p.z, held ? -screens::game::ModelCarrier::kLift : want.z, 1e-4) << what;
   }
 };
 

@@ -21,6 +21,8 @@
 #include "settings/lang.h"
 #include "screens/game/real_scene.h"
 #include "screens/game/ui_game_3d.h"
+#include "support/match_features.h"
+#include "support/run_until.h"
 
 namespace {
 
@@ -35,21 +37,15 @@ class RealScene : public ::testing::Test {
     platform::log::setEcho(false);
     platform::prefs::reset();
     platform::prefs::setInt("rotateChessboard", rotate ? 1 : 0);
-    features::resetToInitialValues();
-    features::minTime = 0;
-    features::maxTime = 0;
-    features::level = 1;
-    features::whiteFirst = true;
-    features::userColor = true;
-    features::cpuColor = false;
+    testing_support::resetMatchFeatures();
     features::isCpuPlaying = cpu;
     backend = std::make_unique<platform::headless::HeadlessBackend>(720, 1280);
     runtime = std::make_unique<platform::Runtime>(*backend);
-    platform::scenes::registerBuilder("real", scenes::buildReal);
+    platform::scenes::registerBuilder("real", screens::game::buildReal);
     ASSERT_TRUE(runtime->loadSceneNow("real"));
     runtime->frame();
     ASSERT_EQ(platform::screen::size(), Vec2(1280, 720));
-    g = dynamic_cast<view::uiGame3D*>(runtime->scene()->controller());
+    g = dynamic_cast<screens::game::uiGame3D*>(runtime->scene()->controller());
     ASSERT_NE(g, nullptr);
     settle();
   }
@@ -59,11 +55,7 @@ class RealScene : public ::testing::Test {
   }
   // Frames until the screen waits for a touch (the engine is a real one: allow it time).
   void settle() {
-    for (int i = 0; i < 6000 && !(g->waitingForTouch() && !g->changingScreen); ++i) {
-      runtime->frame();
-      if (i > 600) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(g->waitingForTouch());
+    ASSERT_TRUE(testing_support::runUntil(*runtime, [this] { return g->waitingForTouch() && !g->changingScreen; }));
   }
   void tap(const std::string& name) {
     GameObject* o = runtime->find(name);
@@ -104,7 +96,7 @@ class RealScene : public ::testing::Test {
 
   std::unique_ptr<platform::headless::HeadlessBackend> backend;
   std::unique_ptr<platform::Runtime> runtime;
-  view::uiGame3D* g = nullptr;
+  screens::game::uiGame3D* g = nullptr;
 };
 
 TEST_F(RealScene, EveryModelStandsUnderTheCellOfItsSquareInBothViews) {
@@ -185,14 +177,14 @@ TEST_F(RealScene, KingsAndKnightsStandTurnedAndAPromotedKnightFacesForItsColour)
   // player names the side to move next: black next means white promoted.
   for (auto [nextPlayer, col, riga, turn] : {std::tuple{core::nero, 0, 1, -90.0f}, {core::bianco, 0, 6, 90.0f}}) {
     const int id = g->boardIDs[col][riga];
-    auto material = view::materialOf(*modelOn(col, riga));
+    auto material = screens::game::materialOf(*modelOn(col, riga));
     const Vec3 at = modelOn(col, riga)->node().localPosition();
     g->player = nextPlayer;
     g->replacePiece(id, nextPlayer == core::nero ? core::cavalloBianco : core::cavalloNero);
     GameObject* knight = g->pawns3D[static_cast<size_t>(id)].get();
     ASSERT_NE(knight, nullptr);
     EXPECT_EQ(standingTurn(*knight), turn);
-    EXPECT_EQ(view::materialOf(*knight), material);
+    EXPECT_EQ(screens::game::materialOf(*knight), material);
     EXPECT_EQ(knight->node().localPosition(), at);
     EXPECT_NEAR(knight->node().localScale().x, 0.52f, 1e-6);  // a pawn's 0.9 is gone
   }

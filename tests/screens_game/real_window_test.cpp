@@ -26,6 +26,7 @@
 #include "screens/game/real_scene.h"
 #include "settings/features.h"
 #include "screens/game/ui_game_3d.h"
+#include "support/run_until.h"
 
 namespace {
 
@@ -71,15 +72,13 @@ class RealWindow : public ::testing::Test {
     backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
     if (!backend) GTEST_SKIP() << "no display for a window";
     runtime = std::make_unique<platform::Runtime>(*backend);
-    platform::scenes::registerBuilder("real", scenes::buildReal);
+    platform::scenes::registerBuilder("real", screens::game::buildReal);
     ASSERT_TRUE(runtime->loadSceneNow("real"));
     backend->resizeWindow(1280, 720);
-    for (int i = 0; i < 60 && platform::screen::size() != Vec2(1280, 720); ++i) runtime->frame();
-    ASSERT_EQ(platform::screen::size(), Vec2(1280, 720));
-    g = dynamic_cast<view::uiGame3D*>(runtime->scene()->controller());
+    ASSERT_TRUE(testing_support::runUntil(*runtime, [] { return platform::screen::size() == Vec2(1280, 720); }));
+    g = dynamic_cast<screens::game::uiGame3D*>(runtime->scene()->controller());
     ASSERT_NE(g, nullptr);
-    for (int i = 0; i < 600 && !g->waitingForTouch(); ++i) runtime->frame();
-    ASSERT_TRUE(g->waitingForTouch());
+    ASSERT_TRUE(testing_support::runUntil(*runtime, [this] { return g->waitingForTouch(); }));
   }
   void TearDown() override {
     runtime.reset();
@@ -105,7 +104,7 @@ class RealWindow : public ::testing::Test {
   DisplayTurn turn;
   std::unique_ptr<platform::sdl::WindowBackend> backend;
   std::unique_ptr<platform::Runtime> runtime;
-  view::uiGame3D* g = nullptr;
+  screens::game::uiGame3D* g = nullptr;
 };
 
 TEST_F(RealWindow, TheModelOfE2StandsOnCell41InBothViews) {
@@ -170,13 +169,11 @@ TEST_F(RealWindow, AClockTickDrawsOnlyItsLabelOverTheKeptView) {
   const long long screenPixels = 1280LL * 720;
   const auto nextDrawnFrame = [&] {
     const auto before = backend->stats();
-    for (int i = 0; i < 600; ++i) {
-      runtime->frame();
-      const auto now = backend->stats();
-      if (now.framesDrawn > before.framesDrawn) return now.framesPartial > before.framesPartial;
+    if (!testing_support::runUntil(*runtime, [&] { return backend->stats().framesDrawn > before.framesDrawn; })) {
+      ADD_FAILURE() << "no clock tick was drawn";
+      return false;
     }
-    ADD_FAILURE() << "no clock tick was drawn";
-    return false;
+    return backend->stats().framesPartial > before.framesPartial;
   };
   bool labelOnly = false;
   for (int tick = 0; tick < 5 && !labelOnly; ++tick) labelOnly = nextDrawnFrame();

@@ -22,7 +22,7 @@ struct Dressed {
 
 inline std::string cellName(int col, int riga) { return std::to_string(col) + std::to_string(riga); }
 
-inline Dressed dress(const scenes::ScenaLayout& l, bool threeDim) {
+inline Dressed dress(const screens::game::ScenaLayout& l, bool threeDim) {
   std::vector<platform::Label*> txs;
   for (auto& t : l.Txs) txs.push_back(t.get());
   settings::Lang::fillLabels(txs);
@@ -66,7 +66,7 @@ inline Dressed dress(const scenes::ScenaLayout& l, bool threeDim) {
 }
 
 // Turns the board as the controller does for black's view (or back).
-inline void turnBoard(const scenes::ScenaLayout& l, const Dressed& d, bool toBlack) {
+inline void turnBoard(const screens::game::ScenaLayout& l, const Dressed& d, bool toBlack) {
   const float cell = l.gridPawns->rect().sizeDelta().x / 8, s = toBlack ? 1.0f : -1.0f;
   l.board->rect().setRotationZ(toBlack ? 180.0f : 0.0f);
   auto& r = l.gridPawns->rect();
@@ -78,9 +78,9 @@ inline void turnBoard(const scenes::ScenaLayout& l, const Dressed& d, bool toBla
 }
 
 // The two width rules, as the controller applies them when the screen opens.
-inline void applyWidthRules(const scenes::ScenaLayout& l) {
-  if (scenes::screenAspect() > scenes::kBannerAspect) scenes::setBannerInLayout(l, false);
-  if (scenes::screenAspect() > scenes::kCompactAspect) scenes::applyCompactLayout(l);
+inline void applyWidthRules(const screens::game::ScenaLayout& l) {
+  if (screens::game::screenAspect() > screens::game::kBannerAspect) screens::game::setBannerInLayout(l, false);
+  if (screens::game::screenAspect() > screens::game::kCompactAspect) screens::game::applyCompactLayout(l);
 }
 
 }  // namespace qvtest

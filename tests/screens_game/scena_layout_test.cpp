@@ -38,7 +38,7 @@ class ScenaLayoutTest : public ::testing::Test {
     const bool wide = width > height;
     backend = std::make_unique<platform::headless::HeadlessBackend>(std::min(width, height), std::max(width, height));
     runtime = std::make_unique<platform::Runtime>(*backend);
-    platform::scenes::registerBuilder("scena", [this](platform::Scene& s) { layout = scenes::buildScenaLayout(s); });
+    platform::scenes::registerBuilder("scena", [this](platform::Scene& s) { layout = screens::game::buildScenaLayout(s); });
     ASSERT_TRUE(runtime->loadSceneNow("scena"));
     platform::screen::requestOrientation(wide ? platform::Orientation::landscape : platform::Orientation::portrait);
     runtime->frame();
@@ -52,7 +52,7 @@ class ScenaLayoutTest : public ::testing::Test {
 
   std::unique_ptr<platform::headless::HeadlessBackend> backend;
   std::unique_ptr<platform::Runtime> runtime;
-  scenes::ScenaLayout layout;
+  screens::game::ScenaLayout layout;
 };
 
 // The bounding box of an object in canvas units.
@@ -255,7 +255,7 @@ class ScenaFits : public ScenaLayoutTest, public ::testing::WithParamInterface<s
 TEST_P(ScenaFits, NothingOverlapsAndEverythingIsOnScreen) {
   const auto [size, threeDim] = GetParam();
   open(size.width, size.height);
-  EXPECT_NEAR(scenes::screenAspect(), static_cast<float>(size.width) / static_cast<float>(size.height), 1e-4);
+  EXPECT_NEAR(screens::game::screenAspect(), static_cast<float>(size.width) / static_cast<float>(size.height), 1e-4);
   if (!size.widenedLater) qvtest::applyWidthRules(layout);
   EXPECT_EQ(layout.pieces->activeSelf(), !size.compact);
   EXPECT_EQ(layout.timeInfo->activeSelf(), !size.compact);
@@ -274,7 +274,7 @@ TEST_P(ScenaFits, NothingOverlapsAndEverythingIsOnScreen) {
     find(name)->setActive(true);
     runtime->frame();
     // A dialog dims the screen behind its card.
-    GameObject* card = find(name)->getComponent<scenes::CardPlacement>() ? find(name) : find(name)->child(0);
+    GameObject* card = find(name)->getComponent<screens::game::CardPlacement>() ? find(name) : find(name)->child(0);
     const Rect c = box(*card);
     // Centred over the board from its first frame, or moved in just enough to stay on screen.
     const float centredX = board.center().x - c.width / 2;
@@ -314,7 +314,7 @@ TEST_F(ScenaLayoutTest, TheWidthRulesFollowTheWindowThroughResizes) {
   platform::prefs::reset();
   backend = std::make_unique<platform::headless::HeadlessBackend>(540, 960);
   runtime = std::make_unique<platform::Runtime>(*backend);
-  platform::scenes::registerBuilder("scena", scenes::buildScena);
+  platform::scenes::registerBuilder("scena", screens::game::buildScena);
   ASSERT_TRUE(runtime->loadSceneNow("scena"));
   runtime->frame();
   auto* view = find("viewLayout")->getComponent<platform::LayoutElement>();

@@ -16,6 +16,7 @@
 #include "screens/scene_registry.h"
 #include "scena_dressing.h"
 #include "screens/art/palette.h"
+#include "support/run_until.h"
 
 namespace {
 
@@ -50,14 +51,14 @@ TEST_P(ScenaWindow, DrawsTheBoardInsideTheWindow) {
   auto backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
   if (!backend) GTEST_SKIP() << "no display for a window";
   platform::Runtime runtime(*backend);
-  scenes::ScenaLayout layout;
-  platform::scenes::registerBuilder("scenaLook", [&](platform::Scene& s) { layout = scenes::buildScenaLayout(s); });
+  screens::game::ScenaLayout layout;
+  platform::scenes::registerBuilder("scenaLook", [&](platform::Scene& s) { layout = screens::game::buildScenaLayout(s); });
   ASSERT_TRUE(runtime.loadSceneNow("scenaLook"));
   const bool wide = look.width > look.height;
   platform::screen::requestOrientation(wide ? platform::Orientation::landscape : platform::Orientation::portrait);
   backend->resizeWindow(look.width, look.height);
-  for (int i = 0; i < 30 && platform::screen::size() != platform::Vec2(look.width, look.height); ++i) runtime.frame();
-  ASSERT_EQ(platform::screen::size(), platform::Vec2(look.width, look.height));
+  ASSERT_TRUE(testing_support::runUntil(
+      runtime, [&] { return platform::screen::size() == platform::Vec2(look.width, look.height); }));
   qvtest::applyWidthRules(layout);
   auto dressed = qvtest::dress(layout, look.threeDim);
   if (look.blackView) qvtest::turnBoard(layout, dressed, true);
@@ -99,8 +100,8 @@ TEST(ScenaButtons, PressedAndDisabledStatesShow) {
   auto backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
   if (!backend) GTEST_SKIP() << "no display for a window";
   platform::Runtime runtime(*backend);
-  scenes::ScenaLayout layout;
-  platform::scenes::registerBuilder("scenaLook", [&](platform::Scene& s) { layout = scenes::buildScenaLayout(s); });
+  screens::game::ScenaLayout layout;
+  platform::scenes::registerBuilder("scenaLook", [&](platform::Scene& s) { layout = screens::game::buildScenaLayout(s); });
   ASSERT_TRUE(runtime.loadSceneNow("scenaLook"));
   for (int i = 0; i < 3; ++i) runtime.frame();
   const int normal = faceBrightness(*backend, runtime, "hintBt");
@@ -118,8 +119,8 @@ TEST(ScenaButtons, AnOpenCardDrawsNothingWhileNothingChanges) {
   auto backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
   if (!backend) GTEST_SKIP() << "no display for a window";
   platform::Runtime runtime(*backend);
-  scenes::ScenaLayout layout;
-  platform::scenes::registerBuilder("scenaLook", [&](platform::Scene& s) { layout = scenes::buildScenaLayout(s); });
+  screens::game::ScenaLayout layout;
+  platform::scenes::registerBuilder("scenaLook", [&](platform::Scene& s) { layout = screens::game::buildScenaLayout(s); });
   ASSERT_TRUE(runtime.loadSceneNow("scenaLook"));
   // Other tests' windows come and go on the same display and would uncover this one.
   SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);

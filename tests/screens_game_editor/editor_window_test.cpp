@@ -18,6 +18,7 @@
 #include "screens/game/editor/raycast_manager.h"
 #include "screens/game/scena_scene.h"
 #include "settings/features.h"
+#include "support/run_until.h"
 
 namespace {
 
@@ -78,17 +79,14 @@ TEST_F(EditorWindow, TheMouseDragsAPalettePieceOntoTheBoard) {
   backend = std::move(window);
   auto* sdl = backend.get();
   runtime = std::make_unique<platform::Runtime>(*backend);
-  platform::scenes::registerBuilder("scena", scenes::buildScena);
+  platform::scenes::registerBuilder("scena", screens::game::buildScena);
   ASSERT_TRUE(runtime->loadSceneNow("scena"));
   sdl->resizeWindow(540, 960);
   auto* g = core::uiGame::current();
   ASSERT_NE(g, nullptr);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (g->mustDevicesBeSynch || !g->uci || !g->uci->uciReady.load() || platform::screen::size() != Vec2(540, 960)) {
-    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the screen never became playable";
-    runtime->frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  ASSERT_TRUE(testing_support::runUntil(*runtime, [g] {
+    return !g->mustDevicesBeSynch && g->uci && g->uci->uciReady.load() && platform::screen::size() == Vec2(540, 960);
+  })) << "the screen never became playable";
   runtime->frame();
 
   click("boardButton");
@@ -98,7 +96,7 @@ TEST_F(EditorWindow, TheMouseDragsAPalettePieceOntoTheBoard) {
   const SDL_Point from = at("palette6"), to = at("44");
   push(mouse(SDL_MOUSEBUTTONDOWN, from));
   runtime->frame();
-  ASSERT_EQ(editor::RaycastManager::of(*g)->newPawns.size(), 1u);
+  ASSERT_EQ(screens::game::editor::RaycastManager::of(*g)->newPawns.size(), 1u);
   for (int i = 1; i <= 8; ++i) {
     push(mouse(SDL_MOUSEMOTION, {from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8}));
     runtime->frame();
@@ -119,7 +117,7 @@ TEST_F(EditorWindow, TheMouseDragsAPalettePieceOntoTheBoard) {
   const auto before = sdl->capture();
   push(mouse(SDL_MOUSEBUTTONUP, to));
   runtime->frame();
-  EXPECT_TRUE(editor::RaycastManager::of(*g)->newPawns.empty());
+  EXPECT_TRUE(screens::game::editor::RaycastManager::of(*g)->newPawns.empty());
   EXPECT_EQ(g->boardEditMode[4][4], core::torreNero);
   auto& dropped = g->imagesIDsEditMode[static_cast<size_t>(g->boardIDsEditMode[4][4])];
   ASSERT_TRUE(dropped);

@@ -23,7 +23,7 @@ using platform::Vec2;
 class PositionEditor : public testing_support::GameFixture {
  protected:
   core::uiGame& openScena() {
-    platform::scenes::registerBuilder("scena", scenes::buildScena);
+    platform::scenes::registerBuilder("scena", screens::game::buildScena);
     EXPECT_TRUE(runtime->loadSceneNow("scena"));
     waitPlayable();
     return game();
@@ -96,14 +96,14 @@ TEST_F(PositionEditor, TheKingRulesShowUnderTheFingerAndDecideTheDrop) {
     const std::string palette = "palette" + std::to_string(c.entry);
     finger(InputEvent::Kind::fingerDown, 0, palette);
     frames(1);
-    ASSERT_EQ(dumpValue("drags"), "0:" + std::to_string(editor::paletteCode(c.entry)));
+    ASSERT_EQ(dumpValue("drags"), "0:" + std::to_string(screens::game::editor::paletteCode(c.entry)));
     finger(InputEvent::Kind::fingerMove, 0, c.cell);
     frames(1);
     EXPECT_EQ(g.cell[c.cell[0] - '0'][c.cell[1] - '0'], c.refused ? cellColor::rosso : cellColor::verde);
     finger(InputEvent::Kind::fingerUp, 0, c.cell);
     frames(1);
     EXPECT_EQ(dumpValue("drags"), "none");
-    EXPECT_EQ(code(g.boardEditMode, c.cell), c.refused ? before : editor::paletteCode(c.entry));
+    EXPECT_EQ(code(g.boardEditMode, c.cell), c.refused ? before : screens::game::editor::paletteCode(c.entry));
     if (c.refused) {
       EXPECT_TRUE(allCellsClear());
     }
@@ -357,7 +357,7 @@ TEST_F(PositionEditor, AConfirmedMateEndsTheMatchAtOnce) {
   removeAt("61");           // g2
   drag("palette5", "73");   // a black queen on h4: check on the side to move is allowed
   confirm();
-  ASSERT_TRUE(runUntil([&] { return g.matchFinished; }, 5));
+  ASSERT_TRUE(runUntil([&] { return g.matchFinished; }));
   EXPECT_EQ(g.matchEndType, "scacco matto");
   EXPECT_EQ(g.eventStrKey, "neroVintoStr");
 }

@@ -40,7 +40,7 @@ class RaycastManagerTest : public testing_support::HeadlessFixture {
       auto& slot = child(canvas, "pawnSlot0", {300, -400});
       icons[0] = child(slot, "palette0").addComponent<platform::Image>().gameObject().getComponentRef<platform::Image>();
     });
-    manager = editor::RaycastManager::CreateInstance(*owner, *canvasObject, icons);
+    manager = screens::game::editor::RaycastManager::CreateInstance(*owner, *canvasObject, icons);
   }
 
   // The screen point (pixels) of a point in canvas units measured from the canvas centre.
@@ -57,17 +57,17 @@ class RaycastManagerTest : public testing_support::HeadlessFixture {
   GameObject* panel = nullptr;
   core::uiGame* owner = nullptr;
   std::array<platform::Ref<platform::Image>, 10> icons;
-  std::unique_ptr<editor::RaycastManager> manager;
+  std::unique_ptr<screens::game::editor::RaycastManager> manager;
 };
 
 TEST_F(RaycastManagerTest, ACellAnswersThroughThePieceOverItOnlyWhileItsTouchBegins) {
-  EXPECT_EQ(manager->raycast(false), editor::kNoCell) << "no touch";
+  EXPECT_EQ(manager->raycast(false), screens::game::editor::kNoCell) << "no touch";
   touch(InputEvent::Kind::fingerDown, 0, {-100, 10});
   frames(1);
   EXPECT_EQ(manager->raycast(false), "41");
   EXPECT_EQ(manager->raycast(true), "41");
   frames(1);  // the finger stays down
-  EXPECT_EQ(manager->raycast(false), editor::kNoCell);
+  EXPECT_EQ(manager->raycast(false), screens::game::editor::kNoCell);
   EXPECT_EQ(manager->raycast(true), "41");
   touch(InputEvent::Kind::fingerMove, 0, {0, 0});
   frames(1);
@@ -79,7 +79,7 @@ TEST_F(RaycastManagerTest, ACellAnswersThroughThePieceOverItOnlyWhileItsTouchBeg
 TEST_F(RaycastManagerTest, TheFirstTouchOnACellAnswersAndOffTheBoardIsNoCell) {
   touch(InputEvent::Kind::fingerDown, 0, {-300, 0});
   frames(1);
-  EXPECT_EQ(manager->raycast(false), editor::kNoCell);
+  EXPECT_EQ(manager->raycast(false), screens::game::editor::kNoCell);
   touch(InputEvent::Kind::fingerDown, 1, {0, 0});
   frames(1);
   EXPECT_EQ(manager->raycast(false), "51") << "the second finger began on a cell";
@@ -97,7 +97,7 @@ TEST_F(RaycastManagerTest, HitsAreListedFrontMostFirstAndACellUnderAPanelStillAn
   touch(InputEvent::Kind::fingerDown, 0, {-100, 0});
   frames(1);
   EXPECT_EQ(manager->raycast(false), "41");
-  EXPECT_EQ(editor::RaycastManager::cellIn({&cover}), editor::kNoCell);
+  EXPECT_EQ(screens::game::editor::RaycastManager::cellIn({&cover}), screens::game::editor::kNoCell);
 }
 
 TEST_F(RaycastManagerTest, TellsATouchThatBeganInsideAPanelFromOneOutside) {

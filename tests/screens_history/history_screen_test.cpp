@@ -45,12 +45,9 @@ class HistoryScreen : public testing_support::HeadlessFixture {
     frames(1);
   }
   std::string value(const std::string& key) const {
-    platform::DumpLines lines;
-    runtime->scene()->controller()->dump(lines);
-    for (auto& [k, v] : lines)
-      if (k == key) return v;
-    ADD_FAILURE() << "no " << key;
-    return {};
+    std::string v = dumpValue(key);
+    if (v == testing_support::kAbsent) ADD_FAILURE() << "no " << key;
+    return v;
   }
   platform::Vec2 centreOf(const std::string& name) {
     runtime->ensureLayout();

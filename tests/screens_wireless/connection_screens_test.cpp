@@ -15,6 +15,7 @@
 namespace {
 
 using namespace devicelink;
+using screens::wireless::connection;
 using link_test::PluginCalls;
 using settings::features;
 
@@ -68,8 +69,8 @@ class Screens : public testing_support::HeadlessFixture {
         [c] { return std::shared_ptr<WifiDirectPlugin>(std::make_shared<link_test::FakeWifiDirect>(c)); },
         [c] { return std::shared_ptr<WifiRadio>(std::make_shared<RecordingRadio>(c)); },
     });
-    platform::scenes::registerBuilder("wireless", scenes::buildWireless);
-    platform::scenes::registerBuilder("connection", scenes::buildConnection);
+    platform::scenes::registerBuilder("wireless", screens::wireless::buildWireless);
+    platform::scenes::registerBuilder("connection", screens::wireless::buildConnection);
   }
   void TearDown() override {
     runtime.reset();
@@ -78,13 +79,6 @@ class Screens : public testing_support::HeadlessFixture {
     BluetoothAndWifi::useDesktopPlugins();
     features::resetToInitialValues();
     HeadlessFixture::TearDown();
-  }
-  std::string dumpOf(const std::string& key) {
-    platform::DumpLines lines;
-    runtime->scene()->controller()->dump(lines);
-    for (auto& [k, v] : lines)
-      if (k == key) return v;
-    return "(absent)";
   }
   void click(const std::string& name) { runtime->scene()->find(name)->getComponent<platform::Button>()->click(); }
   bool shown(const std::string& name) { return runtime->scene()->find(name)->activeInHierarchy(); }
@@ -115,7 +109,7 @@ TEST_F(Screens, TheMenuOpensOnBluetoothAndHostOrJoin) {
   click("technologyButton");
   click("wifiButton");
   EXPECT_TRUE(features::wifiGame);
-  EXPECT_EQ(dumpOf("panel"), "hostOrJoin");
+  EXPECT_EQ(dumpValue("panel"), "hostOrJoin");
   click("joinButton");
   EXPECT_FALSE(features::host);
   frames(1);
@@ -146,7 +140,7 @@ TEST_F(Screens, PermissionRefusalsLeadToTheirThreePanels) {
     for (const char* panel : {"friendlyRequest", "noService", "dontAskAgain"})
       EXPECT_EQ(shown(panel), std::string(panel) == c.panel) << c.panel << " / " << panel;
     EXPECT_FALSE(screen().initStarted);
-    EXPECT_EQ(dumpOf("statusKey"), "initializingStr");
+    EXPECT_EQ(dumpValue("statusKey"), "initializingStr");
   }
 }
 
@@ -161,7 +155,7 @@ TEST_F(Screens, APermissionGrantedOnTheSecondAskStartsTheSearch) {
   EXPECT_EQ(permission->requests, 2);
   EXPECT_EQ(screen().requestPermCount, 2);
   EXPECT_TRUE(screen().initStarted);
-  EXPECT_EQ(dumpOf("statusKey"), "searchingStr");
+  EXPECT_EQ(dumpValue("statusKey"), "searchingStr");
 }
 
 TEST_F(Screens, ALocalNetworkMatchSwitchesBluetoothOffBeforeTheNetworkOn) {
@@ -176,7 +170,7 @@ TEST_F(Screens, ALocalNetworkMatchSwitchesBluetoothOffBeforeTheNetworkOn) {
   EXPECT_EQ(order, (std::vector<std::string>{"disable", "setWifiEnabled true", "broadcastService Plivex.Quorvath",
                                              "discoverServices"}));
   EXPECT_EQ(calls->lastRecord.at("name"), "wifi_chess");
-  EXPECT_EQ(dumpOf("statusKey"), "waitingStr");
+  EXPECT_EQ(dumpValue("statusKey"), "waitingStr");
 }
 
 TEST_F(Screens, TheGuestListsEachDeviceOnceAndTheHostNone) {
@@ -187,7 +181,7 @@ TEST_F(Screens, TheGuestListsEachDeviceOnceAndTheHostNone) {
   platform::messages::post("Main Camera", "onDeviceFoundBluetooth", "too short");
   platform::messages::post("Main Camera", "onServiceFound", "127.0.0.1:40000");
   frames(1);
-  EXPECT_EQ(dumpOf("devices"), "2");
+  EXPECT_EQ(dumpValue("devices"), "2");
   EXPECT_EQ(screen().devicesNames.at("00:1A:7D:DA:71:13"), "Phone");
   EXPECT_EQ(screen().devicesNames.at("127.0.0.1:40000"), "wifi_chess");
   click("device0");
@@ -195,7 +189,7 @@ TEST_F(Screens, TheGuestListsEachDeviceOnceAndTheHostNone) {
   // A device the plug-in no longer hears leaves the list; the others take its place.
   platform::messages::post("Main Camera", "onServiceLost", "00:1A:7D:DA:71:13");
   frames(2);
-  EXPECT_EQ(dumpOf("devices"), "1");
+  EXPECT_EQ(dumpValue("devices"), "1");
   EXPECT_FALSE(screen().devicesNames.count("00:1A:7D:DA:71:13"));
   click("device0");
   EXPECT_EQ(calls->calls.back(), "connectToServer 127.0.0.1:40000 218c5ea8-4ad6-461f-9510-5b77463add8f");
@@ -205,7 +199,7 @@ TEST_F(Screens, TheGuestListsEachDeviceOnceAndTheHostNone) {
   platform::messages::post("Main Camera", "onDeviceFoundBluetooth", "Phone - 00:1A:7D:DA:71:13");
   platform::messages::post("Main Camera", "onServiceFound", "127.0.0.1:40000");
   frames(1);
-  EXPECT_EQ(dumpOf("devices"), "0");
+  EXPECT_EQ(dumpValue("devices"), "0");
 }
 
 TEST_F(Screens, TheSpinnerTurnsByWholeSlices) {
@@ -252,25 +246,25 @@ TEST_F(Screens, TheHostAnswersEachGuestAndAGuestTakesOnlyTheLinkItAskedFor) {
     frames(1);
     EXPECT_EQ(calls->calls.front(), "stopDiscovering");
     if (c.host) {
-      EXPECT_EQ(dumpOf("guestCard"), "1");
-      EXPECT_EQ(dumpOf("guestDevice"), c.peer);
+      EXPECT_EQ(dumpValue("guestCard"), "1");
+      EXPECT_EQ(dumpValue("guestDevice"), c.peer);
       EXPECT_NE(runtime->scene()->find("guestDevice")->getComponent<platform::Label>()->text().find(c.peer),
                 std::string::npos);
-      EXPECT_EQ(dumpOf("linkUp"), "0");
+      EXPECT_EQ(dumpValue("linkUp"), "0");
       if (std::string(c.answer) == "communicationDisconnected") platform::messages::post("Main Camera", c.answer);
       else click(c.answer);
       frames(1);
-      EXPECT_EQ(dumpOf("guestCard"), "0");
+      EXPECT_EQ(dumpValue("guestCard"), "0");
     }
-    EXPECT_EQ(dumpOf("linkUp"), c.linked ? "1" : "0");
+    EXPECT_EQ(dumpValue("linkUp"), c.linked ? "1" : "0");
     const bool closed = std::find(calls->calls.begin(), calls->calls.end(), "terminate") != calls->calls.end();
     const bool again = std::find(calls->calls.begin(), calls->calls.end(), "broadcastService Plivex.Quorvath") !=
                        calls->calls.end();
     EXPECT_EQ(closed, !c.linked);
     EXPECT_EQ(again, !c.linked);
     if (!c.linked) {
-      EXPECT_EQ(dumpOf("statusKey"), c.host ? "waitingStr" : "searchingStr");
-      EXPECT_EQ(dumpOf("devices"), "0");
+      EXPECT_EQ(dumpValue("statusKey"), c.host ? "waitingStr" : "searchingStr");
+      EXPECT_EQ(dumpValue("devices"), "0");
     }
   }
 }
@@ -280,7 +274,7 @@ TEST_F(Screens, WithoutABluetoothAdapterTheScreenStaysOnInitializing) {
   openConnection(false, false);
   frames(10);
   if (BluetoothAndWifi::bluetooth && BluetoothAndWifi::bluetooth->isAvailable()) GTEST_SKIP() << "an adapter is here";
-  EXPECT_EQ(dumpOf("statusKey"), "initializingStr");
+  EXPECT_EQ(dumpValue("statusKey"), "initializingStr");
   EXPECT_TRUE(platform::log::contains("Bluetooth: unavailable"));
 }
 

@@ -166,8 +166,8 @@ class LinkAttack : public testing_support::HeadlessFixture {
     runUntil([&] { return Clock::now() > end; }, d + 1s);
   }
   void click(const std::string& name) { runtime->scene()->find(name)->getComponent<platform::Button>()->click(); }
-  devicelink::connection* connectionScreen() {
-    return runtime->scene()->find("Main Camera")->getComponent<devicelink::connection>();
+  screens::wireless::connection* connectionScreen() {
+    return runtime->scene()->find("Main Camera")->getComponent<screens::wireless::connection>();
   }
 
   // The next announcement the game sends to the raw side's port.

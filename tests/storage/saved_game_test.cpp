@@ -28,6 +28,7 @@
 #include "storage/storage_handler.h"
 #include "support/headless_fixture.h"
 #include "support/obstacles.h"
+#include "support/tap.h"
 
 namespace storage_tests {
 namespace {
@@ -59,16 +60,6 @@ class SavedGame : public testing_support::HeadlessFixture {
 
   core::uiGame& game() { return *static_cast<core::uiGame*>(runtime->scene()->controller()); }
 
-  // Frames with real pauses (the engine answers on its own threads) until `done`.
-  bool runUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      runtime->frame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-  }
   void openGame() {
     ASSERT_TRUE(runtime->loadSceneNow("scena"));
     ASSERT_TRUE(runUntil([this] {
@@ -77,16 +68,7 @@ class SavedGame : public testing_support::HeadlessFixture {
     }));
     frames(30);  // the clock task takes the start of the period a tenth of a second after it starts
   }
-  void tap(const std::string& name) {
-    runtime->ensureLayout();
-    auto* o = runtime->find(name);
-    ASSERT_TRUE(o && o->activeInHierarchy()) << name;
-    auto at = o->rect().canvasCenter() * platform::Canvas::scaleFactor(platform::screen::size());
-    platform::input::queue({platform::InputEvent::Kind::fingerDown, 0, at, {}});
-    frames(1);
-    platform::input::queue({platform::InputEvent::Kind::fingerUp, 0, at, {}});
-    frames(1);
-  }
+  void tap(const std::string& name) { testing_support::tap(*runtime, name); }
   // A move by two taps on its cells ("e2e4" taps 41 then 43), after `seconds` of thinking.
   void play(const std::string& move, int seconds) {
     now += TimeSpan::fromSeconds(seconds);
@@ -219,12 +201,9 @@ TEST_F(SavedGame, AFileWithTheOldCastlingFieldResumesFromItsOwnBoard) {
 TEST_F(SavedGame, SavePgnWritesTheMatchIntoGamesUnderADatedNameAndSaysSo) {
   openGame();
   for (const char* move : {"e2e4", "e7e5", "f2f4", "d8h4"}) play(move, 1);
-  platform::DumpLines lines;
-  game().dump(lines);
-  std::map<std::string, std::string> dumped(lines.begin(), lines.end());
-  EXPECT_EQ(dumped["san"], "e4 e5 f4 Qh4+");
-  EXPECT_EQ(dumped["lastMove"], "d8h4");
-  EXPECT_EQ(dumped["ply"], "4");
+  EXPECT_EQ(dumpValue("san"), "e4 e5 f4 Qh4+");
+  EXPECT_EQ(dumpValue("lastMove"), "d8h4");
+  EXPECT_EQ(dumpValue("ply"), "4");
   tap("boardButton");
   tap("savePgn");
   std::vector<std::filesystem::path> files;

@@ -17,6 +17,8 @@
 #include "platform/preferences.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "support/dump_value.h"
+#include "support/run_until.h"
 
 namespace testing_support {
 
@@ -49,6 +51,14 @@ class HeadlessFixture : public ::testing::Test {
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) runtime->frame();
+  }
+  // Frames (with real pauses for work on other threads) until `done` or `seconds` of real time.
+  bool runUntil(const std::function<bool()>& done, double seconds = kGenerousSeconds) {
+    return testing_support::runUntil(*runtime, done, seconds);
+  }
+  // The value the scene's controller dumps under `key` (kAbsent when it has none).
+  std::string dumpValue(const std::string& key) const {
+    return testing_support::dumpValue(*runtime->scene()->controller(), key);
   }
 
   // platform::addChild, placed by its centre in the parent's rectangle.

@@ -18,7 +18,7 @@
 
 #include "link/framed_link.h"
 #include "link/link_channel.h"
-#include "link/match_messages.h"
+#include "link/wire/match_messages.h"
 #include "link/unread_limits.h"
 #include "link/wireless_game.h"
 #include "platform/headless/headless_backend.h"

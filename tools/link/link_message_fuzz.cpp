@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "link/announcement.h"
-#include "link/match_messages.h"
+#include "link/wire/match_messages.h"
 #include "link/service_record.h"
 #include "link/settings_block.h"
 #include "link/wireless_game.h"

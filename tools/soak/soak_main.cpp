@@ -204,7 +204,7 @@ class Soak {
       report("side to move differs: " + pos->fen());
       ok = false;
     }
-    auto* board3D = dynamic_cast<view::uiGame3D*>(game_);
+    auto* board3D = dynamic_cast<screens::game::uiGame3D*>(game_);
     ok = (board3D ? checkModels(*board3D) : checkImages()) && ok;
     if (!ok) std::cerr << "  moves: " << state() << "\n";
     return ok;
@@ -251,7 +251,7 @@ class Soak {
   }
 
   // Every piece's model on its square, of its kind and colour, shown; every other model hidden.
-  bool checkModels(view::uiGame3D& g) {
+  bool checkModels(screens::game::uiGame3D& g) {
     int shown = 0;
     for (auto& m : g.pawns3D)
       if (m && m->activeSelf()) ++shown;
@@ -267,8 +267,8 @@ class Soak {
         const auto* mesh = m ? firstMesh(*m) : nullptr;
         const bool white = code % 2 == 1;
         if (!m || !m->activeSelf() || glm::length(m->node().localPosition() - g.modelPosition(col, riga)) > 1e-4f || !mesh ||
-            mesh->mesh != view::art::pawnModels()[static_cast<size_t>((code - 1) / 2)] ||
-            view::materialOf(*m) != (white ? g.whiteMaterial : g.blackMaterial)) {
+            mesh->mesh != screens::art::pawnModels()[static_cast<size_t>((code - 1) / 2)] ||
+            screens::game::materialOf(*m) != (white ? g.whiteMaterial : g.blackMaterial)) {
           report("model " + std::to_string(id) + " is not the piece on " + core::squareName(col, riga));
           ok = false;
         }

@@ -174,6 +174,12 @@ std::vector<std::string> StockfishProcess::takeCandidateLines() {
   return std::exchange(candidateLines_, {});
 }
 
+bool StockfishProcess::waitBestMove(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, limit, [this] { return bestMove_.has_value() || exited_; });
+  return bestMove_.has_value();
+}
+
 void StockfishProcess::takeLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   std::lock_guard lock(mutex_);
@@ -181,7 +187,10 @@ void StockfishProcess::takeLine(std::string_view line) {
   if (line.starts_with("info ") && line.find(" multipv ") != std::string_view::npos && candidateLines_.size() < 100000)
     candidateLines_.emplace_back(line);
   if (line == "uciok") uciOk_ = true;
-  if (line.starts_with("bestmove")) bestMove_ = std::string(line);
+  if (line.starts_with("bestmove")) {
+    bestMove_ = std::string(line);
+    changed_.notify_all();
+  }
 }
 
 // Reader thread: splits the child's output into lines until the child's end.
@@ -203,6 +212,7 @@ void StockfishProcess::readLoop() {
   }
   std::lock_guard lock(mutex_);
   exited_ = true;
+  changed_.notify_all();
 }
 
 }  // namespace chess

@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,6 +40,9 @@ class StockfishProcess {
   std::optional<std::string> takeBestMove();
   // The "info ... multipv" lines since the previous take, oldest first.
   std::vector<std::string> takeCandidateLines();
+  // Waits until a "bestmove" line is there to take, the child has gone or `limit` has passed;
+  // whether a line is there. For callers on a thread of their own, never the main thread.
+  bool waitBestMove(std::chrono::milliseconds limit);
 
   pid_t pid() const { return pid_; }
 
@@ -49,6 +54,7 @@ class StockfishProcess {
   pid_t pid_;
   int fd_;
   mutable std::mutex mutex_;
+  std::condition_variable changed_;
   bool uciOk_ = false;
   bool exited_ = false;
   std::optional<std::string> bestMove_;

@@ -9,7 +9,7 @@
 #include "screens/art/mesh_builder.h"
 #include "screens/art/polygon.h"
 
-namespace view::art {
+namespace screens::art {
 namespace {
 
 using platform::Color;
@@ -179,4 +179,4 @@ MaterialHandle contactShadowMaterial() {
   return material;
 }
 
-}  // namespace view::art
+}  // namespace screens::art

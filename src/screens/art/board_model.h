@@ -6,7 +6,7 @@
 
 #include "platform/mesh.h"
 
-namespace view::art {
+namespace screens::art {
 
 inline constexpr float kBoardFrameWidth = 0.62f;  // the rim around the 8 x 8 squares
 inline constexpr float kBoardFrameRise = 0.035f;  // the rim stands a little above the squares
@@ -25,4 +25,4 @@ const BoardModel& boardModel();
 platform::MeshHandle contactShadowMesh();
 platform::MaterialHandle contactShadowMaterial();
 
-}  // namespace view::art
+}  // namespace screens::art

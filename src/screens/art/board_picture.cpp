@@ -8,7 +8,7 @@
 #include "screens/art/letters.h"
 #include "screens/art/raster.h"
 
-namespace view::art {
+namespace screens::art {
 
 namespace {
 
@@ -98,4 +98,4 @@ platform::Sprite coordinateLabels(bool whiteView) {
   return whiteView ? white : black;
 }
 
-}  // namespace view::art
+}  // namespace screens::art

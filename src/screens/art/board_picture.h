@@ -5,7 +5,7 @@
 #include "platform/sprite.h"
 #include "screens/art/palette.h"
 
-namespace view::art {
+namespace screens::art {
 
 // Pixels per square of the board picture, and the frame's width in squares on every side.
 inline constexpr int kBoardSquarePixels = 96;
@@ -30,4 +30,4 @@ platform::ImageData drawBoardPicture();
 platform::ImageData drawBoardBackEdge();
 platform::ImageData drawCoordinateLabels(bool whiteView);
 
-}  // namespace view::art
+}  // namespace screens::art

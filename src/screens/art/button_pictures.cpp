@@ -11,7 +11,7 @@
 #include "screens/art/relief_pieces.h"
 #include "screens/art/tile.h"
 
-namespace view::art {
+namespace screens::art {
 
 namespace {
 
@@ -120,4 +120,4 @@ platform::Sprite eyeOff() {
   return s;
 }
 
-}  // namespace view::art
+}  // namespace screens::art

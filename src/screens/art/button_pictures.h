@@ -5,7 +5,7 @@
 
 #include "platform/sprite.h"
 
-namespace view::art {
+namespace screens::art {
 
 inline constexpr int kIconPixels = 128;
 
@@ -21,4 +21,4 @@ platform::ImageData drawButtImg2D();
 platform::ImageData drawButtImg3D(platform::OffscreenRenderer* renderer);
 platform::ImageData drawEye(bool open);
 
-}  // namespace view::art
+}  // namespace screens::art

@@ -12,7 +12,7 @@
 #include "screens/art/piece_sprites.h"
 #include "screens/art/polygon.h"
 
-namespace view::art {
+namespace screens::art {
 
 namespace {
 
@@ -194,4 +194,4 @@ const PieceSprites& images2D() {
   return sprites;
 }
 
-}  // namespace view::art
+}  // namespace screens::art

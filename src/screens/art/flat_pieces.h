@@ -9,7 +9,7 @@
 #include "screens/art/piece_sprites.h"
 #include "screens/art/raster.h"
 
-namespace view::art {
+namespace screens::art {
 
 // Pixels per cell of the flat set's source pictures; the window scales them down.
 inline constexpr int kFlatCellPixels = 256;
@@ -23,4 +23,4 @@ platform::ImageData drawFlatPiece(int code, int size);
 // The 13 sprites by piece code; entry 0 is the empty square (a transparent picture).
 const PieceSprites& images2D();
 
-}  // namespace view::art
+}  // namespace screens::art

@@ -12,7 +12,7 @@
 #include "screens/art/piece_profiles.h"
 #include "screens/art/polygon.h"
 
-namespace view::art {
+namespace screens::art {
 
 namespace {
 
@@ -173,4 +173,4 @@ platform::Mesh buildKnightMesh(const MeshDetail& detail) {
   return b.build("knight", 38);
 }
 
-}  // namespace view::art
+}  // namespace screens::art

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace view::art {
+namespace screens::art {
 
 namespace {
 
@@ -173,4 +173,4 @@ void paintText(Canvas& canvas, std::string_view text, Vec2 centre, const Letteri
                color);
 }
 
-}  // namespace view::art
+}  // namespace screens::art

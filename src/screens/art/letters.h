@@ -7,7 +7,7 @@
 
 #include "screens/art/raster.h"
 
-namespace view::art {
+namespace screens::art {
 
 struct Lettering {
   float size = 32;      // cap height in pixels
@@ -23,4 +23,4 @@ Path textPath(std::string_view text, Vec2 origin, const Lettering& style);
 // Strokes and paints `text` centred on `centre` (the middle of its cap height).
 void paintText(Canvas& canvas, std::string_view text, Vec2 centre, const Lettering& style, Color color);
 
-}  // namespace view::art
+}  // namespace screens::art

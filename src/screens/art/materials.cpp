@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace view::art {
+namespace screens::art {
 
 namespace {
 
@@ -30,4 +30,4 @@ platform::MaterialHandle blackMaterial() {
   return m;
 }
 
-}  // namespace view::art
+}  // namespace screens::art

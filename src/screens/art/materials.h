@@ -3,10 +3,10 @@
 
 #include "platform/mesh.h"
 
-namespace view::art {
+namespace screens::art {
 
 // Shared handles: every piece of a colour uses the same material.
 platform::MaterialHandle whiteMaterial();
 platform::MaterialHandle blackMaterial();
 
-}  // namespace view::art
+}  // namespace screens::art

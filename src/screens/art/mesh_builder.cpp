@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-namespace view::art {
+namespace screens::art {
 
 namespace {
 
@@ -121,4 +121,4 @@ platform::Mesh MeshBuilder::build(std::string name, float creaseDegrees) const {
   return mesh;
 }
 
-}  // namespace view::art
+}  // namespace screens::art

@@ -7,7 +7,7 @@
 
 #include "platform/mesh.h"
 
-namespace view::art {
+namespace screens::art {
 
 using platform::Vec2;
 using platform::Vec3;
@@ -31,4 +31,4 @@ class MeshBuilder {
   std::vector<Vec3> corners_;
 };
 
-}  // namespace view::art
+}  // namespace screens::art

@@ -4,7 +4,7 @@
 
 #include "platform/geometry.h"
 
-namespace view::art {
+namespace screens::art {
 
 using platform::Color;
 
@@ -28,4 +28,4 @@ inline constexpr Color kEbony = Color::rgba8(54, 45, 41);
 inline constexpr Color kEbonyOutline = Color::rgba8(18, 14, 12);
 inline constexpr Color kEbonyEdge = Color::rgba8(214, 203, 182);
 
-}  // namespace view::art
+}  // namespace screens::art

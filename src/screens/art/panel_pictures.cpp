@@ -7,7 +7,7 @@
 #include "screens/art/palette.h"
 #include "screens/art/raster.h"
 
-namespace view::art {
+namespace screens::art {
 
 namespace {
 
@@ -76,4 +76,4 @@ platform::Sprite toggleTick() {
   return s;
 }
 
-}  // namespace view::art
+}  // namespace screens::art

@@ -5,7 +5,7 @@
 
 #include "platform/sprite.h"
 
-namespace view::art {
+namespace screens::art {
 
 inline constexpr int kFacePixels = 96;
 // Corner size of the faces in sprite pixels (the nine-slice border).
@@ -24,4 +24,4 @@ platform::ImageData drawPanelFace();
 platform::ImageData drawToggleBox();
 platform::ImageData drawToggleTick();
 
-}  // namespace view::art
+}  // namespace screens::art

@@ -3,7 +3,7 @@
 // queen, king from 1.
 #pragma once
 
-namespace view::art {
+namespace screens::art {
 
 enum class PieceKind { pawn = 1, bishop = 2, knight = 3, rook = 4, queen = 5, king = 6 };
 
@@ -25,4 +25,4 @@ inline constexpr const char* kindName(PieceKind kind) {
   return names[static_cast<int>(kind) - 1];
 }
 
-}  // namespace view::art
+}  // namespace screens::art

@@ -9,7 +9,7 @@
 #include "screens/art/raster.h"
 #include "screens/art/tile.h"
 
-namespace view::art {
+namespace screens::art {
 
 std::array<platform::Sprite, 10> capturedPieceIcons(const PieceSprites& set) {
   std::array<platform::Sprite, 10> icons;
@@ -47,4 +47,4 @@ const std::array<platform::Sprite, 4>& promotionPictures2D() {
   return pictures;
 }
 
-}  // namespace view::art
+}  // namespace screens::art

@@ -9,7 +9,7 @@
 #include "screens/art/piece_codes.h"
 #include "screens/art/piece_sprites.h"
 
-namespace view::art {
+namespace screens::art {
 
 // The ten icons in counter order (kCapturedIconCodes), from a piece set.
 std::array<platform::Sprite, 10> capturedPieceIcons(const PieceSprites& set);
@@ -19,4 +19,4 @@ const std::array<platform::Sprite, 4>& promotionPictures2D();
 
 platform::ImageData drawPromotionPicture(PieceKind kind);
 
-}  // namespace view::art
+}  // namespace screens::art

@@ -8,7 +8,7 @@
 #include "screens/art/piece_profiles.h"
 #include "screens/art/polygon.h"
 
-namespace view::art {
+namespace screens::art {
 
 namespace {
 
@@ -72,4 +72,4 @@ const std::array<platform::MeshHandle, kPieceKinds>& boardModels() {
   return models;
 }
 
-}  // namespace view::art
+}  // namespace screens::art

@@ -12,7 +12,7 @@
 #include "platform/mesh.h"
 #include "screens/art/piece_codes.h"
 
-namespace view::art {
+namespace screens::art {
 
 // How finely a model is cut. The relief set is drawn large, one piece a picture. On the 3D board
 // a piece is some 60 pixels wide (a model unit some 36 pixels), so 14 segments keep its outline
@@ -45,4 +45,4 @@ std::vector<platform::Vec2> latheProfile(const std::vector<platform::Vec2>& prof
 platform::Mesh buildPieceMesh(PieceKind kind, const MeshDetail& detail = kReliefDetail);
 platform::Mesh buildKnightMesh(const MeshDetail& detail = kReliefDetail);
 
-}  // namespace view::art
+}  // namespace screens::art

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace view::art {
+namespace screens::art {
 
 namespace {
 
@@ -184,4 +184,4 @@ std::vector<float> collarLines(PieceKind kind) {
   return {};
 }
 
-}  // namespace view::art
+}  // namespace screens::art

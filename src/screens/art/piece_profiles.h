@@ -12,7 +12,7 @@
 #include "platform/geometry.h"
 #include "screens/art/piece_codes.h"
 
-namespace view::art {
+namespace screens::art {
 
 inline constexpr float kModelSize = 0.52f;  // the board's scale of every model
 inline constexpr float kPawnSize = 0.9f;    // a further scale for pawns
@@ -60,4 +60,4 @@ inline constexpr Cross kKingCross{};
 // Heights (y) at which a profile has a collar edge worth a line in the flat drawing.
 std::vector<float> collarLines(PieceKind kind);
 
-}  // namespace view::art
+}  // namespace screens::art

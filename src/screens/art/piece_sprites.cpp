@@ -1,7 +1,7 @@
 // Piece sprite tables.
 #include "screens/art/piece_sprites.h"
 
-namespace view::art {
+namespace screens::art {
 
 PieceSprites makePieceSprites(const std::string& prefix, int width, int height,
                               std::function<platform::ImageData(int code, platform::OffscreenRenderer*)> draw) {
@@ -15,4 +15,4 @@ PieceSprites makePieceSprites(const std::string& prefix, int width, int height,
   return sprites;
 }
 
-}  // namespace view::art
+}  // namespace screens::art

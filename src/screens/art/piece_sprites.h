@@ -9,7 +9,7 @@
 #include "platform/sprite.h"
 #include "screens/art/piece_codes.h"
 
-namespace view::art {
+namespace screens::art {
 
 using PieceSprites = std::array<platform::Sprite, kPieceCodes>;
 
@@ -17,4 +17,4 @@ using PieceSprites = std::array<platform::Sprite, kPieceCodes>;
 PieceSprites makePieceSprites(const std::string& prefix, int width, int height,
                               std::function<platform::ImageData(int code, platform::OffscreenRenderer*)> draw);
 
-}  // namespace view::art
+}  // namespace screens::art

@@ -8,7 +8,7 @@
 
 #include "platform/geometry.h"
 
-namespace view::art {
+namespace screens::art {
 
 // Even-odd inside test.
 inline bool insidePolygon(platform::Vec2 p, const std::vector<platform::Vec2>& poly) {
@@ -59,4 +59,4 @@ inline std::vector<platform::Vec2> simplified(const std::vector<platform::Vec2>&
   return out;
 }
 
-}  // namespace view::art
+}  // namespace screens::art

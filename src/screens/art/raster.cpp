@@ -6,7 +6,7 @@
 
 #include "screens/art/polygon.h"
 
-namespace view::art {
+namespace screens::art {
 
 namespace {
 
@@ -385,4 +385,4 @@ Color mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-}  // namespace view::art
+}  // namespace screens::art

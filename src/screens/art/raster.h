@@ -10,7 +10,7 @@
 #include "platform/geometry.h"
 #include "platform/sprite.h"
 
-namespace view::art {
+namespace screens::art {
 
 using platform::Color;
 using platform::Vec2;
@@ -124,4 +124,4 @@ class Canvas {
 // Linear mix of two colours, t in 0..1.
 Color mix(Color a, Color b, float t);
 
-}  // namespace view::art
+}  // namespace screens::art

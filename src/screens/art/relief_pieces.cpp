@@ -13,7 +13,7 @@
 #include "screens/art/piece_profiles.h"
 #include "screens/art/raster.h"
 
-namespace view::art {
+namespace screens::art {
 
 namespace {
 
@@ -117,4 +117,4 @@ const PieceSprites& images3D() {
   return sprites;
 }
 
-}  // namespace view::art
+}  // namespace screens::art

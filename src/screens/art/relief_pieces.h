@@ -11,7 +11,7 @@
 #include "screens/art/piece_codes.h"
 #include "screens/art/piece_sprites.h"
 
-namespace view::art {
+namespace screens::art {
 
 // Width of a relief picture in pixels; its height is twice that.
 inline constexpr int kReliefCellPixels = 128;
@@ -32,4 +32,4 @@ platform::ImageData renderReliefPiece(int code, platform::OffscreenRenderer* ren
 // The 13 sprites by piece code; entry 0 is the empty square.
 const PieceSprites& images3D();
 
-}  // namespace view::art
+}  // namespace screens::art

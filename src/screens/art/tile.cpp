@@ -6,7 +6,7 @@
 
 #include "screens/art/palette.h"
 
-namespace view::art {
+namespace screens::art {
 
 TileFace paintTile(Canvas& canvas) {
   const float s = static_cast<float>(std::min(canvas.width(), canvas.height()));
@@ -25,4 +25,4 @@ TileFace paintTile(Canvas& canvas) {
   return face;
 }
 
-}  // namespace view::art
+}  // namespace screens::art

@@ -5,7 +5,7 @@
 #include "platform/geometry.h"
 #include "screens/art/raster.h"
 
-namespace view::art {
+namespace screens::art {
 
 // The face of a tile drawn on a square canvas, in pixels (y down).
 struct TileFace {
@@ -16,4 +16,4 @@ struct TileFace {
 // Paints shadow, face and rim on the whole canvas; returns where the face is.
 TileFace paintTile(Canvas& canvas);
 
-}  // namespace view::art
+}  // namespace screens::art

@@ -9,7 +9,7 @@
 #include "screens/art/palette.h"
 #include "screens/art/raster.h"
 
-namespace view::art {
+namespace screens::art {
 
 namespace {
 
@@ -72,4 +72,4 @@ platform::Sprite titleFor(std::string_view language) {
   return imageTitle();
 }
 
-}  // namespace view::art
+}  // namespace screens::art

@@ -6,7 +6,7 @@
 
 #include "platform/sprite.h"
 
-namespace view::art {
+namespace screens::art {
 
 inline constexpr int kTitleWidth = 1024;
 inline constexpr int kTitleHeight = 400;
@@ -20,4 +20,4 @@ platform::Sprite titleFor(std::string_view language);
 
 platform::ImageData drawTitle(std::string_view subtitle);
 
-}  // namespace view::art
+}  // namespace screens::art

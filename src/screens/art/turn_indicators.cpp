@@ -9,7 +9,7 @@
 #include "screens/art/palette.h"
 #include "screens/art/raster.h"
 
-namespace view::art {
+namespace screens::art {
 
 namespace {
 
@@ -76,4 +76,4 @@ platform::Sprite turnIndicator(bool white, bool relief) {
   return sprites[white ? 1 : 0][relief ? 1 : 0];
 }
 
-}  // namespace view::art
+}  // namespace screens::art

@@ -5,7 +5,7 @@
 
 #include "platform/sprite.h"
 
-namespace view::art {
+namespace screens::art {
 
 inline constexpr int kTurnIndicatorPixels = 96;
 
@@ -14,4 +14,4 @@ platform::Sprite turnIndicator(bool white, bool relief);
 
 platform::ImageData drawTurnIndicator(bool white, bool relief);
 
-}  // namespace view::art
+}  // namespace screens::art

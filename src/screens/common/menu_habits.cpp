@@ -3,13 +3,18 @@
 #include "services/sound.h"
 #include "settings/lang.h"
 
-namespace settings::menus {
+namespace screens::common {
 
 void localise(const Labels& txs) {
   std::vector<platform::Label*> labels;
   labels.reserve(txs.size());
   for (const auto& label : txs) labels.push_back(label.get());
-  Lang::fillLabels(labels);
+  ::settings::Lang::fillLabels(labels);
+}
+
+void startHabits(const platform::Component& owner, const Labels& txs, const Buttons& bts) {
+  localise(txs);
+  addClickSounds(owner, bts);
 }
 
 void playClick() { services::Sound::playSound(services::Sound::AudioClips::button); }
@@ -19,4 +24,4 @@ void addClickSounds(const platform::Component& owner, const Buttons& bts) {
     if (button) button->addListener(owner, [] { playClick(); });
 }
 
-}  // namespace settings::menus
+}  // namespace screens::common

@@ -5,7 +5,7 @@
 #include "platform/canvas.h"
 #include "screens/art/panel_pictures.h"
 
-namespace scenes::menu_style {
+namespace screens::common {
 
 using platform::addChild;
 using platform::Color;
@@ -45,7 +45,7 @@ platform::HorizontalLayoutGroup& rowGroup(GameObject& o, float spacing) {
 }  // namespace
 
 void styleButton(GameObject& o, platform::Button& b) {
-  o.getComponent<platform::Image>()->setSprite(view::art::buttonFace());
+  o.getComponent<platform::Image>()->setSprite(screens::art::buttonFace());
   b.pressedTint = kPressed;
   b.disabledTint = kDisabled;
 }
@@ -117,7 +117,7 @@ GameObject& MenuBuilder::card(GameObject& parent, std::string name, GameObject*&
   area.rect().stretchToParent();
   fit.padding = {24, 24, 24, 24};
   auto [cardObject, face] = addChild<platform::Image>(area, overlay.name() + "Card");
-  face.setSprite(view::art::panelFace());
+  face.setSprite(screens::art::panelFace());
   columnGroup(cardObject, 26).padding = {48, 48, 44, 44};
   overlay.setActive(false);
   cardOut = &cardObject;
@@ -150,7 +150,7 @@ platform::Button& MenuBuilder::button(GameObject& parent, std::string name, cons
     captionObject.rect().setOffsetMax({-16, -6});
     caption.setFontSize(kTextSize);
     caption.setBold(true);
-    caption.setColor(view::art::kInk);
+    caption.setColor(screens::art::kInk);
     caption.setBestFit(true, 20);
     caption.setRaycastTarget(false);
     txs_.emplace_back(caption);
@@ -167,7 +167,7 @@ platform::Button& MenuBuilder::arrow(GameObject& parent, std::string name, bool 
   glyphObject.rect().stretchToParent();
   glyph.setText(right ? "\u25B6" : "\u25C0");
   glyph.setFontSize(44);
-  glyph.setColor(view::art::kInk);
+  glyph.setColor(screens::art::kInk);
   glyph.setRaycastTarget(false);
   bts_.emplace_back(b);
   return b;
@@ -188,11 +188,11 @@ platform::Toggle& MenuBuilder::toggle(GameObject& parent, std::string name, cons
   auto& t = o.addComponent<platform::Toggle>();
   auto [box, boxFace] = addChild<platform::Image>(o, o.name() + "Box");
   fixedSize(box, 76, 76);
-  boxFace.setSprite(view::art::toggleBox());
+  boxFace.setSprite(screens::art::toggleBox());
   boxFace.setRaycastTarget(false);
   auto [tick, tickFace] = addChild<platform::Image>(box, o.name() + "Tick");
   tick.rect().stretchToParent();
-  tickFace.setSprite(view::art::toggleTick());
+  tickFace.setSprite(screens::art::toggleTick());
   tickFace.setPreserveAspect(true);
   tickFace.setRaycastTarget(false);
   t.setTargetGraphic(&box);
@@ -205,14 +205,14 @@ platform::Toggle& MenuBuilder::toggle(GameObject& parent, std::string name, cons
 
 platform::InputField& MenuBuilder::numberField(GameObject& parent, std::string name, float width) {
   auto [o, face, field] = addChild<platform::Image, platform::InputField>(parent, std::move(name));
-  face.setSprite(view::art::buttonFace());
+  face.setSprite(screens::art::buttonFace());
   fixedSize(o, width, kRowHeight);
   field.contentType = platform::ContentType::decimalNumber;
   field.characterLimit = 8;
   auto [textObject, label] = addChild<platform::Label>(o, o.name() + "Text");
   textObject.rect().stretchToParent();
   label.setFontSize(kTextSize);
-  label.setColor(view::art::kInk);
+  label.setColor(screens::art::kInk);
   label.setRaycastTarget(false);
   field.setTextComponent(&textObject);
   return field;
@@ -225,4 +225,4 @@ void MenuBuilder::space(GameObject& parent, std::string name, float height, floa
   else element.flexibleWidth = 1;
 }
 
-}  // namespace scenes::menu_style
+}  // namespace screens::common

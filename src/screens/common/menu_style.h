@@ -13,11 +13,11 @@
 #include "screens/common/menu_habits.h"
 #include "screens/art/palette.h"
 
-namespace scenes::menu_style {
+namespace screens::common {
 
 inline constexpr float kPageWidth = 900;
 inline constexpr platform::Color kBackground = platform::Color::rgba8(38, 44, 52);
-inline constexpr platform::Color kLightText = view::art::kTileFace;
+inline constexpr platform::Color kLightText = screens::art::kTileFace;
 inline constexpr platform::Color kDimText = platform::Color::rgba8(188, 178, 160);
 inline constexpr float kButtonHeight = 120;
 inline constexpr float kRowHeight = 96;
@@ -42,7 +42,7 @@ class MenuFit : public platform::LayoutGroup {
 // Builds the pieces of a menu screen and collects its labels and buttons.
 class MenuBuilder {
  public:
-  MenuBuilder(settings::menus::Labels& txs, settings::menus::Buttons& bts) : txs_(txs), bts_(bts) {}
+  MenuBuilder(screens::common::Labels& txs, screens::common::Buttons& bts) : txs_(txs), bts_(bts) {}
 
   // The canvas with the background, the fitting area and the page's column; returns the page.
   platform::GameObject& page(platform::Scene& scene, platform::GameObject*& canvasOut, float verticalAlign,
@@ -74,8 +74,8 @@ class MenuBuilder {
   void space(platform::GameObject& parent, std::string name, float height, float width = -1);
 
  private:
-  settings::menus::Labels& txs_;
-  settings::menus::Buttons& bts_;
+  screens::common::Labels& txs_;
+  screens::common::Buttons& bts_;
 };
 
 // The ivory button face with its pressed and disabled tints; `o` carries an Image.
@@ -84,4 +84,4 @@ void styleButton(platform::GameObject& o, platform::Button& b);
 // Fixed size in a row or column: preferred and minimum both.
 platform::LayoutElement& fixedSize(platform::GameObject& o, float width, float height);
 
-}  // namespace scenes::menu_style
+}  // namespace screens::common

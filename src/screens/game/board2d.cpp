@@ -166,7 +166,7 @@ void uiGame::createUIElements(bool makeThreeDim, bool create) {
     if (img) applyPieceSize(*img);
   for (int i = 0; i < 10; ++i)
     if (pawnsRects[static_cast<size_t>(i)])
-      pawnsRects[static_cast<size_t>(i)]->setSprite(sprites[static_cast<size_t>(editor::paletteCode(i))]);
+      pawnsRects[static_cast<size_t>(i)]->setSprite(sprites[static_cast<size_t>(screens::game::editor::paletteCode(i))]);
   if (pieces && pieces->childCount() > 0) {
     auto& first = pieces->child(0)->rect();
     first.setOffsetMin({0, makeThreeDim ? 30.0f : 60.0f});

@@ -5,7 +5,7 @@
 
 #include "platform/scene3d.h"
 
-namespace view {
+namespace screens::game {
 
 using platform::Vec3;
 
@@ -55,4 +55,4 @@ void CameraFit::follow() {
   node.setLocalRotation(glm::quatLookAt(glm::normalize(forward), Vec3(0, 1, 0)));
 }
 
-}  // namespace view
+}  // namespace screens::game

@@ -8,7 +8,7 @@
 #include "platform/geometry.h"
 #include "platform/object.h"
 
-namespace view {
+namespace screens::game {
 
 // Where a camera looking along `forward` (with the world's up) stands so that every point shows
 // within the picture of vertical field of view `fovYDegrees` and width over height `aspect`,
@@ -30,4 +30,4 @@ class CameraFit : public platform::Component {
   void follow();
 };
 
-}  // namespace view
+}  // namespace screens::game

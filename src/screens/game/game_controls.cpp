@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/screen.h"
+#include "screens/common/menu_habits.h"
 #include "settings/features.h"
 #include "settings/lang.h"
 
@@ -15,6 +16,8 @@ namespace core {
 
 using settings::features;
 using settings::Lang;
+
+void uiGame::startScreenHabits() { screens::common::startHabits(*this, Txs, Bts); }
 
 // Long enough to read the notice that a file was not written; then it leaves the board clear.
 constexpr double kFileNoticeSeconds = 8;

@@ -4,13 +4,13 @@
 
 #include "core/game_services.h"
 #include "core/ui_game.h"
-#include "link/match_messages.h"
+#include "link/wire/match_messages.h"
 #include "link/settings_block.h"
 #include "link/wireless_game.h"
 #include "platform/log.h"
 #include "settings/features.h"
 
-namespace scenes {
+namespace screens::game {
 namespace {
 
 using devicelink::MatchSettings;
@@ -155,4 +155,4 @@ void installGameScreenLink() {
   core::gameServices().setupWirelessGame = setupWirelessGame;
 }
 
-}  // namespace scenes
+}  // namespace screens::game

@@ -3,9 +3,9 @@
 // time-out notice, a new match agreed by both, and what a lost link does to the screen.
 #pragma once
 
-namespace scenes {
+namespace screens::game {
 
 // Installs the factory and the set-up in the game screen's services. Main thread, once.
 void installGameScreenLink();
 
-}  // namespace scenes
+}  // namespace screens::game

@@ -10,7 +10,7 @@
 #include "services/annunci.h"
 #include "services/notifications.h"
 
-namespace scenes {
+namespace screens::game {
 namespace {
 
 using AdType = core::Annunci::adType;
@@ -70,4 +70,4 @@ void installGameScreenServices() {
   hooks.logAlteredFinish = services::Analytics::logAlteredFinish;
 }
 
-}  // namespace scenes
+}  // namespace screens::game

@@ -2,9 +2,9 @@
 // screen, the reminder at each start and the analytics calls of a match.
 #pragma once
 
-namespace scenes {
+namespace screens::game {
 
 // Installs them into core::gameServices(); the two-device protocol is left to its own subsystem.
 void installGameScreenServices();
 
-}  // namespace scenes
+}  // namespace screens::game

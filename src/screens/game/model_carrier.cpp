@@ -2,7 +2,7 @@
 
 #include "platform/world_canvas.h"
 
-namespace view {
+namespace screens::game {
 
 std::optional<platform::Vec3> ModelCarrier::pointerAt(const platform::GameObject& piece, platform::Vec2 pixels) const {
   platform::GameObject* grid = grid_.get();
@@ -39,4 +39,4 @@ void ModelCarrier::hold(platform::GameObject& piece, bool held) const {
   place(piece, at);
 }
 
-}  // namespace view
+}  // namespace screens::game

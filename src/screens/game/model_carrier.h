@@ -6,7 +6,7 @@
 #include "core/piece_drag.h"
 #include "platform/object.h"
 
-namespace view {
+namespace screens::game {
 
 class ModelCarrier : public core::PieceCarrier {
  public:
@@ -24,4 +24,4 @@ class ModelCarrier : public core::PieceCarrier {
   mutable const platform::GameObject* held_ = nullptr;
 };
 
-}  // namespace view
+}  // namespace screens::game

@@ -9,7 +9,7 @@
 #include "settings/game_options.h"
 #include "screens/game/ui_game_3d.h"
 
-namespace view {
+namespace screens::game {
 
 using platform::Vec3;
 
@@ -97,4 +97,4 @@ platform::Task uiGame3D::moveOnScreen(int ID1, int ID2, Pedina pedina, std::stri
   if (!alreadyRotating) changingScreen = false;
 }
 
-}  // namespace view
+}  // namespace screens::game

@@ -20,7 +20,7 @@
 #include "screens/game/camera_fit.h"
 #include "screens/game/ui_game_3d.h"
 
-namespace scenes {
+namespace screens::game {
 namespace {
 
 using platform::GameObject;
@@ -107,9 +107,9 @@ GameObject& meshObject(GameObject& parent, std::string name, platform::MeshHandl
 platform::Template modelTemplate(size_t kind) {
   return [kind] {
     auto model = GameObject::create("model");
-    auto& mesh = meshObject(*model, "mesh", view::art::boardModels()[kind], view::art::whiteMaterial());
+    auto& mesh = meshObject(*model, "mesh", screens::art::boardModels()[kind], screens::art::whiteMaterial());
     mesh.node().setLocalRotation(glm::angleAxis(glm::radians(-90.0f), Vec3(1, 0, 0)));
-    meshObject(mesh, "shadow", view::art::contactShadowMesh(), view::art::contactShadowMaterial());
+    meshObject(mesh, "shadow", screens::art::contactShadowMesh(), screens::art::contactShadowMaterial());
     return model;
   };
 }
@@ -122,7 +122,7 @@ struct Board3D {
 
 Board3D buildBoard3D(platform::Scene& scene) {
   auto& board = scene.createRoot("board3D");
-  const auto& set = view::art::boardModel();
+  const auto& set = screens::art::boardModel();
   meshObject(board, "lightSquares", set.lightSquares, set.lightWood);
   meshObject(board, "darkSquares", set.darkSquares, set.darkWood);
   meshObject(board, "boardFrame", set.frame, set.frameWood);
@@ -160,16 +160,16 @@ void placeCamera(GameObject& cameraObject) {
   auto& camera = cameraObject.addComponent<platform::Camera>();
   camera.fieldOfViewDegrees = kCameraFieldOfView;
   camera.clearColor = platform::Color::rgba8(24, 20, 18);
-  cameraObject.node().setLocalPosition(view::uiGame3D::kCameraPosition);
+  cameraObject.node().setLocalPosition(screens::game::uiGame3D::kCameraPosition);
   // Looks at the board's centre from where the camera's place puts it, with the world's up.
-  const Vec3 forward = glm::normalize(-view::uiGame3D::kCameraPosition);
+  const Vec3 forward = glm::normalize(-screens::game::uiGame3D::kCameraPosition);
   cameraObject.node().setLocalRotation(glm::quatLookAt(forward, Vec3(0, 1, 0)));
 }
 
 // The tallest model standing on the board, in board units.
 float tallestPiece(float modelSize) {
   float top = 0;
-  for (const auto& mesh : view::art::boardModels())
+  for (const auto& mesh : screens::art::boardModels())
     for (const Vec3& p : mesh->positions) top = std::max(top, p.y);
   return top * modelSize;
 }
@@ -178,14 +178,14 @@ float tallestPiece(float modelSize) {
 // at its top and at the table, and the tops of the tallest pieces on the outer squares, from
 // either side.
 void fitCamera(GameObject& cameraObject, float modelSize) {
-  auto& fit = cameraObject.addComponent<view::CameraFit>();
-  fit.forward = glm::normalize(-view::uiGame3D::kCameraPosition);
-  const float rim = 8 * kSemiCellSize + view::art::kBoardFrameWidth;  // half the board, frame included
+  auto& fit = cameraObject.addComponent<screens::game::CameraFit>();
+  fit.forward = glm::normalize(-screens::game::uiGame3D::kCameraPosition);
+  const float rim = 8 * kSemiCellSize + screens::art::kBoardFrameWidth;  // half the board, frame included
   const float outer = 7 * kSemiCellSize, top = tallestPiece(modelSize);
   for (float x : {-1.0f, 1.0f})
     for (float z : {-1.0f, 1.0f}) {
-      fit.points.push_back({x * rim, view::art::kBoardFrameRise, z * rim});
-      fit.points.push_back({x * rim, -view::art::kBoardDepth, z * rim});
+      fit.points.push_back({x * rim, screens::art::kBoardFrameRise, z * rim});
+      fit.points.push_back({x * rim, -screens::art::kBoardDepth, z * rim});
       fit.points.push_back({x * outer, top, z * outer});
     }
 }
@@ -215,7 +215,7 @@ void buildReal(platform::Scene& scene) {
   placeCamera(*layout.mainCamera);
   if (auto* area = scene.find("boardArea")) layout.mainCamera->addComponent<CameraViewport>().area = area->ref();
 
-  auto& g = layout.mainCamera->addComponent<view::uiGame3D>();
+  auto& g = layout.mainCamera->addComponent<screens::game::uiGame3D>();
   fitCamera(*layout.mainCamera, g.modelSize);
   handScenaObjects(g, layout);
   // What the 3D screen draws differently: cells on the world canvas, models instead of images,
@@ -235,8 +235,8 @@ void buildReal(platform::Scene& scene) {
   g.blackTurn3D = {};
   g.compactLayout = {};
   for (size_t k = 0; k < g.pawnModels.size(); ++k) g.pawnModels[k] = modelTemplate(k);
-  g.whiteMaterial = view::art::whiteMaterial();
-  g.blackMaterial = view::art::blackMaterial();
+  g.whiteMaterial = screens::art::whiteMaterial();
+  g.blackMaterial = screens::art::blackMaterial();
   g.pivotChessboard = board.pivot->ref();
   g.semiCellSize = kSemiCellSize;
   if (auto* screenPart = scene.find("screen")) g.canvasRect = screenPart->ref();
@@ -245,4 +245,4 @@ void buildReal(platform::Scene& scene) {
   scene.setController(g);
 }
 
-}  // namespace scenes
+}  // namespace screens::game

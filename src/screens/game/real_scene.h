@@ -5,8 +5,8 @@
 
 #include "platform/scene.h"
 
-namespace scenes {
+namespace screens::game {
 
 void buildReal(platform::Scene& scene);
 
-}  // namespace scenes
+}  // namespace screens::game

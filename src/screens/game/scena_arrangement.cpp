@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace scenes {
+namespace screens::game {
 
 using platform::GameObject;
 using platform::Vec2;
@@ -101,4 +101,4 @@ void CardsOverBoard::arrange(GameObject& self) {
 Vec2 CardsOverBoard::preferredSize(const GameObject& self) const { return self.rect().rect().size(); }
 Vec2 CardsOverBoard::minSize(const GameObject& self) const { return self.rect().rect().size(); }
 
-}  // namespace scenes
+}  // namespace screens::game

@@ -5,7 +5,7 @@
 
 #include "platform/layout.h"
 
-namespace scenes {
+namespace screens::game {
 
 // Side of the board in its own units: the board picture with its frame. The 8x8 squares inside
 // it are kBoardUnits * 8/9 across, one square kBoardUnits / 9.
@@ -65,4 +65,4 @@ class CardsOverBoard : public platform::LayoutGroup {
   platform::Vec2 minSize(const platform::GameObject& self) const override;
 };
 
-}  // namespace scenes
+}  // namespace screens::game

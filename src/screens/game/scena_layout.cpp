@@ -12,6 +12,7 @@
 #include "platform/canvas.h"
 #include "platform/layout_dirty.h"
 #include "platform/screen.h"
+#include "screens/game/review_panel.h"
 #include "screens/game/scena_arrangement.h"
 #include "settings/game_options.h"
 #include "screens/art/board_picture.h"
@@ -23,7 +24,7 @@
 #include "screens/art/relief_pieces.h"
 #include "screens/art/turn_indicators.h"
 
-namespace scenes {
+namespace screens::game {
 
 using platform::addChild;
 using platform::Button;
@@ -40,7 +41,7 @@ using platform::VerticalLayoutGroup;
 namespace {
 
 constexpr Color kBackground = Color::rgba8(38, 44, 52);
-constexpr Color kLightText = view::art::kTileFace;
+constexpr Color kLightText = screens::art::kTileFace;
 constexpr Color kDimText = Color::rgba8(188, 178, 160);
 constexpr Color kDim = Color::rgba8(12, 14, 18, 150);
 
@@ -129,7 +130,14 @@ class Builder {
     split.padding = {16, 16, 16, 16};
     buildHeader(addChild(screen, "header"));
     buildBoard(addChild(screen, "boardArea"));
-    buildControls(addChild(screen, "controls"));
+    auto& controls = addChild(screen, "controls");
+    buildControls(controls);
+    out_.reviewPanel = addReviewPanel(controls);
+    for (auto& b : {out_.reviewPanel->cancelButton, out_.reviewPanel->closeButton}) {
+      out_.Bts.push_back(b);
+      for (const auto& child : b->gameObject().children())
+        if (auto* caption = child->getComponent<Label>()) out_.Txs.push_back(*caption);
+    }
 
     auto& overlays = addChild(canvas, "overlays");
     overlays.rect().stretchToParent();
@@ -175,12 +183,12 @@ class Builder {
   Button& button(GameObject& parent, std::string name, const std::string& captionKey, float minHeight = 0) {
     auto& o = addChild(parent, std::move(name));
     auto& face = o.addComponent<Image>();
-    face.setSprite(view::art::buttonFace());
+    face.setSprite(screens::art::buttonFace());
     auto& b = o.addComponent<Button>();
     b.pressedTint = Color::rgba8(190, 176, 150);
     b.disabledTint = Color::rgba8(150, 150, 150, 110);
     element(o, minHeight, 1);
-    if (!captionKey.empty()) caption(o, captionKey, view::art::kInk);
+    if (!captionKey.empty()) caption(o, captionKey, screens::art::kInk);
     out_.Bts.push_back(b);
     return b;
   }
@@ -209,7 +217,7 @@ class Builder {
   // A card over the board with its items in a column; `parent` places it (cardHolder).
   GameObject& card(GameObject& parent, std::string name, Vec2 offset = {0, 0}) {
     auto& o = addChild(parent, std::move(name));
-    o.addComponent<Image>().setSprite(view::art::panelFace());
+    o.addComponent<Image>().setSprite(screens::art::panelFace());
     auto& g = column(o, 22, TextAnchor::middleCenter);
     g.padding = {36, 36, 36, 36};
     o.addComponent<CardPlacement>().offset = offset;
@@ -226,7 +234,7 @@ class Builder {
     r.setPivot({1, 1});
     r.setSizeDelta({kCloseSize, kCloseSize});
     r.setAnchoredPosition({-kCloseInset, -kCloseInset});
-    caption(b.gameObject(), b.gameObject().name() + "Tx", view::art::kInk, false, 48, 0, 0).setText("\xC3\x97");
+    caption(b.gameObject(), b.gameObject().name() + "Tx", screens::art::kInk, false, 48, 0, 0).setText("\xC3\x97");
     auto* g = cardObject.getComponent<VerticalLayoutGroup>();
     if (!besideTitle) g->padding.top = std::max(g->padding.top, kCloseSize + 2 * kCloseInset);
     return b;
@@ -295,10 +303,10 @@ class Builder {
       auto& e = element(group, kPlayersHeight - 10);
       e.preferredWidth = kPlayersHeight - 10;
       // A faint token marks the side while its own token is faded out.
-      picture(group, view::art::turnIndicator(white, relief)).setColor(Color::white().withAlpha(0.3f));
+      picture(group, screens::art::turnIndicator(white, relief)).setColor(Color::white().withAlpha(0.3f));
       auto& img = addChild(group, colour + "MoveImage" + (relief ? "3D" : "2D"));
       img.rect().stretchToParent();
-      picture(img, view::art::turnIndicator(white, relief));
+      picture(img, screens::art::turnIndicator(white, relief));
       group.setActive(relief);
       return {group.ref(), img.getComponentRef<Image>()};
     };
@@ -339,20 +347,20 @@ class Builder {
   void buildBoard(GameObject& area) {
     area.addComponent<BoardFit>();
     boardPicture_ = &addChild(area, "boardPicture");
-    picture(*boardPicture_, view::art::boardPicture(), false);
+    picture(*boardPicture_, screens::art::boardPicture(), false);
     auto& backEdge = addChild(*boardPicture_, "boardBackEdge");
     backEdge.rect().setAnchors({0, 1}, {1, 1});
     backEdge.rect().setPivot({0.5f, 0});
     backEdge.rect().setSizeDelta(
-        {0, kSquareUnits * (view::art::kBoardBackEdgeSquares + view::art::kBoardBackEdgeOverlap)});
-    backEdge.rect().setAnchoredPosition({0, -kSquareUnits * view::art::kBoardBackEdgeOverlap});
-    picture(backEdge, view::art::boardBackEdge(), false);
+        {0, kSquareUnits * (screens::art::kBoardBackEdgeSquares + screens::art::kBoardBackEdgeOverlap)});
+    backEdge.rect().setAnchoredPosition({0, -kSquareUnits * screens::art::kBoardBackEdgeOverlap});
+    picture(backEdge, screens::art::boardBackEdge(), false);
     backEdge.setActive(false);
     out_.boardBackEdge = backEdge.ref();
     auto& wordsWhite = addChild(area, "wordsWhite");
-    picture(wordsWhite, view::art::coordinateLabels(true), false);
+    picture(wordsWhite, screens::art::coordinateLabels(true), false);
     auto& wordsBlack = addChild(area, "wordsBlack");
-    picture(wordsBlack, view::art::coordinateLabels(false), false);
+    picture(wordsBlack, screens::art::coordinateLabels(false), false);
     wordsBlack.setActive(false);
     out_.wordsWhite = wordsWhite.ref();
     out_.wordsBlack = wordsBlack.ref();
@@ -386,8 +394,8 @@ class Builder {
       o->addComponent<Image>().setRaycastTarget(false);
       return o;
     };
-    out_.images2D = view::art::images2D();
-    out_.images3D = view::art::images3D();
+    out_.images2D = screens::art::images2D();
+    out_.images3D = screens::art::images3D();
   }
 
   void buildControls(GameObject& controls) {
@@ -398,13 +406,13 @@ class Builder {
     out_.viewLayout = view.getComponentRef<LayoutElement>();
     auto& dim = button(view, "changeDimButton", "");
     out_.changeDimButton = dim;
-    out_.dimenButtImg = sidePicture(dim.gameObject(), "dimenButtImg", view::art::buttImg3D(), 14, 110, 12);
-    out_.dimenText = caption(dim.gameObject(), "dimenText", view::art::kInk, false, 44, 130);
-    out_.buttImg2D = view::art::buttImg2D();
-    out_.buttImg3D = view::art::buttImg3D();
+    out_.dimenButtImg = sidePicture(dim.gameObject(), "dimenButtImg", screens::art::buttImg3D(), 14, 110, 12);
+    out_.dimenText = caption(dim.gameObject(), "dimenText", screens::art::kInk, false, 44, 130);
+    out_.buttImg2D = screens::art::buttImg2D();
+    out_.buttImg3D = screens::art::buttImg3D();
     auto& turn = button(view, "changeViewButton", "");
     out_.changeViewButton = turn;
-    out_.colorViewText = caption(turn.gameObject(), "colorViewText", view::art::kInk, false);
+    out_.colorViewText = caption(turn.gameObject(), "colorViewText", screens::art::kInk, false);
 
     auto& bar = buttonRow(controls, "bottomAction", kBarHeight);
     out_.bottomAction = bar.ref();
@@ -418,10 +426,10 @@ class Builder {
     auto& eye = button(controls, "eyeEnd", "", kBarHeight);
     out_.eyeEnd = eye;
     out_.bottomActionLayout.push_back(eye.gameObject().getComponentRef<LayoutElement>());
-    out_.eyeImage = sidePicture(eye.gameObject(), "eyeImage", view::art::eyeOff(), 18, 94, 8);
-    out_.eyeOn = view::art::eyeOn();
-    out_.eyeOff = view::art::eyeOff();
-    out_.eyeStr = caption(eye.gameObject(), "eyeStr", view::art::kInk, false, kCaptionSize, 120, 120);
+    out_.eyeImage = sidePicture(eye.gameObject(), "eyeImage", screens::art::eyeOff(), 18, 94, 8);
+    out_.eyeOn = screens::art::eyeOn();
+    out_.eyeOff = screens::art::eyeOff();
+    out_.eyeStr = caption(eye.gameObject(), "eyeStr", screens::art::kInk, false, kCaptionSize, 120, 120);
     eye.gameObject().setActive(false);
 
     auto& edit = buttonRow(controls, "editBottom", kBarHeight);
@@ -454,12 +462,12 @@ class Builder {
     numbers.rect().setSizeDelta({0, 30});
     row(numbers, kIconSpacing);
     out_.numbers = numbers.ref();
-    const auto icon = view::art::capturedPieceIcons(view::art::images3D());
+    const auto icon = screens::art::capturedPieceIcons(screens::art::images3D());
     for (int i = 0; i < 10; ++i) {
       auto& slot = addChild(icons, "pawnSlot" + std::to_string(i));
       element(slot, 0, 1);
       auto& shadow = slot.addComponent<Image>();
-      shadow.setSprite(view::art::buttonFace());
+      shadow.setSprite(screens::art::buttonFace());
       shadow.setColor(Color::white().withAlpha(0.35f));
       shadow.setRaycastTarget(false);
       shadow.setEnabled(false);
@@ -518,7 +526,10 @@ class Builder {
     out_.cancelRequest = cancel;
     cancel.gameObject().setActive(false);
     out_.editButton = button(panel, "editButton", "editTx", kBarHeight);
-    out_.savePgn = button(panel, "savePgn", "savePgnTx", kBarHeight);
+    // The record's two buttons share a row, so the panel fits a landscape screen.
+    auto& record = buttonRow(panel, "recordButtons", kBarHeight);
+    out_.savePgn = button(record, "savePgn", "savePgnTx");
+    out_.reviewBoardButton = button(record, "reviewBoardButton", "reviewTx");
     out_.drawButton = button(panel, "drawButton", "drawTx", kBarHeight);
     out_.resignButton = button(panel, "resignButton", "resignTx", kBarHeight);
     out_.closeBoardButtons = closeControl(panel, "closeBoardButtons");
@@ -553,11 +564,11 @@ class Builder {
     auto& t = o.addComponent<platform::Toggle>();
     auto& box = addChild(o, o.name() + "Box");
     element(box, 76).preferredWidth = 76;
-    box.addComponent<Image>().setSprite(view::art::toggleBox());
+    box.addComponent<Image>().setSprite(screens::art::toggleBox());
     box.getComponent<Image>()->setRaycastTarget(false);
     auto& tick = addChild(box, o.name() + "Tick");
     tick.rect().stretchToParent();
-    picture(tick, view::art::toggleTick());
+    picture(tick, screens::art::toggleTick());
     t.setTargetGraphic(&box);
     t.setCheckmark(&tick);
     auto& text = label(o, captionKey, kTextSize, kLightText, true);
@@ -584,6 +595,7 @@ class Builder {
     out_.endNewGame = button(buttons, "endNewGame", "endNewGameTx");
     out_.endUndo = button(buttons, "endUndo", "endUndoTx");
     out_.endQuitButton = button(buttons, "endQuitButton", "endQuitTx");
+    out_.reviewButton = button(buttons, "reviewButton", "reviewTx");
     out_.closeEndCanvas = closeControl(panel, "closeEndCanvas");
     panel.setActive(false);
   }
@@ -618,15 +630,15 @@ class Builder {
       if (!relief) {
         // The flat pictures are tiles of their own.
         auto* face = b.gameObject().getComponent<Image>();
-        face->setSprite(view::art::promotionPictures2D()[static_cast<size_t>(i)]);
+        face->setSprite(screens::art::promotionPictures2D()[static_cast<size_t>(i)]);
         face->setPreserveAspect(true);
         continue;
       }
       auto& pic = addChild(b.gameObject(), name + "Picture" + std::to_string(i));
       inset(pic, {10, 10}, {10, 10});
-      const int code = view::art::kPromotionCodes[i];
+      const int code = screens::art::kPromotionCodes[i];
       out_.promoImages3D[static_cast<size_t>(i)] =
-          picture(pic, view::art::images3D()[static_cast<size_t>(code)]);
+          picture(pic, screens::art::images3D()[static_cast<size_t>(code)]);
     }
     return result;
   }
@@ -708,4 +720,4 @@ void setBannerInLayout(const ScenaLayout& layout, bool inLayout) {
   platform::layout::markDirty();
 }
 
-}  // namespace scenes
+}  // namespace screens::game

@@ -18,7 +18,9 @@ namespace settings {
 class GameOptions;
 }
 
-namespace scenes {
+namespace screens::game {
+
+class ReviewPanel;
 
 using platform::Ref;
 
@@ -50,7 +52,7 @@ struct ScenaLayout {
   Ref<platform::GameObject> gridPawns;       // the pieces layer; its parent is `board`
   platform::Template frame;                  // a cell: an image, invisible until tinted
   platform::Template image;                  // a piece image (no hit target: cells answer touches)
-  view::art::PieceSprites images2D, images3D;
+  screens::art::PieceSprites images2D, images3D;
   Ref<platform::GameObject> wordsWhite, wordsBlack;  // coordinates for each view
   Ref<platform::GameObject> boardBackEdge;  // shown with the relief set
   // The highlight tints by cell value (none, green, red, yellow): the usual hues, translucent so
@@ -125,6 +127,10 @@ struct ScenaLayout {
   Ref<platform::GameObject> endCanvas;
   Ref<platform::Label> eventStr, causeStr, waitTx;
   Ref<platform::Button> endNewGame, endUndo, endQuitButton;
+  // The engine's review of the finished match, and its panel over the controls.
+  // The board panel's review of the match so far (a loaded PGN, a history row's match).
+  Ref<platform::Button> reviewButton, reviewBoardButton;
+  Ref<ReviewPanel> reviewPanel;
   Ref<platform::GameObject> advancedForm;
   Ref<platform::Label> complimentsStr;
   Ref<platform::Button> greatAdvanced;
@@ -172,4 +178,4 @@ void setCompactLayout(const ScenaLayout& layout, bool compact);
 // Takes the banner area out of the layout (false) or puts it back (true).
 void setBannerInLayout(const ScenaLayout& layout, bool inLayout);
 
-}  // namespace scenes
+}  // namespace screens::game

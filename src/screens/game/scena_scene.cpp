@@ -3,10 +3,12 @@
 #include "screens/game/scena_scene.h"
 
 #include "core/ui_game.h"
+#include "engine/library/move_notation.h"
+#include "screens/game/review_panel.h"
 #include "screens/game/scena_layout.h"
 #include "settings/game_options.h"
 
-namespace scenes {
+namespace screens::game {
 namespace {
 
 using platform::Ref;
@@ -21,6 +23,18 @@ Ref<platform::GameObject> objectOf(const Ref<platform::Label>& l) {
 // The listener goes away with the controller it calls.
 void onClick(const Ref<platform::Button>& button, platform::Component& owner, std::function<void()> handler) {
   if (button) button->addListener(owner, std::move(handler));
+}
+
+// The end panel's Review: the match as the rules hold it, reviewed over the controls.
+void openReview(core::uiGame& g, const Ref<ReviewPanel>& panel) {
+  if (!panel || g.isAskingConfirm) return;
+  const core::PositionRecord& rules = g.rules();
+  const bool chess960 = rules.start().chess960();
+  core::ReviewedGame game{rules.start().fen(), chess960, {}};
+  for (const chess::Move& m : rules.moves()) game.moves.push_back(chess::moveText(m, chess960));
+  if (g.endCanvas) g.endCanvas->setActive(false);
+  panel->game = platform::Ref<core::uiGame>(g);
+  panel->open(game);
 }
 
 }  // namespace
@@ -105,6 +119,7 @@ void handScenaObjects(core::uiGame& g, const ScenaLayout& l) {
   g.numbers = l.numbers;
   g.editBottom = l.editBottom;
   g.shadowsPawns = l.shadowsPawns;
+  g.review = l.reviewPanel;
   g.Txs = l.Txs;
   g.Bts = l.Bts;
   g.compactLayout = [l](bool compact) { setCompactLayout(l, compact); };
@@ -126,6 +141,11 @@ void bindScenaHandlers(core::uiGame& g, const ScenaLayout& l) {
   onClick(l.endNewGame, g, [&g] { g.endNewGameButton(); });
   onClick(l.endUndo, g, [&g] { g.endUndoButton(); });
   onClick(l.endQuitButton, g, [&g] { g.endQuitButton(); });
+  onClick(l.reviewButton, g, [&g, panel = l.reviewPanel] { openReview(g, panel); });
+  if (auto* panel = l.reviewPanel.get())
+    panel->closed = [&g] {
+      if (g.matchFinished && g.endCanvas) g.endCanvas->setActive(true);
+    };
   onClick(l.eyeEnd, g, [&g] { g.changeEye(); });
   onClick(l.greatAdvanced, g, [&g] { g.greatAdvanced(); });
   onClick(l.closeBoardButtons, g, [&g] { g.closeBoardButtons(); });
@@ -137,6 +157,12 @@ void bindScenaHandlers(core::uiGame& g, const ScenaLayout& l) {
   onClick(l.resignButton, g, [&g] { g.resignButton(); });
   onClick(l.drawButton, g, [&g] { g.drawButton(); });
   onClick(l.savePgn, g, [&g] { g.savePgnButton(); });
+  onClick(l.reviewBoardButton, g, [&g, panel = l.reviewPanel] {
+    if (g.isAskingConfirm || g.editMode) return;
+    if (g.boardButtons) g.boardButtons->setActive(false);
+    g.boardButtonsChoice = false;
+    openReview(g, panel);
+  });
   onClick(l.cancelEdit, g, [&g] { g.cancelEdit(); });
   onClick(l.confirmEdit, g, [&g] { g.confirmEdit(); });
   for (const PromotionPanel* panel : {&l.promozione2D, &l.promozione3D}) {
@@ -156,4 +182,4 @@ void buildScena(platform::Scene& scene) {
   scene.setController(controller);
 }
 
-}  // namespace scenes
+}  // namespace screens::game

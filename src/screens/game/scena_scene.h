@@ -7,7 +7,7 @@ namespace core {
 class uiGame;
 }
 
-namespace scenes {
+namespace screens::game {
 
 struct ScenaLayout;
 
@@ -18,4 +18,4 @@ void bindScenaHandlers(core::uiGame& g, const ScenaLayout& l);
 
 void buildScena(platform::Scene& scene);
 
-}  // namespace scenes
+}  // namespace screens::game

@@ -18,7 +18,7 @@
 #include "screens/game/model_carrier.h"
 #include "settings/lang.h"
 
-namespace view {
+namespace screens::game {
 
 using core::cellColor;
 using platform::GameObject;
@@ -253,4 +253,4 @@ void uiGame3D::dump(platform::DumpLines& out) const {
   out.emplace_back("boardTurn", std::to_string(static_cast<int>(std::lround(turn)) % 360));
 }
 
-}  // namespace view
+}  // namespace screens::game

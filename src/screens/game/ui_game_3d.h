@@ -11,7 +11,7 @@
 #include "platform/mesh.h"
 #include "platform/scene3d.h"
 
-namespace view {
+namespace screens::game {
 
 class uiGame3D : public core::uiGame {
  public:
@@ -81,4 +81,4 @@ class uiGame3D : public core::uiGame {
 platform::MaterialHandle materialOf(const platform::GameObject& model);
 void setMaterial(platform::GameObject& model, const platform::MaterialHandle& material);
 
-}  // namespace view
+}  // namespace screens::game

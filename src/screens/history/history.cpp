@@ -4,7 +4,7 @@
 
 #include "platform/input.h"
 #include "platform/scene.h"
-#include "services/sound.h"
+#include "screens/common/menu_habits.h"
 #include "settings/lang.h"
 #include "storage/match_history.h"
 #include "storage/storage_handler.h"
@@ -21,9 +21,7 @@ std::array<std::string, 4> rowTexts(const OneRecord& r) {
 }  // namespace
 
 void history::start() {
-  std::vector<platform::Label*> labels;
-  for (auto& t : layout_.Txs) labels.push_back(t.get());
-  settings::Lang::fillLabels(labels);
+  screens::common::startHabits(*this, layout_.Txs, layout_.Bts);
   connectButtons();
 
   // The rows that can be read, when some cannot; none read is no history.
@@ -40,8 +38,6 @@ void history::start() {
 }
 
 void history::connectButtons() {
-  for (auto& b : layout_.Bts)
-    if (b) b->addListener(*this, [] { services::Sound::playSound(services::Sound::AudioClips::button); });
   auto connect = [this](platform::Ref<platform::Button>& button, void (history::*handler)()) {
     if (button) button->addListener(*this, [this, handler] { (this->*handler)(); });
   };

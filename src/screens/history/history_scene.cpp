@@ -37,7 +37,7 @@ std::vector<platform::Ref<platform::Label>> addColumns(GameObject& row, const st
     auto [cell, label] = addChild<platform::Label>(row, names[i]);
     cell.rect().setAnchors({kColumnEdges[i], 0}, {kColumnEdges[i + 1], 1});
     cell.rect().setSizeDelta({-12, 0});
-    styleLabel(label, size, view::art::kInk, bold).setWrap(false);  // a date on one line, shrunk if it must be
+    styleLabel(label, size, screens::art::kInk, bold).setWrap(false);  // a date on one line, shrunk if it must be
     labels.emplace_back(label);
   }
   return labels;
@@ -56,11 +56,11 @@ platform::Ref<platform::Button> addButton(GameObject& parent, const char* name, 
                                           Vec2 position, float width, storage::HistoryLayout& layout) {
   auto [o, image, button] = addChild<platform::Image, platform::Button>(parent, name);
   o.rect().place(anchor, position, {width, 118});
-  menu_style::styleButton(o, button);
+  screens::common::styleButton(o, button);
   auto [text, label] = addChild<platform::Label>(o, caption);
   text.rect().stretchToParent();
   label.setRaycastTarget(false);
-  layout.Txs.emplace_back(styleLabel(label, 44, view::art::kInk, true));
+  layout.Txs.emplace_back(styleLabel(label, 44, screens::art::kInk, true));
   layout.Bts.emplace_back(button);
   return button;
 }
@@ -71,7 +71,7 @@ void addTable(GameObject& canvas, storage::HistoryLayout& layout) {
   header.rect().setPivot({0.5f, 1});
   header.rect().setSizeDelta({-40, 76});
   header.rect().setAnchoredPosition({0, -196});
-  shade.setColor(view::art::kTileShade);
+  shade.setColor(screens::art::kTileShade);
   for (auto& label : addColumns(header, {"historyDateTx", "historyDurationTx", "historyLevelTx", "historyResultTx"}, 36, true))
     layout.Txs.push_back(label);
 
@@ -87,7 +87,7 @@ void addTable(GameObject& canvas, storage::HistoryLayout& layout) {
   content.rect().stretchToParent();
   auto [message, text] = addChild<platform::Label>(content, "messageTx");
   message.rect().place({0.5f, 1}, {0, 0}, {820, kRowHeight});
-  styleLabel(text, 38, view::art::kTileFace);
+  styleLabel(text, 38, screens::art::kTileFace);
   message.setActive(false);
 
   layout.content = content;
@@ -95,8 +95,8 @@ void addTable(GameObject& canvas, storage::HistoryLayout& layout) {
   layout.text = text;
   layout.list = list;
   layout.singleRecord = makeRecordRow;
-  layout.rowTint = view::art::kTileFace;
-  layout.alternateRowTint = view::art::kTileShade;
+  layout.rowTint = screens::art::kTileFace;
+  layout.alternateRowTint = screens::art::kTileShade;
 }
 
 void addConfirmation(GameObject& canvas, storage::HistoryLayout& layout) {
@@ -105,10 +105,10 @@ void addConfirmation(GameObject& canvas, storage::HistoryLayout& layout) {
   dim.setColor(Color{0, 0, 0, 0.6f});  // also keeps taps off the screen below
   auto [box, face] = addChild<platform::Image>(conferma, "confermaBox");
   box.rect().setSizeDelta({800, 460});
-  face.setSprite(view::art::panelFace());  // a dark-wood card, so the ivory buttons stand out
+  face.setSprite(screens::art::panelFace());  // a dark-wood card, so the ivory buttons stand out
   auto [question, questionText] = addChild<platform::Label>(box, "historyDeleteQuestionTx");
   question.rect().place({0.5f, 1}, {0, -40}, {720, 220});
-  layout.Txs.emplace_back(styleLabel(questionText, 44, view::art::kTileFace));
+  layout.Txs.emplace_back(styleLabel(questionText, 44, screens::art::kTileFace));
   layout.annulla = addButton(box, "annulla", "historyCancelTx", {0.5f, 0}, {-185, 50}, 330, layout);
   layout.destroy = addButton(box, "destroy", "historyConfirmTx", {0.5f, 0}, {185, 50}, 330, layout);
   conferma.setActive(false);
@@ -125,11 +125,11 @@ storage::HistoryLayout buildHistoryLayout(platform::Scene& scene) {
 
   auto [background, backgroundImage] = addChild<platform::Image>(canvas, "background");
   background.rect().stretchToParent();
-  backgroundImage.setColor(menu_style::kBackground);
+  backgroundImage.setColor(screens::common::kBackground);
 
   auto [title, titleText] = addChild<platform::Label>(canvas, "historyTitleTx");
   title.rect().place({0.5f, 1}, {0, -90}, {820, 110});
-  layout.Txs.emplace_back(styleLabel(titleText, 66, view::art::kTileFace, true));
+  layout.Txs.emplace_back(styleLabel(titleText, 66, screens::art::kTileFace, true));
 
   addTable(canvas, layout);
   layout.back = addButton(canvas, "back", "historyBackTx", {0, 0}, {40, 50}, 380, layout);

@@ -7,11 +7,14 @@
 #include "platform/screen.h"
 #include "settings/lang.h"
 
-namespace settings::menus {
+namespace screens::main {
+
+using ::settings::Lang;
+
 void main::start() {
   // The menus stand upright; a desktop window turns to match.
   platform::screen::requestOrientation(platform::Orientation::portrait);
-  localise(layout_.Txs);
+  common::startHabits(*this, layout_.Txs, layout_.Bts);
   if (layout_.personalDataText)
     layout_.personalDataText->setText(Lang::getString("personalData1Tx") + "\n" + Lang::getString("personalData2Tx"));
   titleLanguage_ = Lang::language();
@@ -19,7 +22,6 @@ void main::start() {
     if (titleLanguage_ == "italiano") layout_.imageTitle->setSprite(layout_.imageTitleItalian);
     if (titleLanguage_ == "deutsch") layout_.imageTitle->setSprite(layout_.imageTitleDeutsch);
   }
-  addClickSounds(*this, layout_.Bts);
   connectButtons();
   const auto size = platform::screen::size();
   if (size.y > 0 && size.x / size.y > kWideAspect && layout_.verticalLayoutGroup)
@@ -52,4 +54,4 @@ void main::dump(platform::DumpLines& out) const {
   if (rateUs_) rateUs_->dump(out);
 }
 
-}  // namespace settings::menus
+}  // namespace screens::main

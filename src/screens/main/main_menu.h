@@ -13,9 +13,9 @@
 #include "services/rate_us.h"
 #include "screens/common/menu_habits.h"
 
-namespace settings::menus {
+namespace screens::main {
 
-// The layout fields, made by the scene's builder (scenes/main_scene.cpp).
+// The layout fields, made by the scene's builder (main_scene.cpp).
 struct MainLayout {
   platform::Ref<platform::GameObject> mainCamera;  // "Main Camera": the controllers sit on it
   platform::Ref<platform::GameObject> canvas;
@@ -27,9 +27,9 @@ struct MainLayout {
   // The rating prompt and its buttons, named after their handlers.
   platform::Ref<platform::GameObject> rateUs;
   platform::Ref<platform::Button> rateNow, noThanks, maybeLater;
-  Labels Txs;
+  common::Labels Txs;
   platform::Ref<platform::Label> personalDataText;
-  Buttons Bts;
+  common::Buttons Bts;
   platform::Ref<platform::VerticalLayoutGroup> verticalLayoutGroup;  // the button column
   float vertSpacing = 0;                                             // its spacing on wide screens
   // The menu's buttons and the scene each opens.
@@ -61,4 +61,4 @@ class main : public platform::Component {
   std::string titleLanguage_;
 };
 
-}  // namespace settings::menus
+}  // namespace screens::main

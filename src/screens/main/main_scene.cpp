@@ -5,17 +5,17 @@
 #include "screens/art/panel_pictures.h"
 #include "screens/art/title_pictures.h"
 
-namespace scenes {
+namespace screens::main {
 namespace {
 
 using platform::addChild;
 namespace style = services::dialog_style;
-using menu_style::MenuBuilder;
+using common::MenuBuilder;
 
 // The rating thresholds: 10 launches, or 7 days, or 3 days with 4 launches.
 constexpr int kRateLaunches = 10, kRateDays = 7, kRateLaunchesIf = 4, kRateDaysIf = 3;
 constexpr float kTitleWidth = 820;
-constexpr float kTitleHeight = kTitleWidth * view::art::kTitleHeight / view::art::kTitleWidth;
+constexpr float kTitleHeight = kTitleWidth * screens::art::kTitleHeight / screens::art::kTitleWidth;
 constexpr float kButtonSpacing = 24;
 constexpr float kWideButtonSpacing = 14;  // wide windows are short: the column closes up
 
@@ -34,10 +34,10 @@ void addContent(platform::Scene& scene, MainLayout& layout) {
   titleSize.minHeight = titleSize.preferredHeight = kTitleHeight;
   title.setPreserveAspect(true);
   title.setRaycastTarget(false);
-  title.setSprite(view::art::imageTitle());
+  title.setSprite(screens::art::imageTitle());
   layout.imageTitle = title;
-  layout.imageTitleItalian = view::art::imageTitleItalian();
-  layout.imageTitleDeutsch = view::art::imageTitleDeutsch();
+  layout.imageTitleItalian = screens::art::imageTitleItalian();
+  layout.imageTitleDeutsch = screens::art::imageTitleDeutsch();
 
   auto [buttonsObject, buttons, buttonsSize] =
       addChild<platform::VerticalLayoutGroup, platform::LayoutElement>(page, "menuButtons");
@@ -55,7 +55,7 @@ void addContent(platform::Scene& scene, MainLayout& layout) {
   layout.toSettings = make.button(buttonsObject, "toSettings", "toSettingsTx");
   (void)buttonsSize;
 
-  auto& notice = make.text(page, "personalDataText", 28, 130, false, menu_style::kDimText);
+  auto& notice = make.text(page, "personalDataText", 28, 130, false, common::kDimText);
   layout.personalDataText = notice;
 }
 
@@ -120,8 +120,8 @@ void buildMain(platform::Scene& scene) {
   layout.noThanks->addListener(rate, [r = &rate] { r->noThanks(); });
   layout.maybeLater->addListener(rate, [r = &rate] { r->maybeLater(); });
 
-  auto& controller = camera.addComponent<settings::menus::main>(layout, consent, rate);
+  auto& controller = camera.addComponent<screens::main::main>(layout, consent, rate);
   scene.setController(controller);
 }
 
-}  // namespace scenes
+}  // namespace screens::main

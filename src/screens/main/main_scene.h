@@ -6,9 +6,7 @@
 #include "platform/scene.h"
 #include "screens/main/main_menu.h"
 
-namespace scenes {
-
-using MainLayout = settings::menus::MainLayout;
+namespace screens::main {
 
 // Lays the screen out under `scene`; sets no pictures or texts that depend on settings.
 MainLayout buildMainLayout(platform::Scene& scene);
@@ -16,4 +14,4 @@ MainLayout buildMainLayout(platform::Scene& scene);
 // The registered builder: the layout and its controllers (Consent first: it loads `features`).
 void buildMain(platform::Scene& scene);
 
-}  // namespace scenes
+}  // namespace screens::main

@@ -10,12 +10,13 @@
 #include "settings/preference_keys.h"
 #include "storage/storage_handler.h"
 
-namespace settings::menus {
+namespace screens::pregame {
 namespace {
 
 namespace key = ::settings::prefkey;
 using ::settings::features;
 using ::settings::Lang;
+using ::settings::levelRatingText;
 
 constexpr int kAdvancedOffset = 10;
 constexpr int kUnlockAbove = 9;
@@ -31,9 +32,8 @@ bool advancedUnlocked() { return key::readInt(key::maxLevelAchieved) > kUnlockAb
 
 void playingSettings::start() {
   features::wirelessGame = false;
-  localise(layout_.Txs);
-  addClickSounds(*this, layout_.Bts);
-  addClickSounds(*this, {layout_.graphic1, layout_.graphic2});
+  common::startHabits(*this, layout_.Txs, layout_.Bts);
+  common::addClickSounds(*this, {layout_.graphic1, layout_.graphic2});
   bindHandlers();
   features::isCpuPlaying = layout_.isCpuPlaying;
   toggleChange(features::userColor ? 0 : 1);
@@ -193,4 +193,4 @@ void playingSettings::dump(platform::DumpLines& out) const {
   out.emplace_back("caricaV", caricaV ? "1" : "0");
 }
 
-}  // namespace settings::menus
+}  // namespace screens::pregame

@@ -11,7 +11,7 @@
 #include "platform/widgets.h"
 #include "screens/common/menu_habits.h"
 
-namespace settings::menus {
+namespace screens::pregame {
 
 struct PlayingSettingsLayout {
   platform::Ref<platform::GameObject> mainCamera;
@@ -21,10 +21,10 @@ struct PlayingSettingsLayout {
   platform::Ref<platform::GameObject> levelsTransform;  // optional: its first 10 children are the level buttons
   bool isCpuPlaying = false;
   platform::Ref<platform::Label> incitingText;  // optional
-  Labels Txs;
-  Labels levelTexts;    // the number labels of the level buttons
-  Labels levelRatings;  // under each number, the computer's approximate rating at that level
-  Buttons Bts;
+  common::Labels Txs;
+  common::Labels levelTexts;    // the number labels of the level buttons
+  common::Labels levelRatings;  // under each number, the computer's approximate rating at that level
+  common::Buttons Bts;
   platform::Ref<platform::Button> graphic1, graphic2;  // 3D and 2D
   platform::Ref<platform::GameObject> chooseGraphic;
   platform::Ref<platform::Button> buttonAdvanced;  // optional
@@ -67,4 +67,4 @@ class playingSettings : public platform::Component {
   platform::ListenerId advancedListener_;
 };
 
-}  // namespace settings::menus
+}  // namespace screens::pregame

@@ -7,15 +7,15 @@
 #include "screens/art/flat_pieces.h"
 #include "screens/art/panel_pictures.h"
 
-namespace scenes {
+namespace screens::pregame {
 namespace {
 
 using platform::addChild;
 using platform::Color;
 using platform::GameObject;
 using platform::TextAnchor;
-using menu_style::MenuBuilder;
-using Layout = settings::menus::PlayingSettingsLayout;
+using common::MenuBuilder;
+using Layout = screens::pregame::PlayingSettingsLayout;
 
 constexpr float kColourTileHeight = 190;
 constexpr float kLevelHeight = 132;
@@ -38,11 +38,11 @@ void addColourChoice(GameObject& row, int index, bool whiteKing, Layout& l) {
   auto [markObject, mark, markLayout] = addChild<platform::Image, platform::LayoutElement>(tile, "mark" + std::to_string(index));
   markLayout.ignoreLayout = true;
   markObject.rect().stretchToParent();
-  mark.setSprite(view::art::buttonFace());
+  mark.setSprite(screens::art::buttonFace());
   mark.setRaycastTarget(false);
   auto [kingObject, king] = addChild<platform::Image>(tile, whiteKing ? "whiteKing" : "blackKing");
-  menu_style::fixedSize(kingObject, 120, 150);
-  king.setSprite(view::art::images2D()[static_cast<size_t>(view::art::pieceCode(view::art::PieceKind::king, whiteKing))]);
+  common::fixedSize(kingObject, 120, 150);
+  king.setSprite(screens::art::images2D()[static_cast<size_t>(screens::art::pieceCode(screens::art::PieceKind::king, whiteKing))]);
   king.setPreserveAspect(true);
   king.setRaycastTarget(false);
   auto [captionObject, caption, captionLayout] =
@@ -51,7 +51,7 @@ void addColourChoice(GameObject& row, int index, bool whiteKing, Layout& l) {
   caption.setFontSize(40);
   caption.setBold(true);
   caption.setBestFit(true, 22);
-  caption.setColor(view::art::kAccent);  // reads on the ivory mark and on the dark screen alike
+  caption.setColor(screens::art::kAccent);  // reads on the ivory mark and on the dark screen alike
   caption.setAlignment(TextAnchor::middleLeft);
   caption.setRaycastTarget(false);
   l.Txs.emplace_back(caption);
@@ -65,7 +65,7 @@ void addColourChoice(GameObject& row, int index, bool whiteKing, Layout& l) {
 void addColours(MenuBuilder& make, GameObject& page, bool isCpuPlaying, Layout& l) {
   const char* captions[2] = {isCpuPlaying ? "youTx" : "player1Tx", isCpuPlaying ? "cpuTx" : "player2Tx"};
   for (int r = 0; r < 2; ++r) {
-    make.text(page, captions[r], 36, 50, true, menu_style::kDimText).setAlignment(TextAnchor::middleLeft);
+    make.text(page, captions[r], 36, 50, true, common::kDimText).setAlignment(TextAnchor::middleLeft);
     auto& row = make.row(page, std::string("colourRow") + std::to_string(r + 1), kColourTileHeight, 24);
     addColourChoice(row, 2 * r, true, l);
     addColourChoice(row, 2 * r + 1, false, l);
@@ -73,7 +73,7 @@ void addColours(MenuBuilder& make, GameObject& page, bool isCpuPlaying, Layout& 
 }
 
 void addLevels(MenuBuilder& make, GameObject& page, Layout& l) {
-  make.text(page, "levelsTx", 36, 50, true, menu_style::kDimText).setAlignment(TextAnchor::middleLeft);
+  make.text(page, "levelsTx", 36, 50, true, common::kDimText).setAlignment(TextAnchor::middleLeft);
   auto [levels, grid, size] = addChild<platform::GridLayoutGroup, platform::LayoutElement>(page, "levelsTransform");
   grid.cellSize = {158, kLevelHeight};
   grid.spacing = {10, 14};
@@ -81,16 +81,16 @@ void addLevels(MenuBuilder& make, GameObject& page, Layout& l) {
   grid.constraintCount = 5;
   grid.childAlignment = TextAnchor::upperCenter;
   size.minHeight = size.preferredHeight = 2 * kLevelHeight + 14;
-  for (int i = 0; i < settings::menus::playingSettings::kLevelButtons; ++i) {
+  for (int i = 0; i < screens::pregame::playingSettings::kLevelButtons; ++i) {
     const std::string name = "level" + std::to_string(i + 1);
     auto [button, highlight, b] = addChild<platform::Image, platform::Button>(levels, name);
-    highlight.setSprite(view::art::buttonFace());
+    highlight.setSprite(screens::art::buttonFace());
     b.pressedTint = Color::rgba8(190, 176, 150);
     auto [tile, face] = addChild<platform::Image>(button, name + "Tile");
     tile.rect().stretchToParent();
     tile.rect().setOffsetMin({kLevelRim, kLevelRim});
     tile.rect().setOffsetMax({-kLevelRim, -kLevelRim});
-    face.setSprite(view::art::panelFace());
+    face.setSprite(screens::art::panelFace());
     face.setRaycastTarget(false);
     auto [numberObject, number] = addChild<platform::Label>(button, name + "Text");
     numberObject.rect().setAnchors({0, 0.42f}, {1, 1});
@@ -99,7 +99,7 @@ void addLevels(MenuBuilder& make, GameObject& page, Layout& l) {
     number.setText(std::to_string(i + 1));
     number.setFontSize(44);
     number.setBold(true);
-    number.setColor(view::art::kTileFace);
+    number.setColor(screens::art::kTileFace);
     number.setRaycastTarget(false);
     l.levelTexts.emplace_back(number);
     auto [ratingObject, rating] = addChild<platform::Label>(button, name + "Rating");
@@ -109,7 +109,7 @@ void addLevels(MenuBuilder& make, GameObject& page, Layout& l) {
     rating.setFontSize(20);
     rating.setWrap(true);
     rating.setBestFit(true, 13);
-    rating.setColor(view::art::kTileShade);
+    rating.setColor(screens::art::kTileShade);
     rating.setRaycastTarget(false);
     l.levelRatings.emplace_back(rating);
     l.Bts.emplace_back(b);
@@ -121,11 +121,11 @@ void addLevels(MenuBuilder& make, GameObject& page, Layout& l) {
   textObject.rect().stretchToParent();
   text.setFontSize(38);
   text.setBold(true);
-  text.setColor(view::art::kInk);
+  text.setColor(screens::art::kInk);
   text.setRaycastTarget(false);
   l.buttonAdvanced = advanced;
   l.advancedText = text;
-  l.incitingText = make.text(page, "incitingText", 30, 90, false, menu_style::kDimText);
+  l.incitingText = make.text(page, "incitingText", 30, 90, false, common::kDimText);
 }
 
 void addStartButtons(MenuBuilder& make, GameObject& page, Layout& l) {
@@ -176,12 +176,12 @@ Layout buildPlayingSettingsLayout(platform::Scene& scene, bool isCpuPlaying) {
 
 void buildPlayCpu(platform::Scene& scene) {
   auto layout = buildPlayingSettingsLayout(scene, true);
-  scene.setController(layout.mainCamera->addComponent<settings::menus::playingSettings>(layout));
+  scene.setController(layout.mainCamera->addComponent<screens::pregame::playingSettings>(layout));
 }
 
 void buildPlayFriend(platform::Scene& scene) {
   auto layout = buildPlayingSettingsLayout(scene, false);
-  scene.setController(layout.mainCamera->addComponent<settings::menus::playingSettings>(layout));
+  scene.setController(layout.mainCamera->addComponent<screens::pregame::playingSettings>(layout));
 }
 
-}  // namespace scenes
+}  // namespace screens::pregame

@@ -6,10 +6,10 @@
 #include "platform/scene.h"
 #include "screens/pregame/playing_settings.h"
 
-namespace scenes {
+namespace screens::pregame {
 
-settings::menus::PlayingSettingsLayout buildPlayingSettingsLayout(platform::Scene& scene, bool isCpuPlaying);
+screens::pregame::PlayingSettingsLayout buildPlayingSettingsLayout(platform::Scene& scene, bool isCpuPlaying);
 void buildPlayCpu(platform::Scene& scene);
 void buildPlayFriend(platform::Scene& scene);
 
-}  // namespace scenes
+}  // namespace screens::pregame

@@ -3,13 +3,13 @@
 #include "screens/common/menu_style.h"
 #include "services/dialog_style.h"
 
-namespace scenes {
+namespace screens::settings {
 namespace {
 
 using platform::addChild;
 using platform::GameObject;
 using platform::TextAnchor;
-using menu_style::MenuBuilder;
+using common::MenuBuilder;
 
 constexpr float kCaption = 36;
 
@@ -18,7 +18,7 @@ platform::Label& centred(platform::Label& label) {
   return label;
 }
 
-void addToggles(MenuBuilder& make, GameObject& page, settings::menus::SettingsLayout& l) {
+void addToggles(MenuBuilder& make, GameObject& page, screens::settings::SettingsLayout& l) {
   // The radio groups live on the controller's object, out of the column.
   auto& order = l.mainCamera->addComponent<platform::ToggleGroup>();
   l.firstWh = make.toggle(page, "firstWh", "firstWhTx", &order);
@@ -29,7 +29,7 @@ void addToggles(MenuBuilder& make, GameObject& page, settings::menus::SettingsLa
   if (auto* caption = l.speechToggle->gameObject().find("speechTx")) l.speechTx = *caption->getComponent<platform::Label>();
   l.timedGame = make.toggle(page, "timedGame", "timedGameTx");
 
-  auto& timing = make.row(page, "timingSet", menu_style::kRowHeight, 24);
+  auto& timing = make.row(page, "timingSet", common::kRowHeight, 24);
   l.timingLeft = make.arrow(timing, "timingLeft", false);
   l.selectedTimingSet = centred(make.text(timing, "selectedTimingSet", 44, 0, false));
   l.timingRight = make.arrow(timing, "timingRight", true);
@@ -40,23 +40,23 @@ void addToggles(MenuBuilder& make, GameObject& page, settings::menus::SettingsLa
   l.orthographicToogle = make.toggle(page, "orthographicToogle", "orthographicTx", &board);
 }
 
-void addDelays(MenuBuilder& make, GameObject& page, settings::menus::SettingsLayout& l) {
+void addDelays(MenuBuilder& make, GameObject& page, screens::settings::SettingsLayout& l) {
   make.text(page, "delayTx", kCaption, 60).setAlignment(TextAnchor::middleLeft);
-  auto& fields = make.row(page, "delayFields", menu_style::kRowHeight, 16);
+  auto& fields = make.row(page, "delayFields", common::kRowHeight, 16);
   centred(make.text(fields, "minTimeTx", kCaption, 0));
   l.minTime = make.numberField(fields, "minTime", 170);
   centred(make.text(fields, "maxTimeTx", kCaption, 0));
   l.maxTime = make.numberField(fields, "maxTime", 170);
 }
 
-void addLanguage(MenuBuilder& make, GameObject& page, settings::menus::SettingsLayout& l) {
-  auto& language = make.row(page, "language", menu_style::kRowHeight, 24);
+void addLanguage(MenuBuilder& make, GameObject& page, screens::settings::SettingsLayout& l) {
+  auto& language = make.row(page, "language", common::kRowHeight, 24);
   l.leftButton = make.arrow(language, "leftButton", false);
   l.langText = centred(make.text(language, "langText", 44, 0, false));
   l.rightButton = make.arrow(language, "rightButton", true);
 }
 
-void addLinksAndButtons(MenuBuilder& make, GameObject& page, settings::menus::SettingsLayout& l) {
+void addLinksAndButtons(MenuBuilder& make, GameObject& page, screens::settings::SettingsLayout& l) {
   auto& links = make.row(page, "links", 70, 30);
   for (const char* name : {"privacyTx", "termsTx"}) {
     auto& link = centred(make.text(links, name, kCaption, 0, true, services::dialog_style::kLink));
@@ -70,8 +70,8 @@ void addLinksAndButtons(MenuBuilder& make, GameObject& page, settings::menus::Se
 
 }  // namespace
 
-settings::menus::SettingsLayout buildSettingsLayout(platform::Scene& scene) {
-  settings::menus::SettingsLayout l;
+screens::settings::SettingsLayout buildSettingsLayout(platform::Scene& scene) {
+  screens::settings::SettingsLayout l;
   l.mainCamera = scene.createRoot("Main Camera");
   MenuBuilder make(l.Txs, l.Bts);
   GameObject* canvas = nullptr;
@@ -88,8 +88,8 @@ settings::menus::SettingsLayout buildSettingsLayout(platform::Scene& scene) {
 
 void buildSettings(platform::Scene& scene) {
   auto layout = buildSettingsLayout(scene);
-  auto& controller = layout.mainCamera->addComponent<settings::menus::settings>(layout);
+  auto& controller = layout.mainCamera->addComponent<screens::settings::settings>(layout);
   scene.setController(controller);
 }
 
-}  // namespace scenes
+}  // namespace screens::settings

@@ -6,9 +6,9 @@
 #include "platform/scene.h"
 #include "screens/settings/settings_screen.h"
 
-namespace scenes {
+namespace screens::settings {
 
-settings::menus::SettingsLayout buildSettingsLayout(platform::Scene& scene);
+screens::settings::SettingsLayout buildSettingsLayout(platform::Scene& scene);
 void buildSettings(platform::Scene& scene);
 
-}  // namespace scenes
+}  // namespace screens::settings

@@ -18,7 +18,7 @@
 #include "settings/lang.h"
 #include "settings/preference_keys.h"
 
-namespace settings::menus {
+namespace screens::settings {
 namespace {
 
 namespace key = ::settings::prefkey;
@@ -53,7 +53,7 @@ void settings::start() {
   if (layout_.minTime) layout_.minTime->setText(formatDelay(features::minTime));
   if (layout_.maxTime) layout_.maxTime->setText(formatDelay(features::maxTime));
   setLang();
-  addClickSounds(*this, layout_.Bts);
+  common::addClickSounds(*this, layout_.Bts);
   if (layout_.privacyButton)
     layout_.privacyButton->gameObject().setActive(services::consentSdk().get().isRequestLocationInEeaOrUnknown());
 }
@@ -91,7 +91,7 @@ void settings::update() {
 }
 
 void settings::clickIfEnabled() const {
-  if (toggSndEn) playClick();
+  if (toggSndEn) common::playClick();
 }
 
 void settings::first() {
@@ -203,7 +203,7 @@ void settings::setLang() {
   if (layout_.langText) layout_.langText->setText(name);
   if (layout_.leftButton) layout_.leftButton->gameObject().setActive(index != 0);
   if (layout_.rightButton) layout_.rightButton->gameObject().setActive(index != kLangCount - 1);
-  localise(layout_.Txs);
+  common::localise(layout_.Txs);
   if (speechMissingShown && layout_.speechTx) layout_.speechTx->setText(Lang::getString("speechUnavailableStr"));
   urlPrivacy = Lang::getString("urlPrivacy");
   urlTerms = Lang::getString("urlTerms");
@@ -254,4 +254,4 @@ void settings::dump(platform::DumpLines& out) const {
   out.emplace_back("urlTerms", urlTerms);
 }
 
-}  // namespace settings::menus
+}  // namespace screens::settings

@@ -11,7 +11,7 @@
 #include "platform/widgets.h"
 #include "screens/common/menu_habits.h"
 
-namespace settings::menus {
+namespace screens::settings {
 
 struct SettingsLayout {
   platform::Ref<platform::GameObject> mainCamera;  // "Main Camera": the controller sits on it
@@ -23,10 +23,10 @@ struct SettingsLayout {
   platform::Ref<platform::Label> selectedTimingSet;
   platform::Ref<platform::Button> timingLeft, timingRight;
   platform::Ref<platform::GameObject> canvas;
-  Labels Txs;
+  common::Labels Txs;
   platform::Ref<platform::Button> leftButton, rightButton;  // the language arrows
   platform::Ref<platform::Label> langText;
-  Buttons Bts;
+  common::Buttons Bts;
   platform::Ref<platform::Button> privacyButton, rateUs, backButton;
   platform::Ref<platform::InputField> minTime, maxTime;
 };
@@ -78,4 +78,4 @@ class settings : public platform::Component {
   std::string urlPrivacy, urlTerms;
 };
 
-}  // namespace settings::menus
+}  // namespace screens::settings

@@ -13,7 +13,7 @@
 #include "settings/lang.h"
 #include "settings/preference_keys.h"
 
-namespace devicelink {
+namespace screens::wireless {
 namespace {
 
 using settings::features;
@@ -37,9 +37,8 @@ void connection::start() {
   show(layout_.listaDispositivi, !features::host);
   show(layout_.settingsHost, features::host);
   if (layout_.result) layout_.result->setText("");
-  settings::menus::localise(layout_.Txs);
+  screens::common::startHabits(*this, layout_.Txs, layout_.Bts);
   setStatus("initializingStr");
-  settings::menus::addClickSounds(*this, layout_.Bts);
   auto on = [this](const platform::Ref<platform::Button>& button, std::function<void()> handler) {
     if (button) button->addListener(*this, std::move(handler));
   };
@@ -52,7 +51,7 @@ void connection::start() {
   on(layout_.refuseGuestButton, [this] { refuseGuest(); });
   show(layout_.guestCard, false);
   bindHostSettings();
-  if (!locationPermission().isGranted()) requestPermission();
+  if (!devicelink::locationPermission().isGranted()) requestPermission();
 }
 
 // Each choice writes its features field and its preference at once.
@@ -78,13 +77,13 @@ void connection::bindHostSettings() {
 }
 
 void connection::requestPermission() {
-  locationPermission().request(kCallbackObject);
+  devicelink::locationPermission().request(kCallbackObject);
   ++requestPermCount;
 }
 
 void connection::update() {
   if (platform::input::getKeyDown("escape")) escape();
-  if (!initStarted && locationPermission().isGranted()) {
+  if (!initStarted && devicelink::locationPermission().isGranted()) {
     startTask(initialization());
     initStarted = true;
   }
@@ -100,7 +99,7 @@ void connection::onMessage(const std::string& operation, const std::string& text
   if (operation == "onRequestPermissionsResult") return onRequestPermissionsResult(text);
   if (operation == "onServiceLost") return removeDevice(text);
   if (operation == "onConnect" || operation == "onConnectBluetooth") peer_ = text;
-  BluetoothAndWifi::onMessage(operation, text);
+  devicelink::BluetoothAndWifi::onMessage(operation, text);
   const bool lost = operation == "communicationDisconnected" || operation == "onServiceDisconnected" ||
                     operation == "onDisconnectBluetooth";
   if (lost && guestCardShown()) {
@@ -130,7 +129,7 @@ void connection::noServiceRead() {
 
 void connection::openSettings() {
   show(layout_.dontAskAgain, false);
-  locationPermission().openSettings();
+  devicelink::locationPermission().openSettings();
 }
 
 void connection::backButton() { platform::scenes::load("wireless"); }
@@ -221,7 +220,7 @@ void connection::addDevice(const std::string& name, const std::string& address) 
       caption->setText(Lang::getString("connectStr"));
     if (auto* button = buttonObject->getComponent<platform::Button>())
       button->addListener(*this, [this, address] {
-        settings::menus::playClick();
+        screens::common::playClick();
         for (size_t i = 0; i < entries_.size(); ++i)
           if (entries_[i].address == address) connect(i);
       });
@@ -258,7 +257,7 @@ void connection::onConnect() {
 
 void connection::onConnectBluetooth() {
   stopDiscoveringBluetooth();
-  BluetoothAndWifi::onConnectBluetooth();
+  devicelink::BluetoothAndWifi::onConnectBluetooth();
   linkUp();
 }
 
@@ -318,4 +317,4 @@ void connection::dump(platform::DumpLines& out) const {
   out.emplace_back("dontAskAgain", shown(layout_.dontAskAgain));
 }
 
-}  // namespace devicelink
+}  // namespace screens::wireless

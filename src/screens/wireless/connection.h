@@ -13,7 +13,7 @@
 #include "platform/object.h"
 #include "platform/widgets.h"
 
-namespace devicelink {
+namespace screens::wireless {
 
 struct ConnectionLayout {
   platform::Ref<platform::GameObject> mainCamera;
@@ -38,7 +38,7 @@ struct ConnectionLayout {
   std::vector<platform::Ref<platform::Button>> Bts;
 };
 
-class connection : public BluetoothAndWifi {
+class connection : public devicelink::BluetoothAndWifi {
  public:
   static inline const std::string UUID = "218c5ea8-4ad6-461f-9510-5b77463add8f";
   static inline const std::string kServiceName = "Plivex.Quorvath";
@@ -48,7 +48,7 @@ class connection : public BluetoothAndWifi {
   void update() override;
   void onDestroy() override;
   void onMessage(const std::string& operation, const std::string& text) override;
-  using BluetoothAndWifi::onMessage;
+  using devicelink::BluetoothAndWifi::onMessage;
 
   void onRequestPermissionsResult(const std::string& grantResults);
   void friendlyConsent(bool agree);
@@ -106,4 +106,4 @@ class connection : public BluetoothAndWifi {
   bool linkUp_ = false;
 };
 
-}  // namespace devicelink
+}  // namespace screens::wireless

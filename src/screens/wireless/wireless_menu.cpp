@@ -6,7 +6,7 @@
 #include "settings/features.h"
 #include "settings/lang.h"
 
-namespace devicelink {
+namespace screens::wireless {
 namespace {
 
 using settings::features;
@@ -14,8 +14,7 @@ using settings::features;
 }  // namespace
 
 void wireless::start() {
-  settings::menus::localise(layout_.Txs);
-  settings::menus::addClickSounds(*this, layout_.Bts);
+  screens::common::startHabits(*this, layout_.Txs, layout_.Bts);
   auto on = [this](const platform::Ref<platform::Button>& button, std::function<void()> handler) {
     if (button) button->addListener(*this, std::move(handler));
   };
@@ -72,4 +71,4 @@ void wireless::dump(platform::DumpLines& out) const {
   out.emplace_back("panel", technologyShown ? "technology" : "hostOrJoin");
 }
 
-}  // namespace devicelink
+}  // namespace screens::wireless

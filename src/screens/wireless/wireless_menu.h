@@ -7,7 +7,7 @@
 #include "platform/object.h"
 #include "platform/widgets.h"
 
-namespace devicelink {
+namespace screens::wireless {
 
 struct WirelessLayout {
   platform::Ref<platform::GameObject> mainCamera;
@@ -41,4 +41,4 @@ class wireless : public platform::Component {
   WirelessLayout layout_;
 };
 
-}  // namespace devicelink
+}  // namespace screens::wireless

@@ -7,13 +7,13 @@
 #include "screens/wireless/connection.h"
 #include "screens/wireless/wireless_menu.h"
 
-namespace scenes {
+namespace screens::wireless {
 namespace {
 
 using platform::addChild;
 using platform::GameObject;
 using platform::Ref;
-namespace style = menu_style;
+namespace style = screens::common;
 
 constexpr float kStatusHeight = 90;
 constexpr float kSpinnerSize = 110;
@@ -30,7 +30,7 @@ GameObject& noticeCard(style::MenuBuilder& make, GameObject& canvas, const std::
 }  // namespace
 
 void buildWireless(platform::Scene& scene) {
-  devicelink::WirelessLayout layout;
+  WirelessLayout layout;
   auto& camera = scene.createRoot("Main Camera");
   layout.mainCamera = camera;
   style::MenuBuilder make(layout.Txs, layout.Bts);
@@ -58,7 +58,7 @@ void buildWireless(platform::Scene& scene) {
 
   make.space(page, "backSpace", 40);
   layout.backButton = make.button(page, "backButton", "wirelessBackStr", 110);
-  auto& controller = camera.addComponent<devicelink::wireless>(layout);
+  auto& controller = camera.addComponent<wireless>(layout);
   scene.setController(controller);
 }
 
@@ -90,8 +90,8 @@ Ref<GameObject> addSpinner(GameObject& column, int slices) {
 // One device entry: child 0 its name, child 1 its connect button (caption child 0). The
 // controller writes both texts and gives the button its sound.
 std::shared_ptr<GameObject> deviceEntry() {
-  settings::menus::Labels texts;
-  settings::menus::Buttons buttons;
+  screens::common::Labels texts;
+  screens::common::Buttons buttons;
   style::MenuBuilder make(texts, buttons);
   auto entry = GameObject::create("deviceEntry");
   auto& group = entry->addComponent<platform::HorizontalLayoutGroup>();
@@ -109,7 +109,7 @@ std::shared_ptr<GameObject> deviceEntry() {
   return entry;
 }
 
-void addHostSettings(style::MenuBuilder& make, GameObject& page, devicelink::ConnectionLayout& layout) {
+void addHostSettings(style::MenuBuilder& make, GameObject& page, ConnectionLayout& layout) {
   auto& hostSettings = make.column(page, "settingsHost", 12);
   layout.settingsHost = hostSettings;
   make.text(hostSettings, "hostSettingsStr", style::kTextSize, 80, true, style::kDimText);
@@ -118,7 +118,7 @@ void addHostSettings(style::MenuBuilder& make, GameObject& page, devicelink::Con
   layout.timedGameToggle = make.toggle(hostSettings, "timedGameToggle", "hostTimedStr");
 }
 
-void addCards(style::MenuBuilder& make, GameObject& canvas, devicelink::ConnectionLayout& layout) {
+void addCards(style::MenuBuilder& make, GameObject& canvas, ConnectionLayout& layout) {
   GameObject* card = nullptr;
   layout.friendlyRequest = noticeCard(make, canvas, "friendlyRequest", "permissionExplainStr", card);
   layout.friendlyYesButton = make.button(*card, "friendlyYesButton", "permissionAllowStr");
@@ -140,7 +140,7 @@ void addCards(style::MenuBuilder& make, GameObject& canvas, devicelink::Connecti
 }  // namespace
 
 void buildConnection(platform::Scene& scene) {
-  devicelink::ConnectionLayout layout;
+  ConnectionLayout layout;
   auto& camera = scene.createRoot("Main Camera");
   layout.mainCamera = camera;
   style::MenuBuilder make(layout.Txs, layout.Bts);
@@ -172,8 +172,8 @@ void buildConnection(platform::Scene& scene) {
   layout.backButton = make.button(page, "backButton", "connectionBackStr", 110);
   addCards(make, *canvas, layout);
 
-  auto& controller = camera.addComponent<devicelink::connection>(layout);
+  auto& controller = camera.addComponent<connection>(layout);
   scene.setController(controller);
 }
 
-}  // namespace scenes
+}  // namespace screens::wireless

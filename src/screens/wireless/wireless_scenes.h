@@ -4,9 +4,9 @@
 
 #include "platform/scene.h"
 
-namespace scenes {
+namespace screens::wireless {
 
 void buildWireless(platform::Scene& scene);
 void buildConnection(platform::Scene& scene);
 
-}  // namespace scenes
+}  // namespace screens::wireless

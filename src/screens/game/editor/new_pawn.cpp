@@ -8,7 +8,7 @@
 #include "platform/runtime.h"
 #include "platform/screen.h"
 
-namespace editor {
+namespace screens::game::editor {
 
 using platform::GameObject;
 using platform::Vec2;
@@ -81,4 +81,4 @@ void NewPawn::discard() {
   if (rect) platform::destroy(&rect->gameObject());
 }
 
-}  // namespace editor
+}  // namespace screens::game::editor

@@ -9,7 +9,7 @@
 #include "platform/object.h"
 #include "platform/widgets.h"
 
-namespace editor {
+namespace screens::game::editor {
 
 class RaycastManager;
 
@@ -38,4 +38,4 @@ class NewPawn {
   void highlight(const std::string& ray);
 };
 
-}  // namespace editor
+}  // namespace screens::game::editor

@@ -207,7 +207,7 @@ void uiGame::editorTouchStep() {
 }
 
 std::unique_ptr<BoardTouches> uiGame::makeBoardTouches() {
-  return editor::RaycastManager::CreateInstance(*this, *canvas, pawnsRects);
+  return screens::game::editor::RaycastManager::CreateInstance(*this, *canvas, pawnsRects);
 }
 
 void uiGame::dumpEditor(platform::DumpLines& out) const {
@@ -215,7 +215,7 @@ void uiGame::dumpEditor(platform::DumpLines& out) const {
   const std::string fen = fenOf(boardEditMode, player);
   out.emplace_back("editFen", editMode ? fen.substr(0, fen.find(' ')) : "none");
   std::string drags;
-  if (auto* touches = editor::RaycastManager::of(*this))
+  if (auto* touches = screens::game::editor::RaycastManager::of(*this))
     for (const auto& pawn : touches->newPawns)
       drags += (drags.empty() ? "" : " ") + std::to_string(pawn.ID) + ":" + std::to_string(pawn.type);
   out.emplace_back("drags", drags.empty() ? "none" : drags);

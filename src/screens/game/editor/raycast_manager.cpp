@@ -8,7 +8,7 @@
 #include "platform/input.h"
 #include "platform/screen.h"
 
-namespace editor {
+namespace screens::game::editor {
 
 using platform::GameObject;
 using platform::TouchPhase;
@@ -139,4 +139,4 @@ void RaycastManager::endAllDrags() {
   newPawns.clear();
 }
 
-}  // namespace editor
+}  // namespace screens::game::editor

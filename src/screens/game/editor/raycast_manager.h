@@ -21,7 +21,7 @@ namespace core {
 class uiGame;
 }
 
-namespace editor {
+namespace screens::game::editor {
 
 using core::kNoCell;
 
@@ -73,4 +73,4 @@ class RaycastManager : public core::BoardTouches {
   std::array<platform::Ref<platform::GameObject>, 10> pawnsRects_;
 };
 
-}  // namespace editor
+}  // namespace screens::game::editor

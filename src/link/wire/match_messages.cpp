@@ -1,4 +1,4 @@
-#include "link/match_messages.h"
+#include "link/wire/match_messages.h"
 
 #include <algorithm>
 #include <charconv>
