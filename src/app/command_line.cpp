@@ -34,8 +34,9 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
       }
       o.seed = seed;
     }
+    else if (!a.empty() && a[0] != '-' && o.recordFile.empty()) o.recordFile = a;
     else {
-      error = "unknown option " + a;
+      error = a.empty() || a[0] == '-' ? "unknown option " + a : "only one FILE may be named: " + a;
       return std::nullopt;
     }
   }
@@ -43,7 +44,10 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
 }
 
 std::string usage() {
-  return "usage: quorvath [options]\n"
+  return "usage: quorvath [options] [FILE]\n"
+         "  FILE               a PGN or FEN file (a regular file of at most 4 MiB): the game opens\n"
+         "                     on the game screen with it as a two-people match, a PGN's moves\n"
+         "                     replayed (its first game), as pasting it with Ctrl+V would\n"
          "  --headless         run without a window (simulated time, 1/60 s a frame)\n"
          "  --script FILE      run the commands of FILE, then exit (0 done, 1 failed expectation, 2 bad line)\n"
          "  --scene NAME       first scene (default: main)\n"

@@ -15,6 +15,7 @@ struct Options {
   std::string dataDir;      // empty: the user's data folder
   std::string configDir;    // empty: the user's config folder
   std::optional<uint64_t> seed;  // every random draw of the game repeatable
+  std::string recordFile;   // a PGN or FEN file to open as a two-people match, or empty
   bool help = false;
   bool version = false;
 };

@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/script_runner.h"
+#include "core/ui_game.h"
 #include "core/game_store.h"
 #include "engine/engine_seed.h"
 #include "link/bluetooth_and_wifi.h"
@@ -51,6 +52,28 @@ std::unique_ptr<platform::Backend> makeBackend(bool headless, bool script, const
 struct PluginsReleasedAtExit {
   ~PluginsReleasedAtExit() { devicelink::BluetoothAndWifi::releasePlugins(); }
 };
+
+// A file named on the command line opens on the game screen as Ctrl+V would open its text; one
+// that cannot be read, or read as FEN or PGN, is refused before anything starts.
+bool openRecordFile(app::Options& options) {
+  std::string why;
+  auto text = core::readRecordFile(options.recordFile, why);
+  if (!text) {
+    std::cerr << "quorvath: cannot read " << options.recordFile << ": " << why << "\n";
+    return false;
+  }
+  std::string badToken;
+  if (!core::matchOfRecord(*text, badToken)) {
+    if (badToken.size() > 40) badToken = badToken.substr(0, 40) + "...";
+    std::cerr << "quorvath: " << options.recordFile << " is no FEN or PGN the game can play: " << badToken << "\n";
+    return false;
+  }
+  core::openRecordNext(std::move(*text));
+  settings::features::load = false;
+  settings::features::wirelessGame = false;
+  if (options.scene == "main") options.scene = settings::features::perspective ? "real" : "scena";
+  return true;
+}
 
 }  // namespace
 
@@ -104,6 +127,7 @@ int main(int argc, char** argv) {
     }
     script.str(std::move(file.text));
   }
+  if (!options->recordFile.empty() && !openRecordFile(*options)) return 2;
   if (!runtime.loadSceneNow(options->scene)) {
     std::cerr << "quorvath: unknown scene " << options->scene << "\n";
     return 2;

@@ -70,6 +70,8 @@ void uiGame::dump(platform::DumpLines& out) const {
   out.emplace_back("san", san.empty() ? "none" : san);
   out.emplace_back("lastMove", moves.empty() ? "none" : moves.back().move);
   out.emplace_back("ply", std::to_string(moves.size()));
+  out.emplace_back("browsing", flag(browsing()));
+  out.emplace_back("browsePly", std::to_string(shownPly()));
   if (review) review->dump(out);
   out.emplace_back("legalMoves", std::to_string(rules().legalMoves().size()));
   out.emplace_back("fiftyCounter", std::to_string(fiftyCounter));

@@ -23,6 +23,7 @@ struct FinishedMatch {
   platform::TimeSpan initialDuration;
   int level = 0;  // features.level when logged
   bool wirelessGame = false;
+  std::string pgnFile;  // the match's PGN in games/, when it was written
 };
 
 class GameStore {

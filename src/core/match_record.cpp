@@ -49,34 +49,56 @@ std::optional<std::string> uiGame::dumpText(const std::string& name) const {
 
 std::string uiGame::pgnText() const { return writePgn(pgnOfMatch(matchFacts())).value_or(std::string()); }
 
-// games/<date>_<time>.pgn under the data folder, a number added when that name is taken.
-std::filesystem::path uiGame::savePgn() {
+// games/<date>_<time>.pgn under the data folder, a number added when that name is taken; or the
+// file `name` there, written again.
+std::optional<std::filesystem::path> uiGame::writePgnFile(const std::string& name) {
   const std::string text = pgnText();
-  if (text.empty()) return {};
-  const auto now = platform::clock::now().civil();
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d%02d", now.year % 10000, now.month, now.day, now.hour,
-                now.minute, now.second);
+  if (text.empty()) return std::nullopt;
   // The folder and the file are the game's own: a link or anything else in their place is left
   // alone, and any entry, a dangling link too, takes its name.
   std::string why;
   const auto folder = platform::ownFolder(platform::folders::data(), "games", why);
   if (!folder) {
     platform::log::error("Salvataggio PGN non riuscito: " + (platform::folders::data() / "games").string() + ": " + why);
-    showNotice("pgnNotSavedStr");
-    return {};
+    return std::nullopt;
   }
-  std::error_code ec;
-  std::filesystem::path file = *folder / (std::string(stamp) + ".pgn");
-  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(file, ec)) && n < 1000; ++n)
-    file = *folder / (std::string(stamp) + "-" + std::to_string(n) + ".pgn");
+  std::filesystem::path file = *folder / name;
+  if (name.empty()) {
+    const auto now = platform::clock::now().civil();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d%02d", now.year % 10000, now.month, now.day, now.hour,
+                  now.minute, now.second);
+    std::error_code ec;
+    file = *folder / (std::string(stamp) + ".pgn");
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(file, ec)) && n < 1000; ++n)
+      file = *folder / (std::string(stamp) + "-" + std::to_string(n) + ".pgn");
+  }
   if (!platform::writeOwnFile(*folder, file.filename().string(), text)) {
     platform::log::error("Salvataggio PGN non riuscito: " + file.string());
+    return std::nullopt;
+  }
+  return file;
+}
+
+std::filesystem::path uiGame::savePgn() {
+  auto file = writePgnFile("");
+  if (!file) {
     showNotice("pgnNotSavedStr");
     return {};
   }
-  showNoticeText(settings::Lang::getString("pgnSavedStr") + " " + file.filename().string(), true);
-  return file;
+  showNoticeText(settings::Lang::getString("pgnSavedStr") + " " + file->filename().string(), true);
+  return *file;
+}
+
+// Every finished match is kept in games/ too; finished again after a take-back, the same file
+// is written again. A match that was already over when it was opened is not written twice.
+void uiGame::archiveMatch() {
+  if (openedFinished_) return;
+  const bool again = archivedMatch_ == matchNumber_ && !archivedFile_.empty();
+  if (auto file = writePgnFile(again ? archivedFile_ : std::string())) {
+    archivedMatch_ = matchNumber_;
+    archivedFile_ = file->filename().string();
+  }
 }
 
 void uiGame::savePgnButton() {

@@ -9,6 +9,7 @@ void uiGame::commitPlayerMove() {
   eseguiMossa(false);
   redoMoves.clear();
   checksToCheck = true;
+  openedFinished_ = false;
 }
 
 std::string uiGame::refusalOf(const std::string& move) const {

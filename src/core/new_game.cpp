@@ -57,13 +57,18 @@ void uiGame::setUpLocalMatch() {
   extraFeatures.chess960 = features::chess960;
   extraFeatures.timedGame = features::timedGame;
   extraFeatures.timing = std::clamp(features::timing, 0, 2);
+  // A record handed over by another screen (a history row, the command line) is this match.
+  std::string badToken;
+  if (auto text = takeRecordToOpen()) pendingImport_ = importedMatch(*text, badToken);
   startNewGame();
+  if (!badToken.empty()) refusedRecordNotice(badToken);
 }
 
 void uiGame::startNewGame() {
   // An editor still open (a clock ran out while editing) is closed with its edits dropped, so
   // none of its images stays on the new board.
   if (editMode) cancelEdit();
+  browseLive();  // the browsed position was the old match's
   resetOffers();
   mustDevicesBeSynch = true;
   ++matchNumber_;
@@ -72,6 +77,7 @@ void uiGame::startNewGame() {
   if (gameServices().logStart) gameServices().logStart(extraFeatures);
   std::optional<AllGameData> record;
   const bool imported = pendingImport_.has_value();
+  openedFinished_ = imported;
   if (imported) {
     record = std::move(pendingImport_);
     pendingImport_.reset();

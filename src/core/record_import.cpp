@@ -1,6 +1,7 @@
 // A FEN or PGN from outside (the clipboard) as a new two-people match: a FEN starts one from its
 // position, a PGN replays its moves and goes on from its end. A bad text changes nothing.
 #include <algorithm>
+#include <utility>
 
 #include "core/fen_reader.h"
 #include "core/pgn.h"
@@ -8,6 +9,8 @@
 #include "engine/library/move_notation.h"
 #include "engine/library/words.h"
 #include "engine/uci.h"
+#include "platform/log.h"
+#include "platform/regular_file.h"
 #include "platform/runtime.h"
 #include "settings/features.h"
 #include "settings/lang.h"
@@ -36,6 +39,15 @@ bool namesRookFiles(std::string_view fen) {
 }  // namespace
 
 std::optional<AllGameData> uiGame::importedMatch(const std::string& text, std::string& badToken) const {
+  auto d = matchOfRecord(text, badToken);
+  if (d) {
+    d->threeDim = threeDim;
+    d->whiteView = whiteView;
+  }
+  return d;
+}
+
+std::optional<AllGameData> matchOfRecord(const std::string& text, std::string& badToken) {
   std::string start = kStandardStart;
   bool chess960 = false;
   std::vector<std::string> played;
@@ -50,8 +62,11 @@ std::optional<AllGameData> uiGame::importedMatch(const std::string& text, std::s
     chess960 = game.chess960;
     played = game.moves;
   } else {
-    chess960 = namesRookFiles(text);
-    FenReading reading = readFen(text, chess960);
+    // A FEN file ends its line; the words are the FEN.
+    const auto first = text.find_first_not_of(" \t\r\n"), last = text.find_last_not_of(" \t\r\n");
+    const std::string fen = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    chess960 = namesRookFiles(fen);
+    FenReading reading = readFen(fen, chess960);
     if (!reading.position) {
       badToken = reading.badToken;
       return std::nullopt;
@@ -88,8 +103,6 @@ std::optional<AllGameData> uiGame::importedMatch(const std::string& text, std::s
   d.board = boardOf(end);
   d.startingChessboard = boardOf(record->start());
   d.fiftyCounter = std::min(end.halfmoveClock(), 100);
-  d.threeDim = threeDim;
-  d.whiteView = whiteView;
   d.inizio = d.startOfTurn = platform::clock::now();
   const auto initial = platform::TimeSpan::fromSeconds(features::timingSets[0].first);
   d.whiteHourGlass = d.blackHourGlass = initial;
@@ -104,17 +117,62 @@ std::optional<AllGameData> uiGame::importedMatch(const std::string& text, std::s
   return d;
 }
 
+namespace {
+
+std::optional<std::string>& recordToOpen() {
+  static std::optional<std::string> text;
+  return text;
+}
+
+}  // namespace
+
+void openRecordNext(std::string text) { recordToOpen() = std::move(text); }
+
+std::optional<std::string> takeRecordToOpen() { return std::exchange(recordToOpen(), std::nullopt); }
+
+std::optional<std::string> readRecordFile(const std::filesystem::path& path, std::string& why) {
+  auto read = platform::readRegularFile(path, kLargestRecordFile);
+  if (read.outcome != platform::RegularFileRead::Outcome::read) {
+    why = read.why;
+    return std::nullopt;
+  }
+  return std::move(read.text);
+}
+
 void uiGame::pasteRecord() {
-  if (isTwoDevice() || editMode || isAskingConfirm || buttonsNotActive() || redoing || changingScreen) return;
   auto* runtime = platform::Runtime::currentOrNull();
-  if (!runtime) return;
-  std::string badToken;
-  auto imported = importedMatch(runtime->backend().clipboardText(), badToken);
-  if (!imported) {
-    if (badToken.size() > 40) badToken = badToken.substr(0, 40) + "...";
-    showNoticeText(settings::Lang::getString("pasteRefusedStr") + " " + badToken, true);
+  if (runtime) importRecord(runtime->backend().clipboardText());
+}
+
+void uiGame::openRecordFile(const std::filesystem::path& path) {
+  std::string why;
+  auto text = readRecordFile(path, why);
+  if (!text) {
+    platform::log::warning("Not opened: " + path.string() + ": " + why);
+    showNoticeText(settings::Lang::getString("pasteRefusedStr") + " " + path.filename().string(), true);
     return;
   }
+  importRecord(*text);
+}
+
+void uiGame::openDroppedFiles() {
+  auto* runtime = platform::Runtime::currentOrNull();
+  if (!runtime) return;
+  // Only the last of several files dropped at once is opened: each would replace the one before.
+  auto dropped = runtime->backend().takeDroppedFiles();
+  if (!dropped.empty()) openRecordFile(dropped.back());
+}
+
+void uiGame::refusedRecordNotice(std::string badToken) {
+  if (badToken.size() > 40) badToken = badToken.substr(0, 40) + "...";
+  showNoticeText(settings::Lang::getString("pasteRefusedStr") + " " + badToken, true);
+}
+
+void uiGame::importRecord(const std::string& text) {
+  if (isTwoDevice() || editMode || isAskingConfirm || buttonsNotActive() || redoing || changingScreen) return;
+  std::string badToken;
+  auto imported = importedMatch(text, badToken);
+  if (!imported) return refusedRecordNotice(std::move(badToken));
   pendingImport_ = std::move(imported);
   stopAllTasks();
   startNewGame();

@@ -167,6 +167,7 @@ void uiGame::matchFinishes(bool setGraphicEnd) {
   const ObjectRef& panel = advancedUnlocked ? advancedForm : endCanvas;
   matchFinished = setGraphicEnd;
   matchToLog = setGraphicEnd;
+  if (setGraphicEnd) archiveMatch();
   if (panel) panel->setActive(setGraphicEnd);
   // Logged the moment it ends, so that no way of leaving the game loses it.
   logMatch();

@@ -29,7 +29,10 @@ void uiGame::update() {
     showEngineNotice();
     startTask(clockTask());
   }
+  // Before the shortcuts: the board cursor takes the arrows that browsing leaves.
+  browseKeys();
   keyboardShortcuts();
+  refreshMoveList();
   // A piece held when the turn is no longer the holder's goes back to its square.
   if (pieceDrag.active() && !waitingForTouch()) pieceDrag.snapBack();
   if (matchFinished || changingScreen || promoteChoice) return;
@@ -97,6 +100,7 @@ void uiGame::opponentTurn() {
     moves.emplace_back(wirelessGame->receivedString, -1, -1, false, -1, 0);
     eseguiMossa(true);
     checksToCheck = true;
+    openedFinished_ = false;
     wirelessGame->waitingMove = false;
     return;
   }
@@ -119,9 +123,11 @@ void uiGame::opponentTurn() {
   uci->searchStarted.store(false, std::memory_order_release);
   eseguiMossa(true);
   checksToCheck = true;
+  openedFinished_ = false;
 }
 
 void uiGame::playerTurn() {
+  if (browsing() || touchEndedBrowsing_) return;  // the browsed board is read-only
   if (completeMove()) commitPlayerMove();
 }
 

@@ -22,6 +22,7 @@
 #include "core/game_services.h"
 #include "core/piece_drag.h"
 #include "core/match_pgn.h"
+#include "core/move_list_content.h"
 #include "core/position_record.h"
 #include "core/san.h"
 #include "core/spoken_words.h"
@@ -118,6 +119,11 @@ class uiGame : public platform::Component {
   // Writes the PGN into games/ under the data folder and shows a notice naming the file; the
   // file, or an empty path when nothing could be written.
   std::filesystem::path savePgn();
+  // Writes the PGN into games/ as `name`, or under a new dated name when it is empty: the file,
+  // or nothing when it could not be written (logged).
+  std::optional<std::filesystem::path> writePgnFile(const std::string& name);
+  // A finished match into games/, its file kept for the history row.
+  void archiveMatch();
   // The board panel's "Save PGN" (and Ctrl+S): saves and closes the panel.
   void savePgnButton();
   // Ctrl+C puts the match's PGN on the clipboard, Ctrl+Shift+C the current position's FEN.
@@ -125,10 +131,34 @@ class uiGame : public platform::Component {
   // Ctrl+V: a FEN or PGN on the clipboard becomes a new two-people match (a PGN's moves replayed,
   // play going on from its end); a bad one gets a notice naming its first bad token, nothing else.
   void pasteRecord();
+  // What Ctrl+V does with the clipboard, for any FEN or PGN text.
+  void importRecord(const std::string& text);
+  // A FEN or PGN file (dropped on the window): a regular file of bounded size, else a notice.
+  void openRecordFile(const std::filesystem::path& path);
+  void openDroppedFiles();
+  void refusedRecordNotice(std::string badToken);
   // The match a FEN or PGN text describes, or nothing with the first bad token.
   std::optional<AllGameData> importedMatch(const std::string& text, std::string& badToken) const;
   std::optional<AllGameData> pendingImport_;
   void matchFinishes(bool setGraphicEnd);
+
+  // ---- the move list and browsing earlier positions (read-only: the match and its clocks go on)
+  bool browsing() const;
+  // The ply of the position on the board: the browsed one, else the match's own.
+  size_t shownPly() const;
+  // Shows the position after `ply` moves (0: the start); the newest ply is the live position.
+  void browseTo(size_t ply);
+  void browseStep(int delta);
+  void browseLive();
+  // Left/Right/Home/End, and a touch on the board going back to the live position.
+  void browseKeys();
+  // Whether Left and Right browse (else they move the board cursor).
+  bool arrowsBrowse() const;
+  // Hands the list its content when it changed.
+  void refreshMoveList();
+  // The screen's move list shows this (none without a list).
+  std::function<void(const MoveListContent&)> showMoveList;
+  ObjectRef browseLayer;  // the browsed position's pieces (2D)
   bool detectCheck(Pedina& REpl, bool player_, const Board& board_) const;
   void refreshCheck();
   // Every cell cleared but the last move's two squares (and the king in check, for the resting one).
@@ -482,6 +512,17 @@ class uiGame : public platform::Component {
   std::optional<Castling> executeOnBoard(MoveInfo& R);
   // Puts every piece image (or model) on the square boardIDs gives it.
   virtual void placePiecesOnTheirSquares();
+  // Shows `shown` over the board instead of the match's pieces, or the pieces again (null). Slot.
+  virtual void showBrowsedBoard(const Board* shown);
+  void redrawBrowsed();
+  std::optional<size_t> browsePly_;
+  int archivedMatch_ = -1;     // the match whose file archivedFile_ is
+  std::string archivedFile_;   // in games/
+  bool openedFinished_ = false;  // opened from a record and not played on since
+  bool touchEndedBrowsing_ = false;  // this frame's touch brought the match back: it moves nothing
+  MoveListContent listShown_;
+  std::vector<std::string> listMoves_;  // the moves the list's SAN was written for
+  std::string listLanguage_;
   void sortPiecesByDepth();
   void showNotice(const std::string& key);
   // The notice card with a text; a passing one goes away by itself after `seconds`, also across a
@@ -506,6 +547,17 @@ class uiGame : public platform::Component {
   // The registered scene controller of the open screen, if it is a uiGame.
   static uiGame* current();
 };
+
+// A FEN or PGN text that the next game screen opens as its match, as Ctrl+V would (a history
+// row, a file named on the command line); taken once.
+void openRecordNext(std::string text);
+// The two-people match a FEN or PGN text describes, or nothing with the first bad token.
+std::optional<AllGameData> matchOfRecord(const std::string& text, std::string& badToken);
+std::optional<std::string> takeRecordToOpen();
+// The whole text of a record file from outside: a regular file of at most kLargestRecordFile
+// bytes, else nothing and why.
+inline constexpr size_t kLargestRecordFile = 4 << 20;
+std::optional<std::string> readRecordFile(const std::filesystem::path& path, std::string& why);
 
 // A Chess960 back rank (letters from "BNRQK", files a to h) drawn with `rand` (0..max-1): bishops
 // on squares of both colours, then queen and knights on free squares, the king between the rooks.

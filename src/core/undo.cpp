@@ -19,6 +19,7 @@ bool uiGame::queuedWhileStepping(bool redo) {
 }
 
 void uiGame::undoButton() {
+  browseLive();  // a take-back acts on the live position, in sight
   // A pawn waiting for its promotion piece is not taken back from under the panel.
   if (waitingHint || promoteChoice || buttonsNotActive()) return;
   if (queuedWhileStepping(false)) return;
@@ -34,6 +35,7 @@ void uiGame::undoButton() {
 }
 
 void uiGame::redoButton() {
+  browseLive();  // a take-back acts on the live position, in sight
   if (waitingHint || promoteChoice || buttonsNotActive()) return;
   if (queuedWhileStepping(true)) return;
   if (extraFeatures.isCpuPlaying && extraFeatures.cpuColor == player) {

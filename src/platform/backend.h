@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/sprite.h"
 
@@ -48,9 +50,13 @@ class Backend {
   // The system clipboard's text; without a window, one kept in the process (tests read it back).
   virtual void setClipboardText(const std::string& text) { clipboard_ = text; }
   virtual std::string clipboardText() const { return clipboard_; }
+  // Files dropped on the window since the last call, oldest first.
+  void dropFile(std::string path) { dropped_.push_back(std::move(path)); }
+  std::vector<std::string> takeDroppedFiles() { return std::exchange(dropped_, {}); }
 
  private:
   std::string clipboard_;
+  std::vector<std::string> dropped_;
 };
 
 }  // namespace platform

@@ -10,8 +10,8 @@ namespace {
 // Measured with tools/ladder: each level's Elo from its matches against the next level, placed
 // so that Stockfish's own weakest setting (skill 0, how level 1 played before the library had
 // levels of its own, about 1350 on Stockfish's scale) is 1350; rounded to 50.
-constexpr std::array<int, 20> ratings{250,  400,  500,  750,  950,  1150, 1350, 1500, 1600, 1850,
-                                      2000, 2100, 2300, 2450, 2600, 2750, 2900, 3050, 3200, 3400};
+constexpr std::array<int, 20> ratings{150,  350,  500,  700,  950,  1150, 1350, 1550, 1750, 1900,
+                                      2000, 2200, 2450, 2550, 2800, 3000, 3150, 3300, 3450, 3650};
 
 }  // namespace
 

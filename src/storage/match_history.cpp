@@ -90,6 +90,7 @@ OneRecord recordOf(const core::FinishedMatch& match) {
   r.durata = (match.lastMoveTime - match.inizio) + match.initialDuration;
   r.difficolta = static_cast<uint8_t>(match.level);
   r.risultato = match.matchDraw ? 2 : (match.player != match.extraFeatures.userColor ? 1 : 0);
+  r.pgn = match.pgnFile;
   return r;
 }
 

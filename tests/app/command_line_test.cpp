@@ -32,6 +32,9 @@ TEST(CommandLine, OptionsParseAndErrorsSayWhy) {
   }
   EXPECT_FALSE(app::parseCommandLine({"--fullscreen"}, error));
   EXPECT_NE(error.find("unknown option"), std::string::npos);
+  EXPECT_EQ(app::parseCommandLine({"--headless", "game.pgn"}, error)->recordFile, "game.pgn");
+  EXPECT_FALSE(app::parseCommandLine({"a.pgn", "b.pgn"}, error));
+  EXPECT_NE(error.find("only one FILE"), std::string::npos);
 }
 
 class Executable : public ::testing::Test {
@@ -48,8 +51,8 @@ class Executable : public ::testing::Test {
     std::ofstream(dir / "script.txt") << text;
     return runScriptAt(dir / "script.txt", environment);
   }
-  int runScriptAt(const std::filesystem::path& script, const std::string& environment = "") {
-    std::string command = environment + " " + std::string(QUORVATH_EXECUTABLE) + " --headless --script " + script.string() +
+  int runScriptAt(const std::filesystem::path& script, const std::string& environment = "", const std::string& file = "") {
+    std::string command = environment + " " + std::string(QUORVATH_EXECUTABLE) + " " + file + " --headless --script " + script.string() +
                           " --data-dir " + (dir / "data").string() + " --config-dir " + (dir / "config").string() +
                           " > " + (dir / "out.txt").string() + " 2>&1";
     int status = std::system(command.c_str());
@@ -91,6 +94,25 @@ TEST_F(Executable, UnusableScriptsExitTwo) {
     std::ifstream out(dir / "out.txt");
     std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("cannot read script"), std::string::npos) << script << ": " << text;
+  }
+}
+
+// A FEN or PGN file named on the command line opens on the game screen as a two-people match;
+// anything else is refused at once with exit 2 and the reason.
+TEST_F(Executable, AFileOnTheCommandLineOpensItsMatch) {
+  std::ofstream(dir / "game.pgn") << "[Event \"x\"]\n\n1. e4 e5 2. Nf3 {a note} Nc6 (2... d6) 3. Bb5 $1 *\n";
+  std::ofstream(dir / "two.txt") << "until playable 1\nexpect san e4 e5 Nf3 Nc6 Bb5\n"
+                                   "expect player black\n";
+  EXPECT_EQ(runScriptAt(dir / "two.txt", "", (dir / "game.pgn").string()), 0);
+  std::ofstream(dir / "bad.pgn") << "1. e4 e5 2. Ke3 *\n";
+  std::filesystem::create_directories(dir / "folder.pgn");
+  const std::pair<std::filesystem::path, const char*> refused[] = {
+      {dir / "bad.pgn", "Ke3"}, {dir / "folder.pgn", "cannot read"}, {"/dev/zero", "cannot read"}, {dir / "none.pgn", "cannot read"}};
+  for (const auto& [file, why] : refused) {
+    EXPECT_EQ(runScriptAt(dir / "two.txt", "", file.string()), 2) << file;
+    std::ifstream out(dir / "out.txt");
+    std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(why), std::string::npos) << file << ": " << text;
   }
 }
 

@@ -600,3 +600,93 @@ TEST_F(Keys, ShortcutsReachTheButtonsHandlersWithTheirRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// Browsing earlier positions: the keys and a tap on the list step through them, the board shows
+// them on its own layer, and nothing of the match changes until play goes on.
+TEST_F(Keys, BrowsingShowsEarlierPositionsAndLeavesTheMatchAlone) {
+  std::vector<core::MoveListContent> shown;
+  auto& g = openGame([&](core::uiGame& game) {
+    game.showMoveList = [&](const core::MoveListContent& c) { shown.push_back(c); };
+  });
+  waitPlayable();
+  playAll({"e2e4", "d7d5", "e4d5", "d8d5"});
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().san, (std::vector<std::string>{"e4", "d5", "exd5", "Qxd5"}));
+  EXPECT_EQ(shown.back().markedPly, 4u);
+  const auto before = g.gameData();
+  const std::string fen = dumpValue("fen");
+  const auto white = g.whiteHourGlass, black = g.blackHourGlass;
+
+  // Each row: the keys pressed, then the shown ply and whether it is an earlier one.
+  struct Step {
+    std::vector<const char*> keys;
+    size_t ply;
+    bool browsing;
+  } steps[] = {{{"left"}, 3, true}, {{"left"}, 2, true}, {{"home"}, 0, true}, {{"left"}, 0, true},
+               {{"right"}, 1, true}, {{"end"}, 4, false}, {{"right"}, 4, false}, {{"left"}, 3, true}};
+  for (const auto& s : steps) {
+    for (const char* k : s.keys) press({k});
+    EXPECT_EQ(dumpValue("browsePly"), std::to_string(s.ply)) << s.keys[0];
+    EXPECT_EQ(dumpValue("browsing"), s.browsing ? "1" : "0") << s.keys[0];
+    EXPECT_EQ(shown.back().markedPly, s.ply) << s.keys[0];
+    EXPECT_EQ(shown.back().browsing, s.browsing) << s.keys[0];
+    EXPECT_EQ(g.gridPawns->activeSelf(), !s.browsing) << "the match's pieces hide while browsing";
+  }
+  // After 1. e4 d5 2. exd5: 31 pieces on the browsed layer, the black queen still home.
+  ASSERT_TRUE(g.browseLayer);
+  EXPECT_EQ(g.browseLayer->childCount(), 31);
+  EXPECT_EQ(dumpValue("cell").substr(8 * 4 + 3, 1), "3") << "d5, where the move went, keeps the tint";
+
+  // Turned to black's side, the browsed pieces turn as the match's would.
+  g.changeViewButton(-1);
+  frames(1);
+  EXPECT_EQ(g.browseLayer->childCount(), 31);
+  EXPECT_TRUE(g.browseLayer->child(0)->rect().flippedX());
+  EXPECT_EQ(g.browseLayer->rect().offsetMin(), g.gridPawns->rect().offsetMin());
+  g.changeViewButton(-1);
+
+  // A touch on the board goes back to the match and moves nothing; the match never changed.
+  tapSquare("g1");
+  EXPECT_EQ(dumpValue("browsing"), "0");
+  EXPECT_EQ(g.moves, before.moves);
+  EXPECT_EQ(g.board, before.board);
+  EXPECT_EQ(dumpValue("fen"), fen);
+  EXPECT_EQ(g.whiteHourGlass.ticks, white.ticks);
+  EXPECT_EQ(g.blackHourGlass.ticks, black.ticks);
+  EXPECT_TRUE(g.primaSelezione) << "the touch that ends browsing selects nothing";
+
+  // A pick from the list; a take-back acts on the live position.
+  g.browseTo(4 - 1);
+  EXPECT_EQ(dumpValue("browsePly"), "3");
+  g.browseTo(4);
+  EXPECT_EQ(dumpValue("browsing"), "0") << "the newest move is the live position";
+  g.browseTo(2);
+  g.undoButton();
+  settle();
+  EXPECT_EQ(dumpValue("browsing"), "0");
+  EXPECT_EQ(dumpValue("ply"), "3");
+  EXPECT_TRUE(g.gridPawns->activeSelf());
+}
+
+// The list writes the player's piece letters.
+TEST_F(Keys, TheMoveListUsesThePlayersPieceLetters) {
+  std::vector<core::MoveListContent> shown;
+  auto& g = openGame([&](core::uiGame& game) {
+    game.showMoveList = [&](const core::MoveListContent& c) { shown.push_back(c); };
+  });
+  waitPlayable();
+  playAll({"g1f3", "g8f6"});
+  const std::pair<const char*, const char*> languages[] = {{"italiano", "Cf3"}, {"deutsch", "Sf3"}, {"english", "Nf3"}};
+  for (auto [language, first] : languages) {
+    settings::Lang::setLanguage(language);
+    settings::Lang::language() = language;
+    frames(2);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().san.front(), first) << language;
+  }
+  (void)g;
+}
+
+}  // namespace

@@ -43,6 +43,13 @@ inline Dressed dress(const screens::game::ScenaLayout& l, bool threeDim) {
   const int codes[10] = {1, 3, 5, 7, 9, 10, 8, 6, 4, 2};
   for (int i = 0; i < 10; ++i) l.pawnsRects[static_cast<size_t>(i)]->setSprite(icons[static_cast<size_t>(codes[i])]);
 
+  // An opening in the move list, the newest move marked.
+  core::MoveListContent moves;
+  moves.san = {"e4", "e5", "Nf3", "Nc6", "Bb5", "a6", "Ba4", "Nf6", "O-O", "Be7", "Re1", "b5", "Bb3", "d6", "c3", "O-O"};
+  moves.markedPly = moves.san.size();
+  moves.title = settings::Lang::getString("movesTitleStr");
+  if (l.moveList) l.moveList->show(moves);
+
   Dressed d;
   const float w = l.gridPawns->rect().sizeDelta().x, cell = w / 8;
   for (int riga = 7; riga >= 0; --riga)

@@ -237,7 +237,10 @@ void expectNothingOverlaps(GameObject& screen, const char* when = "") {
     }
     for (auto* b : things) {
       if (a < b && !isAncestor(a, b) && !isAncestor(b, a)) {
-        EXPECT_LT(overlap(r, drawnBox(*b)), 1.0f) << when << " " << a->name() << " overlaps " << b->name();
+        EXPECT_LT(overlap(r, drawnBox(*b)), 1.0f) << when << " " << a->name() << " overlaps " << b->name() << " "
+                                                  << r.x << "," << r.y << " " << r.width << "x" << r.height << " / "
+                                                  << drawnBox(*b).x << "," << drawnBox(*b).y << " "
+                                                  << drawnBox(*b).width << "x" << drawnBox(*b).height;
       }
     }
   }
@@ -261,7 +264,22 @@ TEST_P(ScenaFits, NothingOverlapsAndEverythingIsOnScreen) {
   EXPECT_EQ(layout.timeInfo->activeSelf(), !size.compact);
   EXPECT_EQ(layout.adsArea->ignoreLayout, size.bannerOut);
   qvtest::dress(layout, threeDim);
+  // A long match in the move list, the last move marked: its rows must fit too.
+  core::MoveListContent moves;
+  for (int i = 0; i < 41; ++i) moves.san.push_back(i % 2 ? "Nxf7+" : "exd8=Q#");
+  moves.markedPly = 41;
+  moves.title = "Moves";
+  layout.moveList->show(moves);
   runtime->frame();
+  runtime->frame();
+  // A stacked list stays out where the board would get small.
+  if (find("moveList")->activeSelf()) {
+    ASSERT_GT(layout.moveList->rowCount(), 0u);
+    EXPECT_NE(find("san41"), nullptr) << "the marked move is in view";
+    EXPECT_GE(box(*find("moveList")).height, screens::game::moveListHeight(1) - 0.5f);
+  } else {
+    EXPECT_FALSE(size.compact && size.width > size.height && !size.widenedLater) << "a wide screen has room for the list";
+  }
 
   expectNothingOverlaps(*find("screen"));
   const Vec2 units = platform::Canvas::sizeInUnits(platform::screen::size());
@@ -304,6 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScenaFits,
                          ::testing::Combine(::testing::Values(Size{400, 700, false, true}, Size{540, 960, false, false},
                                                               Size{1080, 1920, false, false}, Size{1280, 720, true, true},
                                                               Size{700, 900, true, true}, Size{1024, 768, true, true},
+                                                              Size{1920, 1080, true, true},
                                                               Size{1280, 720, false, false, true}),
                                             ::testing::Bool()));
 

@@ -75,5 +75,32 @@ TEST_F(MatchHistory, AFileThatIsNoHistoryIsReplacedByOneRow) {
   EXPECT_EQ(storage::readHistory().size(), 1u);
 }
 
+// A row keeps the name of its match's PGN file; rows written before there were files, and rows
+// of matches whose file could not be written, keep the old form and read beside the new ones.
+TEST_F(MatchHistory, RowsLinkTheirPgnFileAndOldRowsStillRead) {
+  auto old = againstComputer(3, core::nero, false);
+  storage::logFinishedMatch(old);
+  auto linked = againstComputer(5, core::bianco, false);
+  linked.pgnFile = "2026-12-31_200102.pgn";
+  storage::logFinishedMatch(linked);
+  const auto rows = storage::readHistory();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].pgn, "");
+  EXPECT_EQ(rows[1].pgn, linked.pgnFile);
+  EXPECT_EQ(rows[1].difficolta, 5);
+  const auto oldForm = storage::codec::encode(storage::recordOf(old));
+  EXPECT_EQ(oldForm.size(), 6u) << "a row without a file is written as before";
+  EXPECT_EQ(oldForm[1], 1);
+
+  // A stored name that could lead out of games/ is no row.
+  for (const char* bad : {"../historyData", "a/b.pgn", "..", "", "/etc/passwd"}) {
+    auto node = storage::codec::encode(storage::recordOf(linked));
+    node[6] = bad;
+    storage::OneRecord row;
+    storage::codec::Failure failure;
+    EXPECT_FALSE(storage::codec::decode(node, row, failure)) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace storage_tests

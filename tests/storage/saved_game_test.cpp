@@ -406,3 +406,116 @@ TEST_F(SavedGame, AFileThatCannotBeWrittenIsToldAndTheQuitStaysOnce) {
 
 }  // namespace
 }  // namespace storage_tests
+
+namespace storage_tests {
+namespace {
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (auto& entry : std::filesystem::directory_iterator(folder, ec)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string textOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The store that logs what it is given, then logs it as the game's store does.
+struct LoggingStore : storage::FileGameStore {
+  std::vector<core::FinishedMatch> logged;
+  void logMatch(const core::FinishedMatch& match) override {
+    logged.push_back(match);
+    FileGameStore::logMatch(match);
+  }
+};
+
+// A finished match goes into games/ as PGN by itself, its file handed to the history step; the
+// same match finished again after a take-back writes the same file again.
+TEST_F(SavedGame, AFinishedMatchIsKeptAsPgnAndItsFileGoesToTheHistory) {
+  auto store = std::make_shared<LoggingStore>();
+  core::setGameStore(store);
+  openGame();
+  for (const char* move : {"f2f3", "e7e5", "g2g4", "d8h4"}) play(move, 1);
+  ASSERT_TRUE(game().matchFinished);
+  auto files = filesIn(data.path / "games");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(textOf(files[0]), game().pgnText());
+  EXPECT_NE(textOf(files[0]).find("2. g4 Qh4# 0-1"), std::string::npos) << textOf(files[0]);
+  game().endUndo->getComponent<platform::Button>()->click();
+  frames(5);
+  ASSERT_TRUE(runUntil([this] { 
+    return !game().matchFinished && !game().redoing && !game().changingScreen && game().undoRedo.empty();
+  }));
+  ASSERT_EQ(game().moves.size(), 3u) << game().isAskingConfirm;
+  play("d8h4", 1);
+  ASSERT_TRUE(game().matchFinished);
+  EXPECT_EQ(filesIn(data.path / "games"), files) << "written again, not a second file";
+  game().logMatch();
+  ASSERT_EQ(store->logged.size(), 1u);
+  EXPECT_EQ(store->logged[0].pgnFile, files[0].filename().string());
+}
+
+// A history row opens its match on the game screen; a row without a file, or whose file is gone
+// or is no regular file, says that no record exists and stays.
+TEST_F(SavedGame, AHistoryRowOpensItsMatchOrSaysThereIsNoRecord) {
+  namespace fs = std::filesystem;
+  fs::create_directories(data.path / "games");
+  { std::ofstream(data.path / "games" / "kept.pgn") << "[Result \"1-0\"]\n\n1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0\n"; }
+  fs::create_directory(data.path / "games" / "folder.pgn");
+  storage::OneRecord row{DateTime::fromCivil({2026, 12, 1, 10, 0, 0}), TimeSpan::fromSeconds(60), 4, 1, ""};
+  for (const char* file : {"", "gone.pgn", "folder.pgn", "kept.pgn"}) {
+    row.pgn = file;
+    ASSERT_TRUE(storage::appendToHistory(row));
+  }
+  ASSERT_TRUE(runtime->loadSceneNow("history"));
+  frames(3);
+  for (int i = 0; i < 3; ++i) {
+    tap("record" + std::to_string(i));
+    frames(2);
+    EXPECT_EQ(platform::scenes::currentName(), "history") << i;
+    EXPECT_EQ(runtime->find("historyTitleTx")->getComponent<platform::Label>()->text(),
+              settings::Lang::getString("noRecordStr"))
+        << i;
+  }
+  tap("record3");
+  ASSERT_TRUE(runUntil([this] { return platform::scenes::currentName() == "scena" && game().alreadyReady; }));
+  ASSERT_TRUE(runUntil([this] { return game().matchFinished; }));
+  platform::DumpLines lines;
+  game().dump(lines);
+  std::map<std::string, std::string> dumped(lines.begin(), lines.end());
+  EXPECT_EQ(dumped["san"], "e4 e5 Qh5 Nc6 Bc4 Nf6 Qxf7#");
+  EXPECT_EQ(filesIn(data.path / "games").size(), 2u) << "a match opened over is not kept again";
+}
+
+// A file dropped on the game screen opens as Ctrl+V would; one that is no regular file, too
+// large, or no FEN or PGN changes nothing and gets the notice.
+TEST_F(SavedGame, AFileDroppedOnTheGameScreenOpensAsAPasteWould) {
+  namespace fs = std::filesystem;
+  openGame();
+  play("d2d4", 1);
+  const auto before = game().gameData();
+  { std::ofstream(data.path / "bad.pgn") << "1. e4 e5 2. Ke3 *\n"; }
+  { std::ofstream(data.path / "big.pgn") << std::string(core::kLargestRecordFile + 1, ' '); }
+  fs::create_directory(data.path / "folder.fen");
+  for (const char* bad : {"bad.pgn", "big.pgn", "folder.fen", "missing.pgn"}) {
+    runtime->backend().dropFile((data.path / bad).string());
+    frames(2);
+    EXPECT_EQ(game().moves, before.moves) << bad;
+    EXPECT_EQ(game().startpos, before.startpos) << bad;
+    EXPECT_TRUE(game().engineNotice->activeSelf()) << bad;
+  }
+  EXPECT_NE(game().engineNoticeStr->text().find("missing.pgn"), std::string::npos);
+  { std::ofstream(data.path / "start.fen") << "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n"; }
+  runtime->backend().dropFile((data.path / "start.fen").string());
+  ASSERT_TRUE(runUntil([this] { return !game().mustDevicesBeSynch && game().moves.empty(); }))
+      << game().engineNoticeStr->text();
+  EXPECT_EQ(game().startpos, "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
+}
+
+}  // namespace
+}  // namespace storage_tests

@@ -77,6 +77,11 @@ class SdlWindowBackend final : public WindowBackend {
     while (SDL_PollEvent(&e)) {
       eventsThisFrame_ = true;
       if (e.type == SDL_QUIT) quit_ = true;
+      if (e.type == SDL_DROPFILE) {
+        if (e.drop.file) dropFile(e.drop.file);
+        SDL_free(e.drop.file);
+        continue;
+      }
       if (e.type == SDL_WINDOWEVENT && e.window.windowID == window_->id()) {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:

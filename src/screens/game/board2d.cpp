@@ -271,10 +271,12 @@ void uiGame::changeViewButton(int view) {
     if (wordsBlack) wordsBlack->setActive(!whiteView);
   }
   if (colorViewText) colorViewText->setText(Lang::getString(whiteView ? "blackViewStr" : "whiteViewStr"));
+  redrawBrowsed();
 }
 
 void uiGame::changeDimButton() {
   createUIElements(!threeDim, false);
+  redrawBrowsed();
   if (editMode) followImageSet();
   platform::prefs::setInt("threeDim", threeDim ? 1 : 0);
 }

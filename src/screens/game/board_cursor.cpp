@@ -30,9 +30,11 @@ void uiGame::boardCursorKeys() {
     if (getKeyDown("t")) sayClocks();
     return;
   }
+  // A browsed position is read-only: the cursor waits for the live board.
+  if (browsing()) return;
   // Tab moves the keys onto the screen's controls; an arrow brings them back to the board.
   auto& focus = platform::Runtime::current().keyboardFocus();
-  const int right = getKeyDown("right") - getKeyDown("left");
+  const int right = arrowsBrowse() ? 0 : getKeyDown("right") - getKeyDown("left");
   const int up = getKeyDown("up") - getKeyDown("down");
   if (right != 0 || up != 0) focus.clear();
   if (focus.onControl()) {

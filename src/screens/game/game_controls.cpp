@@ -330,6 +330,7 @@ void uiGame::logMatch() {
   m.initialDuration = initialDuration;
   m.level = features::level;
   m.wirelessGame = features::wirelessGame;
+  if (archivedMatch_ == matchNumber_) m.pgnFile = archivedFile_;
   if (isMatchAltered) {
     if (gameServices().logAlteredFinish) gameServices().logAlteredFinish();
   } else if (gameServices().logMatch) {

@@ -14,6 +14,7 @@ bool held(const char* left, const char* right) {
 
 void uiGame::keyboardShortcuts() {
   using platform::input::getKeyDown;
+  openDroppedFiles();
   // Letters and digits write a move while the box is open, so the box takes its keys first.
   if (moveBoxKeys()) return;
   const bool ctrl = held("left ctrl", "right ctrl");

@@ -44,7 +44,8 @@ bool uiGame::moveBoxAllowed() const {
   // A passing notice (a refused move) leaves the box usable; a card to answer does not.
   const bool cardOpen = (showing(engineNotice) && noticeUntil_ == 0) || (settingsView && showing(settingsObject)) ||
                         (boardButtonsChoice && showing(boardButtons)) || buttonsNotActive();
-  return waitingForTouch() && !editMode && !cardOpen;
+  // A browsed earlier position is read-only, as for the cursor.
+  return waitingForTouch() && !editMode && !browsing() && !cardOpen;
 }
 
 bool uiGame::moveBoxKeys() {

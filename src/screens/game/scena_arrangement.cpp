@@ -30,31 +30,46 @@ void ScreenSplit::arrange(GameObject& self) {
   GameObject& header = *self.child(0);
   GameObject& board = *self.child(1);
   GameObject& controls = *self.child(2);
+  GameObject* list = self.childCount() > 3 ? self.child(3) : nullptr;
   const Vec2 size{self.rect().width() - padding.left - padding.right,
                   self.rect().height() - padding.top - padding.bottom};
   const Vec2 origin{padding.left, padding.top};
   const float headerH = preferredHeight(header), controlsH = preferredHeight(controls);
-
   // Beside the controls the board is a square as tall as the screen, or as wide as the column
   // leaves; the controls go beside it whenever that square is larger than the stacked board.
-  const float boardH = std::max(0.0f, size.y - headerH - controlsH - 2 * spacing);
+  const float fullBoardH = std::max(0.0f, size.y - headerH - controlsH - 2 * spacing);
   const float side = std::min(size.y, size.x - minSideWidth - spacing);
-  sideBySide_ = side > std::min(size.x, boardH);
+  sideBySide_ = side > std::min(size.x, fullBoardH);
+  // A stacked list costs the board its height: it stays out where the board would get small.
+  // Beside the board it needs the room of its height under the controls.
+  const bool listFits = sideBySide_ ? side - headerH - controlsH - 2 * spacing >= listHeight
+                                    : fullBoardH - listHeight - spacing >= minBoardShare * size.x;
+  if (list && list->activeSelf() != listFits) list->setActive(listFits);
+  if (!listFits) list = nullptr;
+  const float boardH = std::max(0.0f, fullBoardH - (list ? listHeight + spacing : 0));
   if (sideBySide_) {
     const float besideWidth = size.x - side - spacing;
     const float columnW = std::min(besideWidth, maxSideWidth);
     const float columnX = side + spacing + (besideWidth - columnW) / 2;
     const float blockH = std::min(size.y, headerH + spacing + controlsH);
-    const float top = (size.y - blockH) / 2;
+    // With a list the column starts at the board's top and the list reaches its bottom.
+    const float top = list ? (size.y - side) / 2 : (size.y - blockH) / 2;
     placeFromTopLeft(board, origin + Vec2{0, (size.y - side) / 2}, {side, side});
     placeFromTopLeft(header, origin + Vec2{columnX, top}, {columnW, headerH});
-    placeFromTopLeft(controls, origin + Vec2{columnX, top + headerH + spacing},
-                     {columnW, std::max(0.0f, blockH - headerH - spacing)});
+    const float controlsTop = top + headerH + spacing;
+    const float shownControlsH = std::max(0.0f, blockH - headerH - spacing);
+    placeFromTopLeft(controls, origin + Vec2{columnX, controlsTop}, {columnW, shownControlsH});
+    if (list) {
+      const float listTop = controlsTop + shownControlsH + spacing;
+      const float bottom = std::max((size.y + side) / 2, listTop);
+      placeFromTopLeft(*list, origin + Vec2{columnX, listTop}, {columnW, bottom - listTop});
+    }
     return;
   }
   placeFromTopLeft(header, origin, {size.x, headerH});
   placeFromTopLeft(board, origin + Vec2{0, headerH + spacing}, {size.x, boardH});
   placeFromTopLeft(controls, origin + Vec2{0, headerH + boardH + 2 * spacing}, {size.x, controlsH});
+  if (list) placeFromTopLeft(*list, origin + Vec2{0, headerH + boardH + controlsH + 3 * spacing}, {size.x, listHeight});
 }
 
 Vec2 ScreenSplit::preferredSize(const GameObject& self) const { return self.rect().rect().size(); }

@@ -12,16 +12,21 @@ namespace screens::game {
 inline constexpr float kBoardUnits = 900;
 inline constexpr float kSquareUnits = kBoardUnits / 9;
 
-// Arranges three children: the header (0), the board area (1) and the controls (2). On a tall
-// screen they are stacked, the header and the controls at their preferred heights and the board
-// area taking the rest. When a board square beside a controls column of at least
-// `minSideWidth` would be larger than the stacked board, the board area takes that square on
-// the left and the header and the controls stand on the right, centred together.
+// Arranges three children: the header (0), the board area (1) and the controls (2), and an
+// optional fourth, the move list (3). On a tall screen they are stacked, the header, the
+// controls and the list (`listHeight`) at their preferred heights and the board area taking the
+// rest. When a board square beside a controls column of at least `minSideWidth` would be larger
+// than the stacked board, the board area takes that square on the left and the header and the
+// controls stand on the right, centred together; the list then fills the column below them.
+// The split shows or hides the list itself.
 class ScreenSplit : public platform::LayoutGroup {
  public:
   float spacing = 10;
   float minSideWidth = 520;
   float maxSideWidth = 900;
+  float listHeight = 0;
+  // A stacked list shows only while the board area keeps this much of the width.
+  float minBoardShare = 0.7f;
   void arrange(platform::GameObject& self) override;
   platform::Vec2 preferredSize(const platform::GameObject& self) const override;
   platform::Vec2 minSize(const platform::GameObject& self) const override;

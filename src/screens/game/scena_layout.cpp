@@ -138,6 +138,8 @@ class Builder {
       for (const auto& child : b->gameObject().children())
         if (auto* caption = child->getComponent<Label>()) out_.Txs.push_back(*caption);
     }
+    out_.moveList = buildMoveList(screen);
+    split.listHeight = moveListHeight(1);
 
     auto& overlays = addChild(canvas, "overlays");
     overlays.rect().stretchToParent();

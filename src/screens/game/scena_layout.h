@@ -13,6 +13,7 @@
 #include "platform/sprite.h"
 #include "platform/widgets.h"
 #include "screens/art/piece_sprites.h"
+#include "screens/game/move_list.h"
 
 namespace settings {
 class GameOptions;
@@ -153,6 +154,9 @@ struct ScenaLayout {
   Ref<platform::Button> disconnectionOk;
   std::vector<Ref<platform::Button>> buttonsNoWireless;
   std::vector<Ref<platform::Label>> textsNoWireless;
+
+  // The move list: under the controls on a tall screen, below them in the column of a wide one.
+  Ref<MoveList> moveList;
 
   // The banner area: the layout element of the object tagged "ads".
   Ref<platform::LayoutElement> adsArea;

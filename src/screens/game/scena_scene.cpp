@@ -123,6 +123,10 @@ void handScenaObjects(core::uiGame& g, const ScenaLayout& l) {
   g.Txs = l.Txs;
   g.Bts = l.Bts;
   g.compactLayout = [l](bool compact) { setCompactLayout(l, compact); };
+  if (auto list = l.moveList)
+    g.showMoveList = [list](const core::MoveListContent& c) {
+      if (list) list->show(c);
+    };
 }
 
 void bindScenaHandlers(core::uiGame& g, const ScenaLayout& l) {
@@ -171,6 +175,7 @@ void bindScenaHandlers(core::uiGame& g, const ScenaLayout& l) {
     onClick(panel->promote_b, g, [&g] { g.promoteButton("b"); });
     onClick(panel->promote_n, g, [&g] { g.promoteButton("n"); });
   }
+  if (l.moveList) l.moveList->onPick = [&g](size_t ply) { g.browseTo(ply); };
   if (l.gameOptions) l.gameOptions->refreshCheck = [&g] { g.refreshCheck(); };
 }
 

@@ -2,6 +2,7 @@
 // turn, the screen set-up and the dump. The move animation is in move_animation_3d.cpp.
 #include "screens/game/ui_game_3d.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <cmath>
@@ -161,6 +162,31 @@ void uiGame3D::buildCells() {
       if (auto* img = c.getComponent<platform::Image>()) img->setColor(platform::Color::rgba8(255, 255, 255, 0));
       c.setName(std::string{static_cast<char>('0' + col), static_cast<char>('0' + riga)});
       caselle[col][riga] = c.ref();
+    }
+}
+
+// The browsed position stands in models of its own; the match's models hide meanwhile and come
+// back as the match has them (a piece taken while browsing stays off the board).
+void uiGame3D::showBrowsedBoard(const core::Board* shown) {
+  for (auto& m : browsedModels_)
+    if (m) platform::destroy(m.get());
+  browsedModels_.clear();
+  for (size_t id = 0; id < pawns3D.size(); ++id) {
+    if (!pawns3D[id]) continue;
+    bool onBoard = false;
+    for (auto& column : boardIDs) onBoard = onBoard || std::find(column.begin(), column.end(), static_cast<int>(id)) != column.end();
+    pawns3D[id]->setActive(!shown && onBoard);
+  }
+  if (!shown || !pivotChessboard) return;
+  for (int riga = 0; riga < 8; ++riga)
+    for (int col = 0; col < 8; ++col) {
+      const Pedina p = core::getInfo(col, riga, (*shown)[col][riga]);
+      if (p.tipo < 1 || p.tipo > 6) continue;
+      GameObject& m = makeModel(p.tipo, p.colore == core::bianco ? whiteMaterial : blackMaterial);
+      m.node().setLocalPosition(modelPosition(col, riga));
+      if (float turn = standingTurn(p.tipo, p.colore == core::bianco); turn != 0) m.node().rotate(kThirdAxis, turn);
+      m.setName("browsed");
+      browsedModels_.push_back(m.ref());
     }
 }
 

@@ -63,6 +63,7 @@ class uiGame3D : public core::uiGame {
   void setPieceShown(int id, bool shown) override;
   platform::GameObject* pieceObject(int id) const override { return model(id); }
   void placePiecesOnTheirSquares() override;
+  void showBrowsedBoard(const core::Board* shown) override;
 
  private:
   platform::GameObject* model(int id) const;
@@ -73,6 +74,7 @@ class uiGame3D : public core::uiGame {
   void destroyModels();
   void buildCells();
 
+  std::vector<ObjectRef> browsedModels_;  // the browsed position's models, while browsing
   float boardTurn_ = 0;  // degrees the board node stands turned
   std::vector<float> turnSteps_;
 };

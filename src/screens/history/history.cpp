@@ -2,15 +2,24 @@
 
 #include <array>
 
+#include "core/ui_game.h"
+#include "platform/folders.h"
+#include "platform/frame_time.h"
 #include "platform/input.h"
+#include "platform/log.h"
+#include "platform/own_files.h"
 #include "platform/scene.h"
 #include "screens/common/menu_habits.h"
+#include "services/sound.h"
+#include "settings/features.h"
 #include "settings/lang.h"
 #include "storage/match_history.h"
 #include "storage/storage_handler.h"
 
 namespace storage {
 namespace {
+
+constexpr double kNoticeSeconds = 4;
 
 // The four texts of a row: date, duration, level, result.
 std::array<std::string, 4> rowTexts(const OneRecord& r) {
@@ -32,9 +41,45 @@ void history::start() {
   }
   if (layout_.testo) layout_.testo->setActive(false);
   records_ = std::move(*records);
+  // Each row's tap opens the record of the match it shows at the time (rows are reused).
+  auto makeRow = [this, make = layout_.singleRecord]() {
+    auto row = make();
+    if (auto* b = row->getComponent<platform::Button>()) {
+      platform::GameObject* self = row.get();
+      b->addListener(*this, [this, self] {
+        const std::string& name = self->name();
+        if (name.rfind("record", 0) == 0) openRecord(static_cast<size_t>(std::stoul(name.substr(6))));
+      });
+    }
+    return row;
+  };
   if (layout_.list && layout_.content)
-    layout_.list->setItems(*layout_.content, records_.size(), layout_.singleRecord,
+    layout_.list->setItems(*layout_.content, records_.size(), makeRow,
                            [this](platform::GameObject& row, size_t i) { fillRow(row, i); });
+}
+
+void history::openRecord(size_t index) {
+  if (index >= records_.size()) return;
+  const OneRecord& r = records_[index];
+  std::string why;
+  std::optional<std::string> text;
+  if (!r.pgn.empty()) {
+    if (auto folder = platform::ownFolder(platform::folders::data(), "games", why)) {
+      auto read = platform::readOwnFile(*folder, r.pgn, core::kLargestRecordFile);
+      if (read.outcome == platform::RegularFileRead::Outcome::read) text = std::move(read.text);
+      else why = read.why;
+    }
+    if (!text) platform::log::warning("History record not opened: " + r.pgn + ": " + why);
+  }
+  if (!text) {
+    if (layout_.title) layout_.title->setText(settings::Lang::getString("noRecordStr"));
+    noticeUntil_ = platform::frametime::unscaledTime() + kNoticeSeconds;
+    return;
+  }
+  core::openRecordNext(std::move(*text));
+  settings::features::load = false;
+  settings::features::wirelessGame = false;
+  platform::scenes::load(settings::features::perspective ? "real" : "scena");
 }
 
 void history::connectButtons() {
@@ -48,6 +93,7 @@ void history::connectButtons() {
 }
 
 void history::fillRow(platform::GameObject& row, size_t index) const {
+  row.setName("record" + std::to_string(index));
   auto texts = rowTexts(records_[index]);
   for (size_t i = 0; i < 4; ++i)
     if (auto* child = row.child(i))
@@ -62,6 +108,10 @@ void history::showMessage(const std::string& key) {
 }
 
 void history::update() {
+  if (noticeUntil_ > 0 && platform::frametime::unscaledTime() >= noticeUntil_) {
+    noticeUntil_ = 0;
+    if (layout_.title) layout_.title->setText(settings::Lang::getString("historyTitleTx"));
+  }
   if (!platform::input::getKeyDown("escape")) return;
   if (layout_.conferma && layout_.conferma->activeSelf())
     annulla();

@@ -21,6 +21,7 @@ struct HistoryLayout {
   platform::Ref<platform::GameObject> testo;      // the message, the child "messageTx" of content
   platform::Ref<platform::GameObject> content;    // the rows
   platform::Ref<platform::Label> text;            // the message's label
+  platform::Ref<platform::Label> title;           // the screen's title, which a row's notice takes for a while
   platform::Ref<platform::ScrollList> list;       // scrolls content
   platform::Color rowTint, alternateRowTint;       // rows alternate, so that a long table reads across
   std::vector<platform::Ref<platform::Label>> Txs;
@@ -55,6 +56,8 @@ class history : public platform::Component {
   void delete_();  // the "delete" button; `delete` is a C++ keyword
   void annulla();
   void destroy();
+  // A row's tap: its match opens on the game screen, or the title says no record of it exists.
+  void openRecord(size_t index);
 
   // rows, the four texts of the first and the last row, the message, whether conferma is open,
   // and the list's scroll offset.
@@ -68,6 +71,7 @@ class history : public platform::Component {
 
   HistoryLayout layout_;
   History records_;  // the rows of the table; the list makes objects for those in view
+  double noticeUntil_ = 0;  // real seconds; the title comes back then
 };
 
 }  // namespace storage

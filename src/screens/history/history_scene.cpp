@@ -46,6 +46,7 @@ std::vector<platform::Ref<platform::Label>> addColumns(GameObject& row, const st
 std::shared_ptr<GameObject> makeRecordRow() {
   auto row = GameObject::create("singleRecord");
   row->addComponent<platform::Image>();
+  row->addComponent<platform::Button>();  // opens the match's record
   addColumns(*row, {"dataTx", "durataTx", "difficoltaTx", "risultatoTx"}, 34, false);
   return row;
 }
@@ -130,6 +131,7 @@ storage::HistoryLayout buildHistoryLayout(platform::Scene& scene) {
   auto [title, titleText] = addChild<platform::Label>(canvas, "historyTitleTx");
   title.rect().place({0.5f, 1}, {0, -90}, {820, 110});
   layout.Txs.emplace_back(styleLabel(titleText, 66, screens::art::kTileFace, true));
+  layout.title = titleText;
 
   addTable(canvas, layout);
   layout.back = addButton(canvas, "back", "historyBackTx", {0, 0}, {40, 50}, 380, layout);

@@ -89,6 +89,7 @@ void uiGame::shapePalette(bool editing) {
 }
 
 void uiGame::switchMode(bool editing) {
+  browseLive();  // the editor works on the match's own board
   if (numbers) numbers->setActive(!editing);
   if (threeDim) shapePalette(editing);
   if (bottomAction) bottomAction->setActive(!editing);
