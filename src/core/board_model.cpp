@@ -85,6 +85,12 @@ void uiGame::dump(platform::DumpLines& out) const {
   out.emplace_back("matchEndType", matchEndType.empty() ? "none" : matchEndType);
   out.emplace_back("eventStr", eventStrKey.empty() ? "none" : eventStrKey);
   out.emplace_back("causeStr", causeStrKey.empty() ? "none" : causeStrKey);
+  out.emplace_back("moveBox", flag(moveBoxOpen));
+  out.emplace_back("moveBoxText", moveBoxText.empty() ? "none" : moveBoxText);
+  std::string matches;
+  for (const auto& m : moveBoxMatches) matches += (matches.empty() ? "" : " ") + m;
+  out.emplace_back("moveBoxMatches", matches.empty() ? "none" : matches);
+  out.emplace_back("refusedNotice", refusedNotice.empty() ? "none" : refusedNotice);
   out.emplace_back("spoken", lastSpoken.empty() ? "none" : lastSpoken);
   out.emplace_back("whiteHourGlass", std::to_string(whiteHourGlass.ticks / platform::kTicksPerSecond));
   out.emplace_back("blackHourGlass", std::to_string(blackHourGlass.ticks / platform::kTicksPerSecond));
@@ -112,6 +118,7 @@ void uiGame::dump(platform::DumpLines& out) const {
     auto sq = parseSquare(square);
     return sq ? std::string{static_cast<char>('0' + sq->first), static_cast<char>('0' + sq->second)} : "none";
   };
+  out.emplace_back("hintMove", shownHint.size() >= 4 ? shownHint : "none");
   out.emplace_back("hintFrom", shownHint.size() >= 4 ? cellOf(shownHint.substr(0, 2)) : "none");
   out.emplace_back("hintTo", shownHint.size() >= 4 ? cellOf(shownHint.substr(2, 2)) : "none");
   out.emplace_back("hintPromote", shownHint.size() == 5 ? "promote_" + shownHint.substr(4, 1) : "promote_q");

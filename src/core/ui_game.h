@@ -199,6 +199,23 @@ class uiGame : public platform::Component {
   platform::FocusRing cursorRing;
   int promotionCursor = 0;  // index in "qrbn" on the promotion card
 
+  // ---- the move box (move_box.cpp): a letter or digit typed on the holder's turn opens it; it
+  // takes SAN in the game's language or coordinates and offers the legal moves that match.
+  // True when the box took this frame's keys.
+  bool moveBoxKeys();
+  void openMoveBox();
+  void closeMoveBox();
+  void typeIntoMoveBox(const std::string& text);
+  void refreshMoveBox();
+  // Enter: plays the one move the text names through moveIntent, else refuses with a notice.
+  void submitMoveBox();
+  bool moveBoxAllowed() const;
+  bool moveBoxOpen = false;
+  std::string moveBoxText;
+  std::vector<std::string> moveBoxMatches;  // SAN of the legal moves that match
+  ObjectRef moveBox;
+  Ref<platform::Label> moveBoxTextLabel, moveBoxMatchesLabel;
+
   // ---- read aloud (when the setting is on; read_aloud.cpp)
   // Keeps the words of `move` from the board before it; they are said once it is on the board
   // (after the promotion choice, for a promotion).

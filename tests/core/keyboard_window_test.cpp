@@ -1,8 +1,10 @@
 // A whole session in a real window by SDL key events alone: the menu, a match against the
-// computer with the board cursor, quitting with the match saved, the history and the settings.
+// computer with the board cursor and a typed move, quitting with the match saved, the history
+// and the settings.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -70,6 +72,19 @@ class KeyboardWindow : public ::testing::Test {
     if (shift) push(SDL_KEYUP, SDLK_LSHIFT);
     runtime->frame();
   }
+  // Each character as a real key press with the text SDL makes of it.
+  void typeText(const std::string& text) {
+    for (char c : text) {
+      push(SDL_KEYDOWN, static_cast<SDL_Keycode>(std::tolower(static_cast<unsigned char>(c))));
+      SDL_Event e{};
+      e.type = SDL_TEXTINPUT;
+      e.text.text[0] = c;
+      SDL_PushEvent(&e);
+      runtime->frame();
+      push(SDL_KEYUP, static_cast<SDL_Keycode>(std::tolower(static_cast<unsigned char>(c))));
+      runtime->frame();
+    }
+  }
   std::string focus() { return runtime->keyboardFocus().targetName(); }
   // Tab until the focus ring is on `name` (at most `limit` presses).
   bool tabTo(const std::string& name, int limit = 40) {
@@ -96,6 +111,16 @@ TEST_F(KeyboardWindow, AWholeSessionByKeys) {
   for (SDL_Keycode k : {SDLK_UP, SDLK_RETURN, SDLK_UP, SDLK_UP, SDLK_RETURN}) press(k);
   ASSERT_TRUE(runUntil([&] { return game().moves.size() == 2 && game().waitingForTouch(); }));
   EXPECT_EQ(game().moves[0].move, "e2e4");
+  // A typed move: the letters open the move box, Backspace mends, Enter plays.
+  typeText("Nf4");
+  EXPECT_TRUE(game().moveBoxOpen);
+  press(SDLK_BACKSPACE);
+  typeText("3");
+  EXPECT_EQ(game().moveBoxText, "Nf3");
+  press(SDLK_RETURN);
+  ASSERT_TRUE(runUntil([&] { return game().moves.size() == 4 && game().waitingForTouch(); }));
+  EXPECT_EQ(game().moves[2].move, "g1f3");
+  EXPECT_FALSE(game().moveBoxOpen);
   press(SDLK_ESCAPE);
   ASSERT_TRUE(game().isAskingConfirm);
   ASSERT_TRUE(tabTo("yesButton", 10));

@@ -560,7 +560,7 @@ TEST_F(Keys, ShortcutsReachTheButtonsHandlersWithTheirRefusals) {
   EXPECT_TRUE(g.isAskingConfirm);
   EXPECT_EQ(g.actionToConfirm, core::action::quit);
   // With the question open, the other shortcuts are refused as the buttons are.
-  press({"f"});
+  press({"left ctrl", "f"});
   EXPECT_TRUE(g.whiteView);
   press({"escape"});
   EXPECT_FALSE(g.isAskingConfirm);
@@ -588,10 +588,12 @@ TEST_F(Keys, ShortcutsReachTheButtonsHandlersWithTheirRefusals) {
   EXPECT_EQ(g.moves.size(), 2u) << "Z alone is no shortcut";
 
   press({"f"});
+  EXPECT_TRUE(g.whiteView) << "a plain letter is no shortcut";
+  press({"left ctrl", "f"});
   EXPECT_FALSE(g.whiteView);
-  press({"f"});
+  press({"left ctrl", "f"});
   EXPECT_TRUE(g.whiteView);
-  press({"h"});
+  press({"left ctrl", "h"});
   EXPECT_TRUE(g.waitingHint || !g.shownHint.empty());
   ASSERT_TRUE(runUntil([&] { return !g.waitingHint; }));
   EXPECT_EQ(g.shownHint.size() >= 4, true);

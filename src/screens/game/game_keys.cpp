@@ -14,6 +14,9 @@ bool held(const char* left, const char* right) {
 
 void uiGame::keyboardShortcuts() {
   using platform::input::getKeyDown;
+  openDroppedFiles();
+  // Letters and digits write a move while the box is open, so the box takes its keys first.
+  if (moveBoxKeys()) return;
   const bool ctrl = held("left ctrl", "right ctrl");
   const bool shift = held("left shift", "right shift");
   if (getKeyDown("mouse right")) clearSelection();
@@ -29,15 +32,14 @@ void uiGame::keyboardShortcuts() {
   if (ctrl && !shift && getKeyDown("s")) savePgnButton();
   if (ctrl && getKeyDown("c")) copyRecord(!shift);
   if (ctrl && !shift && getKeyDown("v")) pasteRecord();
-  openDroppedFiles();
-  if (ctrl) return;
-  boardCursorKeys();
-  if (held("left alt", "right alt")) return;
-  if (getKeyDown("h")) hintButton();
-  if (getKeyDown("f") && !buttonsNotActive()) {
+  // Plain letters go to the move box: the hint and turning the board take Ctrl.
+  if (ctrl && !shift && getKeyDown("h")) hintButton();
+  if (ctrl && !shift && getKeyDown("f") && !buttonsNotActive()) {
     pieceDrag.snapBack();
     changeViewButton(-1);
   }
+  if (ctrl) return;
+  boardCursorKeys();
 }
 
 }  // namespace core

@@ -146,6 +146,7 @@ class Builder {
     overlays.rect().stretchToParent();
     cardHolder(overlays);
     buildEngineNotice(overlays);
+    buildMoveBox(overlays);
     buildBoardButtons(overlays);
     buildSettings(overlays);
     buildEndPanel(overlays);
@@ -505,6 +506,22 @@ class Builder {
     out_.engineNoticeStr = text;
     out_.closeEngineNotice = closeControl(notice, "closeEngineNotice");
     notice.setActive(false);
+  }
+
+  // What is typed as a move and the legal moves it may still become; the board stays in sight.
+  void buildMoveBox(GameObject& overlays) {
+    auto& box = card(overlays, "moveBox", {0, -470});
+    auto& title = label(box, "moveBoxTx", 34, kLightText, true);
+    element(title.gameObject(), 44);
+    auto& text = label(box, "moveBoxText", kTextSize);
+    text.setBold(true);
+    element(text.gameObject(), 60);
+    auto& matches = label(box, "moveBoxMatches", 30);
+    element(matches.gameObject(), 80);
+    out_.moveBox = box.ref();
+    out_.moveBoxText = text;
+    out_.moveBoxMatches = matches;
+    box.setActive(false);
   }
 
   void buildBoardButtons(GameObject& overlays) {

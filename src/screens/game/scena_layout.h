@@ -150,6 +150,10 @@ struct ScenaLayout {
   Ref<platform::GameObject> engineNotice;
   Ref<platform::Label> engineNoticeStr;
 
+  // The move box: the typed text and the legal moves that match it.
+  Ref<platform::GameObject> moveBox;
+  Ref<platform::Label> moveBoxText, moveBoxMatches;
+
   // The notice of a lost link with its OK button, and what a two-computer match cannot use (the
   // buttons are switched off, their captions take the disabled tint).
   Ref<platform::GameObject> disconnection;

@@ -113,6 +113,9 @@ void handScenaObjects(core::uiGame& g, const ScenaLayout& l) {
   g.eyeOff = l.eyeOff;
   g.engineNotice = l.engineNotice;
   g.engineNoticeStr = l.engineNoticeStr;
+  g.moveBox = l.moveBox;
+  g.moveBoxTextLabel = l.moveBoxText;
+  g.moveBoxMatchesLabel = l.moveBoxMatches;
   g.disconnection = l.disconnection;
   g.disconnectionOk = l.disconnectionOk;
   g.buttonsNoWireless = l.buttonsNoWireless;
