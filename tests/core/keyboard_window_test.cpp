@@ -19,6 +19,8 @@
 #include "platform/sdl/window_backend.h"
 #include "screens/scene_registry.h"
 #include "settings/features.h"
+#include "support/game_window.h"
+#include "support/run_until.h"
 
 namespace {
 
@@ -27,21 +29,14 @@ using settings::features;
 class KeyboardWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::log::setEcho(false);
-    platform::prefs::reset();
-    platform::frametime::reset();
-    platform::input::reset();
-    features::resetToInitialValues();
-    platform::prefs::setInt("consentAsked", 2);
-    platform::prefs::setInt("graphicChosen", 1);
-    platform::prefs::setInt("perspective", 0);
-    platform::prefs::setFloat("minTime", 0);
-    platform::prefs::setFloat("maxTime", 0);
-    backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
+    testing_support::openTestWindow(backend, runtime, [] {
+      platform::prefs::setInt("consentAsked", 2);
+      platform::prefs::setInt("graphicChosen", 1);
+      platform::prefs::setInt("perspective", 0);
+      platform::prefs::setFloat("minTime", 0);
+      platform::prefs::setFloat("maxTime", 0);
+    });
     if (!backend) GTEST_SKIP() << "no display for a window";
-    SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
-    runtime = std::make_unique<platform::Runtime>(*backend);
-    scenes::registerAll();
   }
   void TearDown() override {
     runtime.reset();
@@ -49,13 +44,7 @@ class KeyboardWindow : public ::testing::Test {
   }
 
   bool runUntil(const std::function<bool()>& done, double seconds = 30) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      runtime->frame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return testing_support::runUntil(*runtime, done, seconds);
   }
   void push(Uint32 type, SDL_Keycode key) {
     SDL_Event e{};
@@ -94,7 +83,7 @@ class KeyboardWindow : public ::testing::Test {
   bool sceneIs(const std::string& name) { return platform::scenes::currentName() == name; }
   core::uiGame& game() { return *static_cast<core::uiGame*>(runtime->scene()->controller()); }
 
-  std::unique_ptr<platform::Backend> backend;
+  std::unique_ptr<platform::sdl::WindowBackend> backend;
   std::unique_ptr<platform::Runtime> runtime;
 };
 

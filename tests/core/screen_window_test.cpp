@@ -21,6 +21,7 @@
 #include "platform/sdl/window_backend.h"
 #include "screens/scene_registry.h"
 #include "settings/features.h"
+#include "support/game_window.h"
 #include "support/run_until.h"
 #include "support/sdl_mouse.h"
 
@@ -31,21 +32,12 @@ using settings::features;
 class ScreenWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::log::setEcho(false);
-    platform::prefs::reset();
-    platform::frametime::reset();
-    platform::input::reset();
-    features::resetToInitialValues();
-    features::isCpuPlaying = false;
-    features::minTime = features::maxTime = 0;
-    features::whiteFirst = true;
-    backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
+    testing_support::openTestWindow(backend, runtime, [] {
+      features::isCpuPlaying = false;
+      features::minTime = features::maxTime = 0;
+      features::whiteFirst = true;
+    });
     if (!backend) GTEST_SKIP() << "no display for a window";
-    // Other tests' windows come and go on the same display: their focus changes would cancel
-    // this window's mouse.
-    SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
-    runtime = std::make_unique<platform::Runtime>(*backend);
-    scenes::registerAll();
     ASSERT_TRUE(runtime->loadSceneNow("scena"));
     ASSERT_TRUE(runUntil([this] {
       auto& g = game();

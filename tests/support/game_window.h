@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,27 +19,42 @@
 #include "platform/sdl/window_backend.h"
 #include "screens/scene_registry.h"
 #include "settings/features.h"
+#include "support/run_until.h"
 #include "support/sdl_mouse.h"
 
 namespace testing_support {
 
+// A real window and a runtime with every scene registered, the game's records and preferences
+// reset first; `beforeWindow` sets what must be in place before the window opens. `backend`
+// stays empty where there is no display.
+inline void openTestWindow(std::unique_ptr<platform::sdl::WindowBackend>& backend,
+                           std::unique_ptr<platform::Runtime>& runtime,
+                           const std::function<void()>& beforeWindow = {}) {
+  platform::log::setEcho(false);
+  platform::prefs::reset();
+  platform::frametime::reset();
+  platform::input::reset();
+  settings::features::resetToInitialValues();
+  if (beforeWindow) beforeWindow();
+  backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
+  if (!backend) return;
+  // Other tests' windows come and go on the same display: their focus changes would cancel
+  // this window's mouse.
+  SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
+  runtime = std::make_unique<platform::Runtime>(*backend);
+  scenes::registerAll();
+}
+
 class GameWindow : public ::testing::Test {
  protected:
   void openScene(const std::string& scene) {
-    using settings::features;
-    platform::log::setEcho(false);
-    platform::prefs::reset();
-    platform::frametime::reset();
-    platform::input::reset();
-    features::resetToInitialValues();
-    features::isCpuPlaying = false;
-    features::minTime = features::maxTime = 0;
-    features::whiteFirst = true;
-    backend = platform::sdl::createWindowBackend({.vsync = false, .audio = false, .rememberSize = false});
+    openTestWindow(backend, runtime, [] {
+      using settings::features;
+      features::isCpuPlaying = false;
+      features::minTime = features::maxTime = 0;
+      features::whiteFirst = true;
+    });
     if (!backend) GTEST_SKIP() << "no display for a window";
-    SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);  // other windows' focus changes stay out
-    runtime = std::make_unique<platform::Runtime>(*backend);
-    scenes::registerAll();
     ASSERT_TRUE(runtime->loadSceneNow(scene));
     ASSERT_TRUE(runUntil([this] { return game().alreadyReady && game().waitingForTouch(); }));
   }
@@ -54,13 +69,7 @@ class GameWindow : public ::testing::Test {
     for (int i = 0; i < n; ++i) frame();
   }
   bool runUntil(const std::function<bool()>& done, double seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      runtime->frame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return testing_support::runUntil(*runtime, done, seconds);
   }
   bool settled() { return !game().changingScreen && !game().checksToCheck && game().waitingForTouch(); }
   SDL_Point at(const std::string& name) { return windowPointOf(*runtime, name); }
