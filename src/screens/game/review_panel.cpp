@@ -342,6 +342,10 @@ void ReviewPanel::placeArrow() {
   const float length = std::sqrt(d.x * d.x + d.y * d.y);
   const float side = a->rect().width();
   if (length <= 0 || side <= 0) return;
+  if (arrow_ && start == arrowStart_ && end == arrowEnd_ && side == arrowSide_) return;
+  arrowStart_ = start;
+  arrowEnd_ = end;
+  arrowSide_ = side;
   if (!arrow_) {
     // Over the cells, under the pieces, out of the grid's layout.
     auto& o = bar(*parent, "reviewArrow", 1, 1);

@@ -69,6 +69,10 @@ class ReviewPanel : public platform::Component {
   void placeArrow();
   std::optional<std::pair<std::string, std::string>> arrowSquares() const;
   platform::Ref<platform::GameObject> arrow_, arrowParent_;
+  // Where the arrow was last placed: it is moved again only when that changes, so a still
+  // screen with an arrow stays at rest.
+  platform::Vec2 arrowStart_, arrowEnd_;
+  float arrowSide_ = 0;
 
   State state_ = State::idle;
   std::unique_ptr<core::GameReviewer> reviewer_;
